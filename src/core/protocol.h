@@ -15,6 +15,9 @@ inline constexpr int maxrequestchars = 200'000;
 inline constexpr int maxcellchars = 10'000;   // longer table cells are cut to 9,999
 inline constexpr int maxtailchars = 64'000;   // uncounted tail cell of a one-row reply
 inline constexpr int16_t beforelogonvers = 99;
+// Longest request body a sender can produce: the kind letter and 200,000
+// characters of at most three UTF-8 bytes each, as hex.
+inline constexpr int32_t maxrequestlen = 1 + 2 * 3 * maxrequestchars;
 
 // Header of every message in both directions, little-endian, no padding.
 struct tsockhead
@@ -63,7 +66,9 @@ QString requesttext(const trequest &r);
 QString maskedrequesttext(const trequest &r);
 
 // A whole request (header + body). encode 0 sends the body plain (cp1252);
-// 1..99 scrambles it. clientvers goes into the header as given.
+// 1..99 scrambles it. clientvers goes into the header as given, except for
+// the before-logon requests, which always go plain, without credentials and
+// with clientvers 99.
 QByteArray encoderequest(const trequest &r, int encode, int16_t clientvers, int8_t servnum);
 
 // Kind Z block: "Z", sub-kind, int32 payload length, payload.
@@ -97,3 +102,5 @@ int decoderow(const QByteArray &body, tgrid &g);
 // Form 1: copies at most capacity bytes into buf; returns the bytes copied.
 // *overflow is set when the body was longer than the caller's block.
 int decodeblock(const QByteArray &body, char *buf, int capacity, bool *overflow = nullptr);
+// The same without a copy: cuts body to capacity in place; returns its size.
+int cutblock(QByteArray &body, int capacity, bool *overflow = nullptr);
