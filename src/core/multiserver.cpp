@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <exception>
+#include <tuple>
 
 namespace {
 constexpr int pollms = 50;
@@ -214,7 +215,7 @@ void tmultiwait::cancel()
 {
     cancelled_ = true;
     testcmdstop = true;
-    if (loop_ && QThread::currentThread() == thread()) loop_->quit();
+    if (QThread::currentThread() == thread() && loop_) loop_->quit();
 }
 
 std::unique_ptr<tcommandthread> tmultiwait::newthread(int id, const QString &serv, int col, const tmultireq &req,
@@ -257,6 +258,9 @@ void tmultiwait::pass()
 bool tmultiwait::waitloop(const std::function<bool()> &done, const std::function<void()> &onpass,
                           const std::function<tmultiprogress()> &state)
 {
+    // A timer of the window may start another wait inside this one; the
+    // outer wait gets its state back when the inner one returns.
+    const auto saved = std::make_tuple(loop_, done_, onpass_, state_, seconds_);
     QEventLoop loop;
     QTimer timer;
     int polls = 0;
@@ -278,11 +282,9 @@ bool tmultiwait::waitloop(const std::function<bool()> &done, const std::function
         loop.exec();
     }
     timer.stop();
-    loop_ = nullptr;
-    done_ = nullptr;
-    onpass_ = nullptr;
-    state_ = nullptr;
-    return !cancelled_;
+    const bool ok = !cancelled_;
+    std::tie(loop_, done_, onpass_, state_, seconds_) = saved;
+    return ok;
 }
 
 void tmultiwait::drain(const std::vector<tcommandthread *> &threads)
@@ -451,6 +453,11 @@ int tparcmds::mydoparcmd(const QString &serv, int col, const tmultireq &req, tgr
 bool tparcmds::waitformydoparcmd()
 {
     logline(QStringLiteral("waitformydoparcmd starting"));
+    if (busy_) {
+        // The outer wait collects these slots; a second collector would take its results.
+        logline(QStringLiteral("waitformydoparcmd refused, a wait is running"));
+        return false;
+    }
     cancelled_ = false;
     testcmdstop = false;
     auto unfinished = [this] {

@@ -1,4 +1,7 @@
+#include "core/debuglog.h"
+#include "core/folders.h"
 #include "core/multiserver.h"
+#include <QTemporaryDir>
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QTimer>
@@ -393,6 +396,34 @@ private Q_SLOTS:
         QCOMPARE(rowserv, (std::vector<tservref>{{0, 1}, {3, 4}}));
     }
 
+    void batch_started_during_a_batch_is_refused()
+    {
+        // A window timer firing inside the wait must not run a second batch
+        // on the same engine; the first one still completes.
+        fakecollector fc;
+        std::atomic<bool> go{false};
+        fc.answer = [&](const QString &serv, int, const tmultireq &req, tgrid &recv, const std::atomic<bool> &) {
+            holduntil([&] { return go.load(); });
+            return tworows(serv, req, recv);
+        };
+        tmultirun run(fc.transport());
+        tmultiresult inner;
+        QTimer::singleShot(0, [&] {
+            tgrid g;
+            std::vector<tservref> rs;
+            inner = run.runcmd(targetsof(2), {"Q", "inner", "", "", ""}, g, rs);
+            go = true;
+        });
+        tgrid grid;
+        std::vector<tservref> rowserv;
+        const tmultiresult outer = run.runcmd(targetsof(3), {"Q", "outer", "", "", ""}, grid, rowserv);
+        QVERIFY(inner.cancelled);
+        QCOMPARE(inner.missing.size(), size_t(2));
+        QCOMPARE(outer.rows, 6);
+        QVERIFY(!outer.partial());
+        QCOMPARE(fc.calls.load(), 3);
+    }
+
     // ---- parallel requests ----
     void parallel_twelfth_call_gets_minus_one()
     {
@@ -449,6 +480,59 @@ private Q_SLOTS:
         par.setprogress(nullptr);
         QCOMPARE(par.mydoparcmd("SRV", 0, {"Q", "fast", "", "", ""}, fast), 0);
         QVERIFY(par.waitformydoparcmd());
+    }
+
+    // ---- trace ----
+    void trace_lines_of_a_batch_and_a_parallel_round()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        for (const char *v : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            qputenv(v, home.path().toUtf8());
+        initfolders(home.path());
+        QVERIFY(QDir().mkpath(userdir()));
+        startdebuglog();
+
+        fakecollector fc;
+        std::atomic<bool> go{false};
+        fc.answer = [&](const QString &serv, int, const tmultireq &req, tgrid &recv, const std::atomic<bool> &stop) {
+            if (serv == "SLOW") holduntil([&] { return stop.load(); });
+            return tworows(serv, req, recv);
+        };
+        tmultirun run(fc.transport());
+        tgrid grid;
+        std::vector<tservref> rowserv;
+        run.runcmd(targetsof(2), {"C", "reg node N1 secretpw", "", "", ""}, grid, rowserv);
+        run.setprogress([&](const tmultiprogress &p) {
+            if (p.finished == 1) run.cancel();
+        });
+        run.runcmd({{0, 0, "FAST", 817}, {0, 1, "SLOW", 817}}, {"Q", "q ses", "", "", ""}, grid, rowserv);
+
+        tparcmds par(fc.transport());
+        std::array<tgrid, parslots + 1> recv;
+        for (int i = 0; i <= parslots; ++i) par.mydoparcmd("SRV", 0, {"Q", "q st", "", "", ""}, recv[i]);
+        QVERIFY(par.waitformydoparcmd());
+        stopdebuglog();
+
+        QFile f(userdir() + "KRVL_viewer.log");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QStringList texts;
+        for (const QString &l : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts))
+            texts << l.mid(l.indexOf("  ") + 2);
+        auto at = [&](const QString &line, int from = 0) { return texts.indexOf(line, from); };
+        const int begin = at("mydomulticmd begin loop");
+        QVERIFY(begin > 0);
+        QVERIFY(at("commandthread (0) starting doing reg node N1 ********", begin) > begin);
+        QVERIFY(at("commandthread (1) ended", begin) > begin);
+        const int end1 = at("mydomulticmd ended loop, i=1 thrcount=0");
+        QVERIFY(end1 > at("commandthread (1) ended"));
+        QVERIFY(at("mydomulticmd ended loop, i=0 thrcount=1", end1) > end1);
+        QVERIFY(at("mydomulticmd no answer from SLOW", end1) > end1);
+        const int out = at("mydoparcmd exiting because we are out of threads");
+        QVERIFY(out > at("mydoparcmd ended"));
+        QVERIFY(at("waitformydoparcmd ended loop, i=1 thrcount=0", out) > at("waitformydoparcmd starting", out));
+        QVERIFY(at("waitformydoparcmd ended") > out);
+        QVERIFY(!texts.join('\n').contains("secretpw"));
     }
 
     // ---- thread slots ----
