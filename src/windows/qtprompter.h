@@ -1,0 +1,10 @@
+#pragma once
+#include "core/prompts.h"
+
+// The prompter of the running viewer: modal message boxes over the active window.
+class tqtprompter final : public tprompter
+{
+public:
+    void msgbox(const QString &text, const QString &caption) override;
+    bool question(const QString &text, const QString &caption) override;
+};
