@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Core code asks the user through this interface and never through widgets:
 // the widgets layer installs the real dialogs at start-up, tests install a
@@ -12,6 +13,16 @@ public:
     virtual void msgbox(const QString &text, const QString &caption) = 0;
     // A Yes/No question; true for Yes.
     virtual bool question(const QString &text, const QString &caption) = 0;
+    // One line of text, starting from initial; nullopt when cancelled.
+    virtual std::optional<QString> asktext(const QString &caption, const QString &initial)
+    {
+        return std::nullopt;
+    }
+    // One of items from a drop-down list; nullopt when cancelled.
+    virtual std::optional<QString> asklist(const QString &caption, const QStringList &items)
+    {
+        return std::nullopt;
+    }
 };
 
 // The prompter in force; without an installed one, texts go to standard error

@@ -1,0 +1,60 @@
+#include "quoting.h"
+
+namespace {
+bool hascontrol(QStringView v)
+{
+    for (QChar c : v)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) return true;
+    return false;
+}
+
+const char *const controlwhy = "it contains a line break, tab or other control character";
+}
+
+std::optional<QString> sqlstring(QStringView value, QString *why)
+{
+    if (hascontrol(value)) {
+        if (why) *why = QLatin1StringView(controlwhy);
+        return std::nullopt;
+    }
+    QString r;
+    r.reserve(value.size() + 4);
+    r += u'\'';
+    for (QChar c : value) {
+        if (c == u'\'') r += u'\'';
+        r += c;
+    }
+    r += u'\'';
+    return r;
+}
+
+std::optional<QString> cmdoperand(QStringView value, tquote mode, QChar prefer, QString *why)
+{
+    if (hascontrol(value)) {
+        if (why) *why = QLatin1StringView(controlwhy);
+        return std::nullopt;
+    }
+    if (value.isEmpty()) return QStringLiteral("''");
+    bool single = false, dbl = false, special = false;
+    for (QChar c : value) {
+        switch (c.unicode()) {
+        case u'\'': single = true; break;
+        case u'"': dbl = true; break;
+        case u' ': case u'=': case u'<': case u'>': special = true; break;
+        default: break;
+        }
+    }
+    if (mode == tquote::asneeded && !single && !dbl && !special) return value.toString();
+    if (single && dbl) {
+        if (why) *why = QStringLiteral("it contains both single and double quotes");
+        return std::nullopt;
+    }
+    if (prefer != u'"') prefer = u'\'';
+    const QChar q = (prefer == u'\'' ? single : dbl) ? (prefer == u'\'' ? QChar(u'"') : QChar(u'\'')) : prefer;
+    QString r;
+    r.reserve(value.size() + 2);
+    r += q;
+    r += value;
+    r += q;
+    return r;
+}

@@ -1,0 +1,162 @@
+#include "core/quoting.h"
+#include <QtTest>
+#include <optional>
+
+// The server's reading of a command line: operands split at blanks outside
+// quotes, a quoted part ends at the same quote, no escapes. Returns the
+// operands with their quotes removed, or nullopt for an unterminated quote.
+static std::optional<QStringList> splitoperands(const QString &line)
+{
+    QStringList out;
+    QString cur;
+    bool intoken = false;
+    QChar quote;
+    for (QChar c : line) {
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+            else cur += c;
+            continue;
+        }
+        if (c == u' ') {
+            if (intoken) out << cur;
+            cur.clear();
+            intoken = false;
+            continue;
+        }
+        intoken = true;
+        if (c == u'\'' || c == u'"') quote = c;
+        else cur += c;
+    }
+    if (!quote.isNull()) return std::nullopt;
+    if (intoken) out << cur;
+    return out;
+}
+
+// The SQL reading of a literal: between single quotes, '' is one quote.
+static std::optional<QString> unsql(const QString &lit)
+{
+    if (lit.size() < 2 || !lit.startsWith(u'\'') || !lit.endsWith(u'\'')) return std::nullopt;
+    QString v;
+    for (qsizetype i = 1; i + 1 < lit.size(); ++i) {
+        if (lit[i] == u'\'') {
+            if (i + 2 >= lit.size() || lit[i + 1] != u'\'') return std::nullopt;  // a quote that ends early
+            ++i;
+        }
+        v += lit[i];
+    }
+    return v;
+}
+
+static QStringList hostile()
+{
+    return {"plain", "two words", "it's", "say \"hi\"", "a=b", "x DOMAIN=EVIL", "'", "\"", "''", "\"\"",
+            "' or '1'='1", "\"; del node x", "out>file", "<in", "=", " =x", "trailing ", "", "ÄÖÜ é"};
+}
+
+class tst_quoting : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void sql_literals_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "STANDARD" << "'STANDARD'";
+        QTest::newRow("quote doubled") << "O'BRIEN" << "'O''BRIEN'";
+        QTest::newRow("injection") << "x' or '1'='1" << "'x'' or ''1''=''1'";
+        QTest::newRow("empty") << "" << "''";
+        QTest::newRow("double quotes kept") << "a\"b" << "'a\"b'";
+    }
+    void sql_literals()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        const auto lit = sqlstring(value);
+        QVERIFY(lit);
+        QCOMPARE(*lit, expected);
+    }
+
+    void sql_every_hostile_value_reads_back()
+    {
+        for (const QString &v : hostile()) {
+            const auto lit = sqlstring(v);
+            QVERIFY2(lit, qPrintable(v));
+            QCOMPARE(unsql(*lit), std::optional<QString>(v));
+        }
+    }
+
+    void control_characters_refused_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("line break") << "a\nb";
+        QTest::newRow("carriage return") << "a\rb";
+        QTest::newRow("tab") << "a\tb";
+        QTest::newRow("cell mark") << "a\x07" "b";
+        QTest::newRow("row mark") << "a\x06" "b";
+    }
+    void control_characters_refused()
+    {
+        QFETCH(QString, value);
+        QString why;
+        QVERIFY(!sqlstring(value, &why));
+        QVERIFY(!why.isEmpty());
+        why.clear();
+        QVERIFY(!cmdoperand(value, tquote::asneeded, u'\'', &why));
+        QVERIFY(!why.isEmpty());
+    }
+
+    void operands_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("always");
+        QTest::addColumn<QString>("prefer");
+        QTest::addColumn<QString>("expected");  // empty: refused
+        QTest::newRow("bare") << "ABC" << false << "'" << "ABC";
+        QTest::newRow("always enclosed") << "ABC" << true << "'" << "'ABC'";
+        QTest::newRow("empty") << "" << false << "\"" << "''";
+        QTest::newRow("blank, double preferred") << "a b" << false << "\"" << "\"a b\"";
+        QTest::newRow("equals") << "x=y" << false << "'" << "'x=y'";
+        QTest::newRow("single inside") << "it's" << true << "'" << "\"it's\"";
+        QTest::newRow("double inside") << "say \"hi\"" << false << "\"" << "'say \"hi\"'";
+        QTest::newRow("redirection") << "a>b" << false << "'" << "'a>b'";
+        QTest::newRow("both quotes") << "it's \"x\"" << true << "'" << "";
+    }
+    void operands()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, always);
+        QFETCH(QString, prefer);
+        QFETCH(QString, expected);
+        QString why;
+        const auto got = cmdoperand(value, always ? tquote::always : tquote::asneeded, prefer.at(0), &why);
+        if (expected.isEmpty()) {
+            QVERIFY(!got);
+            QVERIFY(why.contains("both single and double quotes"));
+        } else {
+            QVERIFY(got);
+            QCOMPARE(*got, expected);
+        }
+    }
+
+    // Whatever the value, "keyword=<operand>" stays one operand that reads back
+    // as the value, with the keyword's "=" the only one outside quotes.
+    void operands_never_split()
+    {
+        for (const QString &v : hostile()) {
+            for (tquote mode : {tquote::asneeded, tquote::always}) {
+                for (QChar prefer : {QChar(u'\''), QChar(u'"')}) {
+                    const auto op = cmdoperand(v, mode, prefer);
+                    QVERIFY2(op, qPrintable(v));
+                    const auto parts = splitoperands(QStringLiteral("upd node N1 DESC=") + *op + QStringLiteral(" X=1"));
+                    QVERIFY2(parts, qPrintable(*op));
+                    QCOMPARE(parts->size(), 5);
+                    QCOMPARE(parts->at(3), QStringLiteral("DESC=") + v);
+                    QCOMPARE(parts->at(4), QStringLiteral("X=1"));
+                }
+            }
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_quoting)
+#include "tst_quoting.moc"
