@@ -7,10 +7,11 @@
 #include <stdexcept>
 
 namespace {
-// INI keys treat '/' and '\' as group separators; a value name never holds one.
+// Value names are case-insensitive, as in the original key. INI keys treat
+// '/' and '\' as group separators; a value name never holds one.
 QString key(const QString &name)
 {
-    QString k = name;
+    QString k = name.toLower();
     k.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
     return k;
 }

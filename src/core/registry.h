@@ -8,7 +8,7 @@ class QSettings;
 
 // The viewer's key "\software\Brenwick\Korvmon_client" of the current user.
 // Here it is a per-user INI file (config folder + "Brenwick/Korvmon_client.ini").
-// Values are typed as in the original key: string, integer, boolean, binary.
+// Value names are case-insensitive and values typed as in the original key: string, integer, boolean, binary.
 // A value of the wrong type reads as absent, so callers fall back to their
 // defaults. Any code adds its own value names; the store knows none of them.
 class tregistry

@@ -206,7 +206,11 @@ tstartresult startup(const QString &progdiroverride)
     if (const auto e = reg.readstring(regval::myeditor); e && !e->isEmpty()) f.editorpath = *e;
 
     if (!holderrorlog()) {
-        reg.close();
+        try {
+            reg.close();
+        } catch (const std::exception &e) {
+            logline(QString::fromStdString(e.what()));
+        }
         prompter().msgbox(QStringLiteral("You already have one instance of the program opened"), QStringLiteral("Error"));
         return tstartresult::alreadyrunning;
     }

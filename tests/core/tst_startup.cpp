@@ -98,6 +98,7 @@ private Q_SLOTS:
         writefile(prog + QStringLiteral("daily.rpt"), "r1");
         writefile(prog + QStringLiteral("Night.WND"), "w1");
         writefile(prog + QStringLiteral("notmine.txt"), "stay");
+        writefile(prog + QStringLiteral("helphints.txt"), "#1 Caf\xe9\r\n#2 \xc3\xa9t\xc3\xa9\r\n");
         {
             tregistry &reg = registry();
             QVERIFY(reg.open());
@@ -116,6 +117,9 @@ private Q_SLOTS:
         }
         QVERIFY(QFileInfo::exists(prog + QStringLiteral("notmine.txt")));
         QCOMPARE(glob().perscmd1, QStringList{QStringLiteral("q ses")});
+        QCOMPARE(glob().helphints.size(), 2);
+        QCOMPARE(glob().helphints.at(0), QString::fromUtf8("#1 Caf\xc3\xa9"));  // an older file in Windows-1252
+        QVERIFY(glob().servviews.isEmpty());
         QVERIFY(!registry().valueexists(regval::instpath));
         QCOMPARE(glob().curcol, nocollector);
         QCOMPARE(glob().servnum, -1);
@@ -219,6 +223,9 @@ private Q_SLOTS:
         g.viewopts.setoptint(1, 2);
         writefile(tempdir() + QStringLiteral("preview.pdf"), "x");
         writefile(tempdir() + QStringLiteral("sub/part.csv"), "y");
+        writefile(userdir() + QStringLiteral("night.old.svi"), QByteArray(651, '\1'));
+        writefile(userdir() + QStringLiteral("Team A.svi"), QByteArray(651, '\1'));
+        writefile(userdir() + QStringLiteral("backup.svi.bak"), "");
         closing();
 
         QVERIFY(rec.texts.isEmpty());
@@ -236,6 +243,7 @@ private Q_SLOTS:
         QCOMPARE(glob().winpos.at(12)->width, 300);
         QVERIFY(glob().winpos.at(12)->stored());
         QCOMPARE(glob().viewopts.optint(1), 2);
+        QCOMPARE(glob().servviews, (QStringList{QStringLiteral("night"), QStringLiteral("Team A")}));
         QCOMPARE(registry().readinteger(regval::lastcollector, 99), nocollector);
         QCOMPARE(registry().readstring(regval::myfilepath, QString()), myfilesdir());
         QCOMPARE(registry().readbinary(regval::viewopts)->size(), 212);
@@ -303,7 +311,7 @@ private Q_SLOTS:
         reg.close();
         QVERIFY(QFileInfo(home->filePath(QStringLiteral("config/Brenwick/Korvmon_client.ini"))).isFile());
         QVERIFY(reg.open());
-        QCOMPARE(reg.readstring(QStringLiteral("s"), QString()), QStringLiteral("ä/\\x"));
+        QCOMPARE(reg.readstring(QStringLiteral("S"), QString()), QStringLiteral("ä/\\x"));
         QCOMPARE(reg.readinteger(QStringLiteral("i"), 0), -2);
         QCOMPARE(reg.readbool(QStringLiteral("b"), false), true);
         QCOMPARE(reg.readbinary(QStringLiteral("x")), std::optional<QByteArray>(QByteArray("\0\xff\x10", 3)));
