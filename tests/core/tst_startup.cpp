@@ -12,6 +12,8 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 // Every case gets a home of its own (HOME and the XDG folders point into a
 // temporary folder), so the real home is never touched and no case sees the
@@ -207,6 +209,23 @@ private Q_SLOTS:
         QCOMPARE(text(3), QStringLiteral("SRV1 - 12 - "));
         QCOMPARE(text(4), QStringLiteral("SRV2 -  - "));
         QVERIFY(lines.at(0).indexOf(QStringLiteral("  ")) >= 8);  // a date-time precedes
+    }
+
+    void lines_from_many_threads_stay_whole()
+    {
+        QCOMPARE(startup(prog), tstartresult::ok);
+        startdebuglog();
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([t] {
+                for (int i = 0; i < 250; ++i) logline(QStringLiteral("thread %1 line %2").arg(t).arg(i));
+            });
+        for (auto &t : threads) t.join();
+        stopdebuglog();
+        const QStringList lines = QString::fromUtf8(readall(data() + QStringLiteral("KRVL_viewer.log"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1001);
+        static const QRegularExpression whole(QStringLiteral("^\\S.*\\S  thread [0-3] line \\d+$"));
+        for (int i = 1; i < lines.size(); ++i) QVERIFY2(whole.match(lines.at(i)).hasMatch(), qPrintable(lines.at(i)));
     }
 
     void closing_saves_state_and_empties_tempdir()
