@@ -1,0 +1,251 @@
+#include "simserver.h"
+#include "commands.h"
+#include "core/cp1252.h"
+#include "demo.h"
+#include "schema.h"
+#include "simdb.h"
+#include "sqldialect.h"
+#include <QFileInfo>
+#include <QSet>
+#include <mutex>
+#include <sqlite3.h>
+
+namespace {
+
+// Functions a translated select may call; everything else is refused by the
+// authorizer even if it slipped through the translation.
+const QSet<QString> &allowedfunctions()
+{
+    static const QSet<QString> f = {"upper", "lower", "abs", "length", "trim", "ltrim", "rtrim", "round",
+                                     "substr", "coalesce", "nullif", "count", "sum", "avg", "min", "max",
+                                     "strftime", "date", "time", "julianday", "krvnow", "like"};
+    return f;
+}
+
+int selectauthorizer(void *, int action, const char *a, const char *b, const char *, const char *)
+{
+    switch (action) {
+    case SQLITE_SELECT: return SQLITE_OK;
+    case SQLITE_READ: {
+        const QString table = QString::fromUtf8(a ? a : "").toLower();
+        return table.startsWith(QLatin1String("krv_")) || table.startsWith(QLatin1String("sqlite_")) ? SQLITE_DENY
+                                                                                                       : SQLITE_OK;
+    }
+    case SQLITE_FUNCTION:
+        return allowedfunctions().contains(QString::fromUtf8(b ? b : "").toLower()) ? SQLITE_OK : SQLITE_DENY;
+    default: return SQLITE_DENY;
+    }
+}
+
+tsimresult failure(int rc, const QString &message)
+{
+    tsimresult r;
+    r.rc = rc;
+    r.rows.appendrow({message});
+    return r;
+}
+
+class tsqliteserver final : public tsimserver
+{
+public:
+    tsqliteserver(sqlite3 *db) : db_(db), sdb_(std::make_unique<tsimdb>(db, 0)) {}
+    ~tsqliteserver() override
+    {
+        sdb_.reset();
+        sqlite3_close(db_);
+    }
+
+    bool load(QString *why)
+    {
+        tsimdb probe(db_, 0);
+        const QVariant v = probe.scalar(QStringLiteral("SELECT value FROM krv_state WHERE key='version'"));
+        if (v.isNull()) {
+            if (why) *why = QStringLiteral("not a simulated server database");
+            return false;
+        }
+        vers_ = v.toInt();
+        sdb_ = std::make_unique<tsimdb>(db_, vers_);
+        name_ = sdb_->state(QStringLiteral("name"));
+        os390_ = sdb_->state(QStringLiteral("os390")) == QLatin1String("1");
+        sqlite3_create_function(db_, "krvnow", 0, SQLITE_UTF8, this, &tsqliteserver::nowfunc, nullptr, nullptr);
+        // The server's LIKE is case sensitive.
+        sdb_->run(QStringLiteral("PRAGMA case_sensitive_like=ON"));
+        sdb_->run(QStringLiteral("PRAGMA busy_timeout=5000"));
+        return !name_.isEmpty() && vers_ > 0;
+    }
+
+    QString name() const override { return name_; }
+    int version() const override { return vers_; }
+    bool os390() const override { return os390_; }
+
+    int checkadmin(const QString &admin, const QString &passwd) override
+    {
+        std::lock_guard lock(mu_);
+        const auto rows = sdb_->query(
+            QStringLiteral("SELECT a.locked, a.pwset_time, a.passexp, s.salt, s.hash FROM admins a "
+                           "LEFT JOIN krv_secrets s ON s.admin_name=a.admin_name WHERE a.admin_name=?"),
+            {admin.toUpper()});
+        if (rows.empty()) return 53;
+        const QVariantList &r = rows[0];
+        // The password is checked before anything about the account is told.
+        if (r[3].isNull() || passwordhash(r[3].toByteArray(), passwd) != r[4].toByteArray()) return 137;
+        if (r[0].toString() == QLatin1String("YES")) return 61;
+        int passexp = r[2].isNull() ? sdb_->scalar(QStringLiteral("SELECT passexp FROM status")).toInt() : r[2].toInt();
+        if (passexp > 0) {
+            const QDateTime set = fromsqlts(r[1].toString());
+            if (set.isValid() && set.addDays(passexp) < nowlocked()) return 52;
+        }
+        sdb_->run(QStringLiteral("UPDATE admins SET lastacc_time=? WHERE admin_name=?"), {sqlts(nowlocked()), admin.toUpper()});
+        return 0;
+    }
+
+    bool hassystem(const QString &admin) override
+    {
+        std::lock_guard lock(mu_);
+        return sdb_->scalar(QStringLiteral("SELECT system_priv FROM admins WHERE admin_name=?"), {admin.toUpper()}).toString()
+               == QLatin1String("YES");
+    }
+
+    tsimresult select(const QString &sql) override
+    {
+        std::lock_guard lock(mu_);
+        return selectlocked(sql);
+    }
+
+    tsimresult command(const QString &cmd, const QString &admin) override
+    {
+        std::lock_guard lock(mu_);
+        if (isselect(cmd)) return selectlocked(cmd);
+        tcmdenv env{*sdb_, name_, vers_, os390_, nowlocked(), [this](const QString &s) { return selectlocked(s); }};
+        return runcommand(env, cmd, admin.toUpper());
+    }
+
+    void tick(const QDateTime &now) override
+    {
+        std::lock_guard lock(mu_);
+        QDateTime from = fromsqlts(sdb_->state(QStringLiteral("clock")));
+        if (!from.isValid() || now <= from) {
+            clock_ = std::max(clock_, now);
+            return;
+        }
+        // A service that was stopped for long picks up the last day only.
+        if (from.secsTo(now) > 86400) from = now.addSecs(-86400);
+        sdb_->begin();
+        demotick(*sdb_, from, now);
+        sdb_->setstate(QStringLiteral("clock"), sqlts(now));
+        sdb_->commit();
+        clock_ = now;
+    }
+
+private:
+    QDateTime nowlocked() const
+    {
+        return clock_.isValid() ? std::max(clock_, QDateTime::currentDateTime()) : QDateTime::currentDateTime();
+    }
+
+    static void nowfunc(sqlite3_context *ctx, int, sqlite3_value **)
+    {
+        auto *self = static_cast<tsqliteserver *>(sqlite3_user_data(ctx));
+        const QByteArray t = sqlts(self->nowlocked()).toUtf8();
+        sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+
+    tsimresult selectlocked(const QString &text)
+    {
+        const tdialectresult tr = translateselect(text, vers_);
+        if (!tr.ok) return failure(tr.rc, tr.message);
+        sqlite3_set_authorizer(db_, selectauthorizer, nullptr);
+        sqlite3_stmt *st = nullptr;
+        const QByteArray u = tr.sql.toUtf8();
+        const char *tail = nullptr;
+        const int prc = sqlite3_prepare_v2(db_, u.constData(), int(u.size()), &st, &tail);
+        sqlite3_set_authorizer(db_, nullptr, nullptr);
+        if (prc != SQLITE_OK || !st) {
+            const QString why = QString::fromUtf8(sqlite3_errmsg(db_));
+            sqlite3_finalize(st);
+            if (why.startsWith(QLatin1String("ambiguous column name: ")))
+                return failure(3, QStringLiteral("ANR2941E The reference '%1' is an ambiguous SQL column name.")
+                                      .arg(why.mid(23).toUpper()));
+            return failure(3, QStringLiteral("ANR2938E The SQL statement cannot be run: %1.").arg(why));
+        }
+        if (!sqlite3_stmt_readonly(st) || (tail && *tail)) {
+            sqlite3_finalize(st);
+            return failure(3, QStringLiteral("ANR2906E Unexpected SQL token."));
+        }
+        tsimresult r;
+        const int ncol = sqlite3_column_count(st);
+        QByteArray buf;
+        std::vector<uint32_t> pos, len;
+        std::vector<uint32_t> rowends;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (int c = 0; c < ncol; ++c) {
+                const auto start = uint32_t(buf.size());
+                if (sqlite3_column_type(st, c) != SQLITE_NULL) {
+                    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+                    const int n = sqlite3_column_bytes(st, c);
+                    bool ascii = true;
+                    for (int i = 0; i < n && ascii; ++i) ascii = uchar(p[i]) < 0x80;
+                    if (ascii) buf.append(p, n);
+                    else buf.append(tocp1252(QString::fromUtf8(p, n)));
+                }
+                pos.push_back(start);
+                len.push_back(uint32_t(buf.size()) - start);
+            }
+            rowends.push_back(uint32_t(pos.size()));
+        }
+        const bool failed = rc != SQLITE_DONE;
+        const QString why = failed ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+        sqlite3_finalize(st);
+        if (failed) return failure(3, QStringLiteral("ANR2938E The SQL statement cannot be run: %1.").arg(why));
+        r.rows.adopt(std::move(buf));
+        r.rows.reserve(pos.size(), rowends.size());
+        size_t i = 0;
+        for (uint32_t end : rowends) {
+            for (; i < end; ++i) r.rows.addcellref(pos[i], len[i]);
+            r.rows.endrow();
+        }
+        r.rows.setcols(ncol);
+        return r;
+    }
+
+    sqlite3 *db_;
+    std::unique_ptr<tsimdb> sdb_;
+    std::mutex mu_;
+    QString name_;
+    int vers_ = 0;
+    bool os390_ = false;
+    QDateTime clock_;
+};
+
+} // namespace
+
+std::unique_ptr<tsimserver> tsimserver::open(const QString &dbpath, QString *why)
+{
+    if (!QFileInfo(dbpath).isFile()) {
+        if (why) *why = QStringLiteral("no such database: %1").arg(dbpath);
+        return nullptr;
+    }
+    sqlite3 *db = nullptr;
+    const QByteArray path = QFileInfo(dbpath).absoluteFilePath().toUtf8();
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+        if (why) *why = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return nullptr;
+    }
+    // A select is the job itself: nothing it names may reach the file system.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+    // A misspelt quoted name must fail, never turn into a string.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    auto s = std::make_unique<tsqliteserver>(db);
+    if (!s->load(why)) return nullptr;
+    return s;
+}
+
+std::vector<tdemoserver> createdemo(const QString &datadir, quint32 seed, QString *why)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return createdemoat(datadir, seed, QDateTime(now.date(), QTime(now.time().hour(), now.time().minute())), why);
+}
