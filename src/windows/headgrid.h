@@ -1,0 +1,172 @@
+#pragma once
+// Theadgrid_f: the frame almost every table window embeds as `hg`: a header
+// of column titles over the grid, and a bottom bar with the filter, the
+// column chooser and the line count. The rows live in a tgridmodel; sorting,
+// filtering and painting work on the reply bytes, so a million rows stay
+// responsive. Theadgrid2_f (tabs from descriptors) will reuse the model,
+// filter, delegate and command runner below.
+#include "gridfilter.h"
+#include "griddelegate.h"
+#include "gridmodel.h"
+#include <QColor>
+#include <QFrame>
+#include <QPointer>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QHeaderView;
+class Theadgrid_f;
+class tregistry;
+
+// What the frame needs of the window it sits in (the table window base
+// implements these as its hooks).
+class theadgridowner
+{
+public:
+    virtual ~theadgridowner() = default;
+    virtual int windowtag() const { return 0; }
+    // Column 0 is "Server": the window can show several servers.
+    virtual bool crosscapable() const { return false; }
+    // Showing several servers now.
+    virtual bool crossmode() const { return false; }
+    virtual QString ownserver() const { return {}; }  // pmytserv
+    virtual int owncol() const { return -1; }         // pmytcol
+    virtual bool checkvers(int atleast) const { return true; }
+    virtual void donefiltering(Theadgrid_f *) {}
+    virtual void hgclick(Theadgrid_f *) {}
+    virtual void hgactionclick(int col, int row) {}
+    virtual QColor gethgcolor(int col, int row, QColor def) { return def; }
+};
+
+// One administrative command on one server (the row commands' runner).
+struct tcmdoutcome
+{
+    bool ok = false;
+    QString answer;  // first line of the server's answer
+};
+using tcmdrunner = std::function<tcmdoutcome(const QString &cmd, const QString &server, int col)>;
+
+// The row command with its values put in (each through the operand quoting),
+// or nullopt with the reason when a value cannot be written safely.
+std::optional<QString> filltemplate(const QString &tmpl, const QString &key, const QString *second,
+                                    QString *why = nullptr);
+
+inline constexpr int cmdthreadslots = 51;  // row-command threads per frame class
+
+class Theadgrid_f : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit Theadgrid_f(QWidget *parent = nullptr, theadgridowner *owner = nullptr);
+    ~Theadgrid_f() override;
+
+    // The design: columns with titles, widths, codes and sort kinds.
+    void setcolumns(std::vector<tgridcolumn> cols);
+    void setframetag(int t) { frametag = t; }
+    void setheadertag(int t) { headertag = t; }
+    // Where the layout is kept (the viewer's key unless a test gives another).
+    void setstore(tregistry *s) { store = s; }
+    void setrunner(tcmdrunner r) { runner = std::move(r); }
+
+    void initcols(int wintag);
+    void clear();
+    // The window's rows for the next adjustgrid (replaces all rows).
+    void setrows(tgriddata d);
+    void adjustgrid();
+    void savecolinfo(int wintag);
+
+    QString cell(int col) const;
+    int obj_as_int(int col) const;
+    bool cellchecked(int col, int row) const;
+    int getmytcol() const;
+    QString getmytserv() const;
+    bool multiselect() const;
+    void multiadjust(QMenu *popup);
+    // Queued on a command thread; false when there is nothing to run.
+    bool docommand(const QString &tmpl, int keycol, int col2);
+    void locate(int col, const QString &prompt);
+
+    void dofilter();
+    void setstatlabel();
+    void sortclick(int col);
+    void setcolvisible(int col, bool on);  // as the column chooser does
+
+    // Selected view rows, in order.
+    std::vector<int> selectedrows() const;
+    void selectrows(int first, int last);
+
+    tgridmodel *model() const { return model_; }
+    QTableView *localgrid = nullptr;
+    QHeaderView *header = nullptr;
+
+    int sel1 = -1, sel2 = -1;
+    int clickcol = -1, clickrow = -1;
+    int sortcol = -1;
+    bool sortorder = false;   // direction of the next click (true = ascending)
+    bool sortedgrid = true;
+    int lastrow = -1;
+    bool fieldchanging = false;
+    bool clickonbutton = false, clickoninfo = false, clickonaction = false, clickoncheck = false;
+    bool filtered = false;
+    bool advfilter = false;
+    bool andfunc = true;
+    std::vector<bool> colonoff;  // visible, one per column
+    std::vector<int> colw;       // remembered widths
+    theadgridowner *myparent = nullptr;
+    int frametag = 0;
+    int headertag = 0;
+
+    // The bottom bar (named as the window's texts call them).
+    QComboBox *filtercol = nullptr;
+    QLineEdit *filtermask = nullptr;
+    QPushButton *filterbut = nullptr, *advbut = nullptr, *definebut = nullptr, *clearbut = nullptr,
+                *helpbut = nullptr, *colsbut = nullptr;
+    QLabel *statlabel = nullptr, *helplabel = nullptr, *advmsg = nullptr;
+    QFrame *advpanel = nullptr, *colpanel = nullptr;
+    QComboBox *advcol1 = nullptr, *advcol2 = nullptr;
+    QLineEdit *advmask1 = nullptr, *advmask2 = nullptr;
+    QRadioButton *andbut = nullptr, *orbut = nullptr;
+    QListWidget *collist = nullptr;
+
+    // How locate asks for its text (asktext unless a test gives another).
+    std::function<std::optional<QString>(const QString &prompt)> asker;
+
+Q_SIGNALS:
+    void commandsdone(int ok, int failed);
+    void infoclicked(int col, int row);
+    void editclicked(int col, int row);
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void buildbar();
+    void fillfilterlists();
+    tfilter currentfilter() const;
+    void applywidths();
+    void columnschosen();
+    void onpress(const QPoint &pos);
+    void onrelease();
+    void onclick();
+    QString layoutname(int wintag, const char *suffix) const;
+
+    tgridmodel *model_ = nullptr;
+    tgriddelegate *delegate_ = nullptr;
+    tgriddata pending_;
+    bool havepending_ = false;
+    bool lastdir_ = true;      // direction of the last sort
+    bool settingwidths_ = false;
+    int wintag_ = 0;
+    tregistry *store = nullptr;
+    tcmdrunner runner;
+};
