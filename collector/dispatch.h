@@ -1,0 +1,84 @@
+#pragma once
+// Request kinds and their handlers. Each kind (or kind and sub-kind) is one
+// row of the table in dispatch.cpp naming who may send it and the handler
+// that answers it; a handler lives in a handlers_*.cpp file of its own.
+#include "core/protocol.h"
+#include <QHostAddress>
+#include <QString>
+
+class tsite;
+
+// Codes of the collector's own refusals (the storage servers' codes and
+// those the viewer knows by number are answered as they are).
+namespace rc {
+inline constexpr int32_t ok = 0;
+inline constexpr int32_t servererror = 3;
+inline constexpr int32_t nosystem = 9;
+inline constexpr int32_t expired = 52;
+inline constexpr int32_t badversion = 9994;
+inline constexpr int32_t unknownserver = 9995;
+inline constexpr int32_t noconnection = 9999;
+inline constexpr int32_t badrequest = 9980;    // malformed header or body
+inline constexpr int32_t notloggedon = 9981;   // a change from a peer without a recent logon
+inline constexpr int32_t unknownkind = 9982;   // kind or sub-kind not served
+inline constexpr int32_t refused = 9983;       // a value that is not acceptable
+inline constexpr int32_t failed = 9984;        // the collector could not do it
+}  // namespace rc
+
+struct treply
+{
+    int32_t rc = rc::ok;
+    QByteArray body;
+    QString note;   // for the log line; never a credential
+};
+
+// One request on its way through the collector.
+struct tcall
+{
+    const tdecodedrequest &d;
+    const tsockhead &head;
+    QHostAddress peer;
+    tsite &site;
+    int server = -1;   // slot of the request's server once its credentials passed
+};
+
+using thandler = treply (*)(tcall &);
+
+enum class sender {
+    open,          // before logon: no credentials
+    credentials,   // the request's own credentials are checked
+    expiredok,     // same, an expired password is enough (password change)
+    upload,        // no credentials travel: only from a peer with a recent logon
+};
+
+struct tkind
+{
+    char kind;
+    char subkind;   // 0: any parameter 1
+    sender who;
+    bool changes;   // changes the collector: only from a peer with a recent logon
+    thandler handler;
+};
+
+// Runs a decoded request: finds its row, checks the sender, calls the handler.
+// *servnum gets the slot the reply concerns.
+treply dispatch(tsite &site, const tdecodedrequest &d, const tsockhead &head, const QHostAddress &peer,
+                int *servnum = nullptr);
+
+// Whether the request's parameter 1 is a sub-kind letter (safe to log).
+bool hassubkind(char kind);
+
+// The handlers (one file per kind or group).
+treply handle_greeting(tcall &);        // O L
+treply handle_servertable(tcall &);     // X I
+treply handle_localeblock(tcall &);     // X W
+treply handle_serverrecord(tcall &);    // X C
+treply handle_storeserver(tcall &);     // Z B, Z C
+treply handle_deleteserver(tcall &);    // D
+treply handle_select(tcall &);          // S
+treply handle_command(tcall &);         // C, F
+treply handle_macro(tcall &);           // M
+treply handle_passwordchange(tcall &);  // Q D
+treply handle_reseterror(tcall &);      // A
+treply handle_offline(tcall &);         // T F, T O
+treply handle_resetpending(tcall &);    // Y E

@@ -1,0 +1,48 @@
+// Selects and administrative commands, run on the request's server as the
+// request's administrator.
+#include "dispatch.h"
+#include "site.h"
+#include <QRegularExpression>
+
+namespace {
+void appendrows(tgrid &to, const tgrid &from)
+{
+    for (int r = 0; r < from.rows(); ++r)
+        to.appendrow(from.row(r));
+}
+}  // namespace
+
+treply handle_select(tcall &c)
+{
+    tsimresult res = c.site.sim(c.server)->select(c.d.req.p1);
+    return {res.rc, encodetable(res.rows), {}};
+}
+
+treply handle_command(tcall &c)
+{
+    tsimresult res = c.site.sim(c.server)->command(c.d.req.p1, c.d.req.admin);
+    return {res.rc, encodetable(res.rows), {}};
+}
+
+// Several commands, one per line, in order; the first failure ends the run
+// and its code is the answer, with the output of everything run so far.
+treply handle_macro(tcall &c)
+{
+    std::shared_ptr<tsimserver> sim = c.site.sim(c.server);
+    tgrid all;
+    int32_t code = rc::ok;
+    int ran = 0;
+    const QStringList lines = c.d.req.p1.split(QRegularExpression(QStringLiteral("[\r\n]+")));
+    for (const QString &line : lines) {
+        if (line.trimmed().isEmpty())
+            continue;
+        tsimresult res = sim->command(line.trimmed(), c.d.req.admin);
+        appendrows(all, res.rows);
+        ++ran;
+        if (res.rc != rc::ok) {
+            code = res.rc;
+            break;
+        }
+    }
+    return {code, encodetable(all), QStringLiteral("%1 command(s)").arg(ran)};
+}

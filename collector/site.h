@@ -1,0 +1,69 @@
+#pragma once
+// What the collector knows at run time: the server table, the simulated
+// servers behind it and the peers that have logged on. Shared by all request
+// workers; every change is written to the data folder before it is answered.
+#include "simserver.h"
+#include "store.h"
+#include <QDateTime>
+#include <QHash>
+#include <QHostAddress>
+#include <QMutex>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+using tsimopener = std::function<std::unique_ptr<tsimserver>(const QString &dbpath, QString *why)>;
+
+class tsite
+{
+public:
+    // opener opens a server's database file (the real simulated server in
+    // the program; tests may hand in their own).
+    tsite(const QString &datadir, tsimopener opener = {});
+
+    tstore &store() { return store_; }
+
+    // Reads the server table and opens every server's database. A missing
+    // table starts empty; a damaged one is set aside and starts empty.
+    bool load(QString *why = nullptr);
+    // The table entries for a freshly made demonstration site.
+    bool adddemo(const std::vector<tdemoserver> &servers, QString *why = nullptr);
+
+    tservtable table() const;
+    std::optional<tservrec> record(int index) const;
+    // Slot of the server in use with this name (any letter case).
+    std::optional<int> findserver(const QString &name) const;
+    std::shared_ptr<tsimserver> sim(int index) const;
+    void attach(int index, std::shared_ptr<tsimserver> server);
+
+    // Changes one record in use and saves the table; false when the slot is
+    // not in use or the save failed (the table then stays as it was).
+    bool update(int index, const std::function<void(tservrec &)> &change, QString *why = nullptr);
+    // Stores an uploaded record: isnew takes the first free slot, otherwise
+    // the record's own index. Returns the slot, or nullopt with a reason.
+    std::optional<int> storeserver(tservrec rec, bool isnew, QString *why = nullptr);
+    bool deleteserver(int index, QString *why = nullptr);
+
+    // Server names as the viewer's setup dialog makes them.
+    static bool validservername(const QString &name);
+
+    void tick(const QDateTime &now);
+
+    // Peers that passed a credentialed request in the last 30 minutes may
+    // change the collector.
+    void notelogon(const QHostAddress &peer);
+    bool recentlogon(const QHostAddress &peer) const;
+    static constexpr std::chrono::minutes logonvalidity{30};
+
+private:
+    bool savelocked(const tservtable &t, QString *why);
+
+    tstore store_;
+    tsimopener opener_;
+    mutable QMutex mutex_;
+    tservtable table_;
+    QHash<int, std::shared_ptr<tsimserver>> sims_;
+    mutable QMutex logonmutex_;
+    QHash<QString, std::chrono::steady_clock::time_point> logons_;
+};
