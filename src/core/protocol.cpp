@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 // The scrambling's multiplier and increment. Both ends link this file, so
@@ -54,6 +57,26 @@ QByteArray headwith(int32_t len, int8_t servnum, int8_t encode, int16_t clientve
     h.encode = encode;
     h.clientvers = clientvers;
     return h.tobytes();
+}
+
+// Column and row separators in d[0..n): sixteen bytes a step where the
+// processor allows, so sizing the cell index costs a fraction of the scan.
+void countseps(const char *d, size_t n, size_t &cols, size_t &rows)
+{
+    size_t i = 0;
+    cols = rows = 0;
+#if defined(__SSE2__)
+    const __m128i c7 = _mm_set1_epi8(colsep), c6 = _mm_set1_epi8(rowsep);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
+        cols += size_t(__builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c7)))));
+        rows += size_t(__builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c6)))));
+    }
+#endif
+    for (; i < n; ++i) {
+        cols += d[i] == colsep;
+        rows += d[i] == rowsep;
+    }
 }
 
 bool fail(QString *why, const char *text)
@@ -284,10 +307,7 @@ int decodetable(QByteArray body, tgrid &g)
     // One cheap counting pass lets the cell index be allocated once, so the
     // peak stays near the final size instead of a growing vector's double.
     size_t seps = 0, rowseps = 0;
-    for (const char c : std::as_const(body)) {
-        seps += c == colsep;
-        rowseps += c == rowsep;
-    }
+    countseps(body.constData(), size_t(n), seps, rowseps);
     g.adopt(std::move(body));
     g.reserve(seps + 1, rowseps + 1);
     const char *base = g.buffer().constData();
