@@ -138,8 +138,7 @@ const QSet<QString> &reserved()
     static const QSet<QString> r = {
         "SELECT", "FROM", "WHERE", "GROUP", "ORDER", "BY", "HAVING", "AND", "OR", "NOT", "IN", "IS", "NULL",
         "LIKE", "BETWEEN", "EXISTS", "AS", "ON", "JOIN", "INNER", "LEFT", "RIGHT", "OUTER", "FULL", "CROSS",
-        "DISTINCT", "ALL", "UNION", "EXCEPT", "INTERSECT", "ASC", "DESC", "FETCH", "FIRST", "ROWS", "ROW",
-        "ONLY", "CASE", "WHEN", "THEN", "ELSE", "END", "ESCAPE", "LIMIT", "WITH", "INTO", "VALUES", "SET",
+        "DISTINCT", "ALL", "UNION", "EXCEPT", "INTERSECT", "ASC", "DESC", "FETCH", "CASE", "WHEN", "THEN", "ELSE", "END", "ESCAPE", "WITH", "INTO", "VALUES", "SET",
         "UPDATE", "DELETE", "INSERT", "CREATE", "DROP", "ALTER", "ATTACH", "DETACH", "PRAGMA", "REPLACE"};
     return r;
 }
