@@ -110,32 +110,35 @@ bool readdigits(QStringView t, qsizetype at, int count, int &v)
     return true;
 }
 
-bool contains2(QStringView t, char16_t a, char16_t b)
+const char *decode1fail(QStringView text, tdatetime &out)
 {
-    for (qsizetype i = 0; i + 1 < t.size(); ++i)
-        if (t[i].unicode() == a && t[i + 1].unicode() == b) return true;
-    return false;
-}
-
-// 1-based position of the first c, 0 when absent.
-qsizetype pos1(QStringView t, char16_t c)
-{
-    const qsizetype i = t.indexOf(QChar(c));
-    return i < 0 ? 0 : i + 1;
-}
-
-const char *decode1fail(QStringView t, tdatetime &out)
-{
-    const bool pm = contains2(t, u'P', u'M');
-    const bool am = contains2(t, u'A', u'M');
+    // One pass over the text: the first of each separator, the two colons, AM/PM.
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype slash = -1, dash = -1, dot = -1, c1 = -1, c2 = -1;
+    bool pm = false, am = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        switch (p[i]) {
+        case u'/': if (slash < 0) slash = i; break;
+        case u'-': if (dash < 0) dash = i; break;
+        case u'.': if (dot < 0) dot = i; break;
+        case u':': if (c1 < 0) c1 = i; else if (c2 < 0) c2 = i; break;
+        case u'M':
+            if (i > 0 && p[i - 1] == u'P') pm = true;
+            else if (i > 0 && p[i - 1] == u'A') am = true;
+            break;
+        default: break;
+        }
+    }
     // Each later rule that matches replaces an earlier one.
     enum { none, mdy, dmy, ymd } order = none;
-    if (pos1(t, u'/') == 3) order = mdy;
-    if (pos1(t, u'-') == 3) order = dmy;
-    if (pos1(t, u'-') == 5) order = ymd;
-    if (pos1(t, u'.') == 3) order = dmy;
-    if (pos1(t, u'.') == 5) order = ymd;
-    if (pos1(t, u'/') == 5) order = ymd;
+    if (slash == 2) order = mdy;
+    if (dash == 2) order = dmy;
+    if (dash == 4) order = ymd;
+    if (dot == 2) order = dmy;
+    if (dot == 4) order = ymd;
+    if (slash == 4) order = ymd;
+    const QStringView t = text;
     int y = 0, mo = 0, d = 0;
     bool ok = false;
     switch (order) {
@@ -145,14 +148,12 @@ const char *decode1fail(QStringView t, tdatetime &out)
     case none: return "unknown date order";
     }
     if (!ok) return "date is not a number";
-    const qsizetype c1 = t.indexOf(u':');
     if (c1 < 0) return "no time";
-    const qsizetype c2 = t.indexOf(u':', c1 + 1);
     if (c2 < 0) return "no seconds";
     int h = 0, mi = 0, s = 0;
     if (!read2(t, c1 - 2, h) || !read2(t, c2 - 2, mi)) return "time is not a number";
     if (!read2(t, c2 + 1, s)) {
-        if (c2 + 1 < t.size() && isdigit16(t[c2 + 1].unicode())) s = t[c2 + 1].unicode() - u'0';
+        if (c2 + 1 < n && isdigit16(p[c2 + 1])) s = p[c2 + 1] - u'0';
         else return "time is not a number";
     }
     if (pm && h != 12) h += 12;
@@ -169,12 +170,14 @@ const char *decode1fail(QStringView t, tdatetime &out)
 template <int cap>
 bool toascii(QStringView t, char (&buf)[cap], int &len)
 {
-    t = t.trimmed();
-    if (t.size() >= cap) return false;
+    const char16_t *b = t.utf16(), *e = b + t.size();
+    while (b < e && (*b == u' ' || (*b >= 9 && *b <= 13))) ++b;
+    while (e > b && (e[-1] == u' ' || (e[-1] >= 9 && e[-1] <= 13))) --e;
+    if (e - b >= cap) return false;
     len = 0;
-    for (QChar c : t) {
-        if (c.unicode() > 127) return false;
-        buf[len++] = char(c.unicode());
+    for (; b < e; ++b) {
+        if (*b > 127) return false;
+        buf[len++] = char(*b);
     }
     return true;
 }
@@ -728,41 +731,53 @@ QString sizetobytes(QStringView text)
 
 // ---- rendering ----
 
-QString groupdigits(QStringView text, const tformatsettings &fs)
+namespace {
+// Leading zeros off (one digit kept), then the separator before the last 3,
+// 7, 11 and 15 characters while the text is longer: groups of three up to 15
+// digits. A leading "-" stays in front of the digits.
+template <typename Sink>
+void groupinto(QStringView text, QChar sep, Sink &&out)
 {
     QStringView t = text;
-    QStringView sign;
-    if (t.startsWith(u'-')) {  // grouped as its digits, the sign kept in front
-        sign = t.left(1);
-        t = t.mid(1);
-    }
+    const bool neg = t.startsWith(u'-');
+    if (neg) t = t.mid(1);
     while (t.size() >= 2 && t.front() == u'0') t = t.mid(1);
     const qsizetype n = t.size();
-    // separators before the last 3, 7, 11 and 15 characters, as long as the text is longer
     int seps = 0;
     qsizetype len = n;
     for (int at : {3, 7, 11, 15})
         if (len > at) ++seps, ++len;
-    QString r(sign.size() + n + seps, Qt::Uninitialized);
-    QChar *p = r.data() + r.size();
-    qsizetype written = 0;  // characters placed from the end
-    int nextsep = 0;
+    // the separators sit at these distances from the end of the result
     static const int marks[] = {3, 7, 11, 15};
-    for (qsizetype i = n - 1; i >= 0; --i) {
-        *--p = t[i];
-        ++written;
-        if (nextsep < seps && written == marks[nextsep] && i > 0) {
-            *--p = fs.thousandseparator;
-            ++written;
-            ++nextsep;
+    qsizetype sepat[4];
+    for (int k = 0; k < seps; ++k) sepat[k] = len - marks[k] - 1;   // index of separator k in the result
+    if (neg) out(QChar(u'-'));
+    qsizetype at = 0, src = 0;
+    int next = seps - 1;
+    while (at < len) {
+        if (next >= 0 && at == sepat[next]) {
+            out(sep);
+            --next;
+        } else {
+            out(t[src++]);
         }
+        ++at;
     }
-    // a separator still owed goes in front (only possible for 16 or more digits)
-    while (nextsep < seps) {
-        *--p = fs.thousandseparator;
-        ++nextsep;
-    }
-    if (!sign.isEmpty()) *--p = sign.front();
+}
+
+bool putgrouped(tout &o, QStringView text, QChar sep)
+{
+    if (text.size() > 500) return false;
+    groupinto(text, sep, [&](QChar c) { o.put(c); });
+    return true;
+}
+}
+
+QString groupdigits(QStringView text, const tformatsettings &fs)
+{
+    QString r;
+    r.reserve(text.size() + 5);
+    groupinto(text, fs.thousandseparator, [&](QChar c) { r += c; });
     return r;
 }
 
@@ -897,8 +912,19 @@ QString fmtcell(int format, QStringView text, const tformatsettings &fs)
     switch (format) {
     case 2: return fmtbytes(text, true, fs);
     case 3: return fmtmb(text, true, fs);
-    case 4: return groupdigits(text, fs) + QStringLiteral(" KB/sec");
-    case 5: return groupdigits(removeseparators(text), fs);
+    case 4:
+        if (!putgrouped(o, text, fs.thousandseparator)) return groupdigits(text, fs) + QStringLiteral(" KB/sec");
+        o.putascii(" KB/sec");
+        return o.str();
+    case 5: {
+        if (text.size() > 500) return groupdigits(removeseparators(text), fs);
+        char16_t digits[512];
+        qsizetype k = 0;
+        for (QChar c : text)
+            if (c != u',' && c != u'.') digits[k++] = c.unicode();
+        putgrouped(o, QStringView(digits, k), fs.thousandseparator);
+        return o.str();
+    }
     case 8: return stripext(text);
     case 9: dt = decode1(text); return date(0);
     case 10: return secstohms(text);
