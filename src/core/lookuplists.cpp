@@ -1,11 +1,18 @@
 #include "lookuplists.h"
 #include "ask.h"
 #include "quoting.h"
+#include "request.h"
 
 namespace {
+int viacollector(const tlookupreq &req, const QString &server, int colslot, tgrid &into, int &rc)
+{
+    return testcmd(req.kind, req.text, QString(), QString(), QString(), server, treceiver(into), colslot, rc,
+                   nullptr, req.timelimit);
+}
+
 tlookuprunner &runner()
 {
-    static tlookuprunner r;
+    static tlookuprunner r = viacollector;
     return r;
 }
 

@@ -25,7 +25,7 @@ struct tlookupreq
 };
 
 // Runs a request into a grid; returns the rows and sets rc (0 = success).
-// The viewer installs the collector request layer here at start-up.
+// The collector request layer (testcmd) unless replaced, as tests do.
 using tlookuprunner =
     std::function<int(const tlookupreq &req, const QString &server, int colslot, tgrid &into, int &rc)>;
 tlookuprunner setlookuprunner(tlookuprunner runner);

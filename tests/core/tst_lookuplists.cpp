@@ -1,8 +1,52 @@
+#include "core/folders.h"
+#include "core/globmod.h"
 #include "core/lookuplists.h"
 #include "core/prompts.h"
+#include "core/protocol.h"
 #include "core/quoting.h"
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 #include <functional>
+
+// A collector on loopback that answers every request with one table.
+class tablepeer : public QObject
+{
+public:
+    QTcpServer server;
+    QList<trequest> seen;
+    QList<QStringList> rows;
+    int rc = 0;
+
+    tablepeer()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = server.nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, this, [this, s] { onread(s); });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+
+private:
+    QHash<QTcpSocket *, QByteArray> inbox;
+    void onread(QTcpSocket *s)
+    {
+        QByteArray &in = inbox[s];
+        in += s->readAll();
+        if (in.size() < sockheadsize) return;
+        const tsockhead h = tsockhead::frombytes(in.constData());
+        if (in.size() < sockheadsize + h.len) return;
+        const auto req = decoderequest(h, in.mid(sockheadsize, h.len));
+        inbox.remove(s);
+        if (req) seen << req->req;
+        tgrid g;
+        for (const QStringList &r : rows) g.appendrow(r);
+        s->write(encodereply(rc, 0, rc ? QByteArray() : encodetable(g)));
+        s->disconnectFromHost();
+    }
+};
 
 class silentprompter : public tprompter
 {
@@ -65,8 +109,21 @@ class tst_lookuplists : public QObject
     Q_OBJECT
     fakeserver fake;
     silentprompter prompts;
+    tlookuprunner collector;   // the one in force before the tests replace it
+    QTemporaryDir home;
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(home.isValid());
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+        folders().userdir = withslash(home.path());
+        collector = setlookuprunner({});
+        QVERIFY(collector);
+    }
+
     void init()
     {
         fake = fakeserver();
@@ -281,6 +338,37 @@ private Q_SLOTS:
         QCOMPARE(mylist_vms(l, " "), 3);
         QCOMPARE(l, (QStringList{" ", "VM01", "VM02"}));
         QCOMPARE(fake.log[0].req, (tlookupreq{"N", "B", 20}));
+    }
+
+    // The routines' default way out is the collector request layer.
+    void through_the_collector()
+    {
+        tablepeer peer;
+        QVERIFY(peer.server.isListening());
+        peer.rows = {{"DOM_A"}, {"DOM_B"}};
+        tglobals &g = glob();
+        g.curcol = 0;
+        g.colarr[0].host = QStringLiteral("127.0.0.1");
+        g.colarr[0].port = peer.server.serverPort();
+        g.servlist = QStringList{QStringLiteral("SERVER1")};
+        g.curservpos = 0;
+        g.servnum = 0;
+        g.curadmin = QStringLiteral("ADMIN");
+        g.curpasswd = QStringLiteral("pw");
+        setlookuprunner(collector);
+
+        QStringList l{"old"};
+        QCOMPARE(mylist_nodes(l, " ", "O'BRIEN"), 2);
+        QCOMPARE(l, (QStringList{" ", "DOM_A", "DOM_B"}));
+        QCOMPARE(peer.seen.size(), 1);
+        QCOMPARE(peer.seen[0].kind, 'S');
+        QCOMPARE(peer.seen[0].server, QStringLiteral("SERVER1"));
+        QCOMPARE(peer.seen[0].p1, *mylist_nodes_sql("O'BRIEN"));
+
+        peer.rc = 9995;   // unknown server: no names, the head stays
+        l = QStringList{"old"};
+        QCOMPARE(mylist_domains(l, "(all)"), 0);
+        QCOMPARE(l, QStringList{"(all)"});
     }
 
     void merged_rows_of_several_servers()
