@@ -5,7 +5,9 @@
 #include "core/protocol.h"
 #include "windows/gridfilter.h"
 #include "windows/gridmodel.h"
-#include <QCoreApplication>
+#include "windows/headgrid.h"
+#include <QApplication>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cctype>
@@ -75,7 +77,8 @@ template <class Key> double refsort(std::vector<Key> keys)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QElapsedTimer t;
     const QByteArray body = replybody();
     std::printf("reply body: %.1f MB, %d rows x %d columns\n", double(body.size()) / 1e6, rows, cols);
@@ -141,6 +144,33 @@ int main(int argc, char **argv)
     const double filtall = ms(t);
     const int keptall = m.visiblerows();
 
+    // The frame as a window uses it: the longest time the user-interface
+    // thread goes without serving its event loop while a build is adjusted.
+    double stall = 0, adjust = 0;
+    {
+        Theadgrid_f hg;
+        hg.setcolumns(cd);
+        hg.initcols(0);
+        tgriddata again;
+        again.addblock(g, 0);
+        hg.setrows(std::move(again));
+        QElapsedTimer clock;
+        qint64 last = 0;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            stall = std::max(stall, double(now - last) / 1e6);
+            last = now;
+        });
+        tick.start(1);
+        clock.start();
+        hg.adjustgrid();  // load, sort on the default column, filter
+        const qint64 end = clock.nsecsElapsed();
+        stall = std::max(stall, double(end - last) / 1e6);
+        adjust = double(end) / 1e6;
+    }
+
     std::printf("decode (request thread): %.0f ms\n", decode);
     std::printf("load into model: %.1f ms\n", load);
     std::printf("first screen (40 x %d cells, %lld chars): %.2f ms\n", cols, (long long)chars, screen);
@@ -148,6 +178,7 @@ int main(int argc, char **argv)
     std::printf("sort text: %.0f ms, reference stable_sort %.0f ms, ratio %.2f\n", txtsort, txtref, txtsort / txtref);
     std::printf("filter *abc* on one column: %.0f ms (%d rows kept) (target 300)\n", filt, kept);
     std::printf("filter *abc* on all columns: %.0f ms (%d rows kept)\n", filtall, keptall);
+    std::printf("adjustgrid of 1,000,000 rows: %.0f ms, longest user-interface stall %.0f ms (target 50)\n", adjust, stall);
     std::printf("grid: sort ratio %.2f (target 3)\n", std::max(numsort / numref, txtsort / txtref));
     return 0;
 }

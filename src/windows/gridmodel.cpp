@@ -183,11 +183,13 @@ struct tweights
 };
 const tweights weights;
 
-inline uint64_t prefix8(QByteArrayView t)
+// Weights of the bytes from..from+7, big-endian, 0 past the end: comparing
+// two of these orders as textcompare does up to its tie-break.
+inline uint64_t prefix8(QByteArrayView t, qsizetype from)
 {
     uint64_t k = 0;
-    const qsizetype n = std::min<qsizetype>(8, t.size());
-    const auto *p = reinterpret_cast<const uint8_t *>(t.data());
+    const qsizetype n = std::min<qsizetype>(8, t.size() - from);
+    const auto *p = reinterpret_cast<const uint8_t *>(t.data()) + from;
     for (qsizetype i = 0; i < n; ++i) k |= uint64_t(weights.w[p[i]]) << (56 - 8 * i);
     return k;
 }
@@ -229,18 +231,17 @@ void tgridmodel::setdata(tgriddata d)
     endResetModel();
 }
 
-void tgridmodel::sortby(int col, bool ascending)
+std::vector<uint32_t> sortedorder(const tgriddata &data, int col, bool textsort, bool ascending,
+                                  std::vector<uint32_t> order, char fallbackdecimal)
 {
-    if (col < 0 || col >= int(cols_.size())) return;
-    sortcol_ = col;
-    const size_t n = order_.size();
+    const size_t n = order.size();
     QByteArray scratch;
-    if (!cols_[size_t(col)].textsort) {
-        const tnumsep sep = numseparators(data_, col, viewerformat().decimalseparator.toLatin1());
-        std::vector<double> val(data_.rows());
-        data_.forrows([&](const tgrid &g, int r, uint32_t d) {
+    if (!textsort) {
+        const tnumsep sep = numseparators(data, col, fallbackdecimal);
+        std::vector<double> val(data.rows());
+        data.forrows([&](const tgrid &g, int r, uint32_t d) {
             QByteArrayView v = g.rawcell(col, r);
-            if (v.isEmpty()) v = data_.rawcell(col, d, scratch);
+            if (v.isEmpty()) v = data.rawcell(col, d, scratch);
             val[d] = numvalue(v, sep);
         });
         struct key
@@ -249,48 +250,68 @@ void tgridmodel::sortby(int col, bool ascending)
             uint32_t row;
         };
         std::vector<key> keys(n);
-        for (size_t i = 0; i < n; ++i) keys[i] = {val[order_[i]], order_[i]};
+        for (size_t i = 0; i < n; ++i) keys[i] = {val[order[i]], order[i]};
+        val = {};
         if (ascending)
             std::stable_sort(keys.begin(), keys.end(), [](const key &a, const key &b) { return a.v < b.v; });
         else
             std::stable_sort(keys.begin(), keys.end(), [](const key &a, const key &b) { return b.v < a.v; });
-        for (size_t i = 0; i < n; ++i) order_[i] = keys[i].row;
-    } else {
-        struct key
-        {
-            uint64_t pre;
-            const char *p;
-            uint32_t len;
-            uint32_t row;
-        };
-        // Cells that are not in a reply buffer keep their converted bytes here.
-        std::vector<QByteArray> held;
-        std::vector<key> bydata(data_.rows());
-        data_.forrows([&](const tgrid &g, int r, uint32_t d) {
-            QByteArrayView v = g.rawcell(col, r);
-            if (v.isEmpty()) {
-                v = data_.rawcell(col, d, scratch);
-                if (!v.isEmpty()) {
-                    held.push_back(scratch);
-                    v = held.back();
-                }
-            }
-            bydata[d] = {prefix8(v), v.data(), uint32_t(v.size()), d};
-        });
-        std::vector<key> keys(n);
-        for (size_t i = 0; i < n; ++i) keys[i] = bydata[order_[i]];
-        bydata = {};
-        auto less = [](const key &a, const key &b) {
-            if (a.pre != b.pre) return a.pre < b.pre;
-            return textcompare(QByteArrayView(a.p, a.len), QByteArrayView(b.p, b.len)) < 0;
-        };
-        if (ascending)
-            std::stable_sort(keys.begin(), keys.end(), less);
-        else
-            std::stable_sort(keys.begin(), keys.end(), [&](const key &a, const key &b) { return less(b, a); });
-        for (size_t i = 0; i < n; ++i) order_[i] = keys[i].row;
+        for (size_t i = 0; i < n; ++i) order[i] = keys[i].row;
+        return order;
     }
+    struct key
+    {
+        uint64_t pre, pre2;
+        const char *p;
+        uint32_t len;
+        uint32_t row;
+    };
+    // Cells that are not in a reply buffer keep their converted bytes here.
+    std::vector<QByteArray> held;
+    std::vector<key> bydata(data.rows());
+    data.forrows([&](const tgrid &g, int r, uint32_t d) {
+        QByteArrayView v = g.rawcell(col, r);
+        if (v.isEmpty()) {
+            v = data.rawcell(col, d, scratch);
+            if (!v.isEmpty()) {
+                held.push_back(scratch);
+                v = held.back();
+            }
+        }
+        bydata[d] = {prefix8(v, 0), v.size() > 8 ? prefix8(v, 8) : 0, v.data(), uint32_t(v.size()), d};
+    });
+    std::vector<key> keys(n);
+    for (size_t i = 0; i < n; ++i) keys[i] = bydata[order[i]];
+    bydata = {};
+    auto less = [](const key &a, const key &b) {
+        if (a.pre != b.pre) return a.pre < b.pre;
+        if (a.pre2 != b.pre2) return a.pre2 < b.pre2;
+        return textcompare(QByteArrayView(a.p, a.len), QByteArrayView(b.p, b.len)) < 0;
+    };
+    if (ascending)
+        std::stable_sort(keys.begin(), keys.end(), less);
+    else
+        std::stable_sort(keys.begin(), keys.end(), [&](const key &a, const key &b) { return less(b, a); });
+    for (size_t i = 0; i < n; ++i) order[i] = keys[i].row;
+    return order;
+}
+
+void tgridmodel::sortby(int col, bool ascending)
+{
+    if (col < 0 || col >= int(cols_.size())) return;
+    setview(sortedorder(data_, col, cols_[size_t(col)].textsort, ascending, order_,
+                        viewerformat().decimalseparator.toLatin1()),
+            col, std::nullopt);
+}
+
+void tgridmodel::setview(std::vector<uint32_t> order, int sortcol, std::optional<std::vector<uint8_t>> match)
+{
     beginResetModel();
+    if (order.size() == order_.size()) {
+        order_ = std::move(order);
+        sortcol_ = sortcol;
+    }
+    if (match) match_ = std::move(*match);
     rebuildvisible();
     endResetModel();
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A column code as the designs store it (negated): thousands = info mark,
@@ -92,6 +93,11 @@ double numvalue(QByteArrayView text, tnumsep sep);
 // Case-folded, accent-blind ordering of Windows-1252 text, raw bytes breaking ties.
 int textcompare(QByteArrayView a, QByteArrayView b);
 
+// order sorted by one column; equal keys keep their place in order. Works on
+// its arguments only, so it may run off the user-interface thread.
+std::vector<uint32_t> sortedorder(const tgriddata &data, int col, bool textsort, bool ascending,
+                                  std::vector<uint32_t> order, char fallbackdecimal);
+
 class tgridmodel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -113,6 +119,9 @@ public:
     // Shows the rows whose flag is set (indexed by data row), in sorted
     // order; an empty mask shows all.
     void setmatches(std::vector<uint8_t> match);
+    // A sorted order (every data row) and optionally new filter flags at once.
+    void setview(std::vector<uint32_t> order, int sortcol, std::optional<std::vector<uint8_t>> match);
+    const std::vector<uint32_t> &order() const { return order_; }
 
     int datarow(int viewrow) const { return int(visible_[size_t(viewrow)]); }
     int visiblerows() const { return int(visible_.size()); }

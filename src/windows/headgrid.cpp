@@ -1,12 +1,14 @@
 #include "headgrid.h"
 #include "core/ask.h"
 #include "core/debuglog.h"
+#include "core/formatsettings.h"
 #include "core/prompts.h"
 #include "core/quoting.h"
 #include "core/registry.h"
 #include "core/request.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -20,6 +22,7 @@
 #include <QRadioButton>
 #include <QRunnable>
 #include <QTableView>
+#include <QThread>
 #include <QThreadPool>
 #include <QVBoxLayout>
 #include <QtEndian>
@@ -418,6 +421,11 @@ void Theadgrid_f::setrows(tgriddata d)
 
 void Theadgrid_f::adjustgrid()
 {
+    if (busy_) {
+        // a sort of the previous rows is still running: adjust once it is in
+        againadjust_ = true;
+        return;
+    }
     logline(QStringLiteral("headgrid adjustgrid"));
     if (havepending_) {
         model_->setdata(std::move(pending_));
@@ -425,13 +433,58 @@ void Theadgrid_f::adjustgrid()
         havepending_ = false;
     }
     applywidths();
-    if (sortedgrid && sortcol >= 0 && sortcol < model_->columnCount()) model_->sortby(sortcol, lastdir_);
+    const bool dosort = sortedgrid && sortcol >= 0 && sortcol < model_->columnCount();
+    if (!rebuild(dosort, sortcol, lastdir_, true)) return;
     delegate_->sortcol = sortedgrid ? sortcol : -1;
-    dofilter();
+    donefilter();
     if (lastrow >= 0 && lastrow < model_->visiblerows()) {
         selectrows(lastrow, lastrow);
         localgrid->scrollTo(model_->index(lastrow, 0));
     }
+    if (againadjust_) {
+        againadjust_ = false;
+        adjustgrid();
+    }
+}
+
+bool Theadgrid_f::rebuild(bool dosort, int col, bool ascending, bool dofilt)
+{
+    struct tjob
+    {
+        tgriddata data;
+        std::vector<uint32_t> order;
+        std::optional<std::vector<uint8_t>> match;
+    };
+    auto job = std::make_shared<tjob>();
+    job->data = model_->griddata();  // shares the reply grids
+    job->order = model_->order();
+    const bool textsort = dosort && model_->columns()[size_t(col)].textsort;
+    const char dec = viewerformat().decimalseparator.toLatin1();
+    const tfilter f = currentfilter();
+    auto work = [job, dosort, col, textsort, ascending, dec, dofilt, f] {
+        if (dosort) job->order = sortedorder(job->data, col, textsort, ascending, std::move(job->order), dec);
+        if (dofilt) job->match = filterrows(job->data, f);
+    };
+    if (job->data.rows() < asyncrows) {
+        work();
+    } else {
+        // Large grids sort on a thread of their own; the window keeps painting
+        // and input to the grid waits (busy_).
+        QPointer<Theadgrid_f> self(this);
+        busy_ = true;
+        QEventLoop loop;
+        QThread *th = QThread::create(work);
+        connect(th, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        connect(th, &QThread::finished, th, &QObject::deleteLater);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        th->start();
+        loop.exec();
+        QApplication::restoreOverrideCursor();
+        if (!self) return false;
+        busy_ = false;
+    }
+    model_->setview(std::move(job->order), dosort ? col : model_->sortcol(), std::move(job->match));
+    return true;
 }
 
 tfilter Theadgrid_f::currentfilter() const
@@ -451,9 +504,14 @@ tfilter Theadgrid_f::currentfilter() const
 
 void Theadgrid_f::dofilter()
 {
+    if (busy_) return;
+    if (rebuild(false, -1, true, true)) donefilter();
+}
+
+void Theadgrid_f::donefilter()
+{
     const tfilter f = currentfilter();
     andfunc = f.andfunc;
-    model_->setmatches(filterrows(model_->griddata(), f));
     filtered = f.filtered();
     sel1 = sel2 = -1;
     setstatlabel();
@@ -474,9 +532,10 @@ void Theadgrid_f::sortclick(int col)
         prompter().msgbox(QStringLiteral("This list is not sortable"), QStringLiteral("Info"));
         return;
     }
+    if (busy_ || col < 0 || col >= model_->columnCount()) return;
     sortcol = col;
     lastdir_ = sortorder;
-    model_->sortby(col, sortorder);
+    if (!rebuild(true, col, sortorder, false)) return;
     sortorder = !sortorder;
     delegate_->sortcol = sortcol;
     sel1 = sel2 = -1;
@@ -626,6 +685,9 @@ bool Theadgrid_f::eventFilter(QObject *o, QEvent *e)
         }
     }
     if (o == localgrid->viewport()) {
+        if (busy_ && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
+                      e->type() == QEvent::MouseButtonDblClick))
+            return true;  // the rows are being sorted on another thread
         if (e->type() == QEvent::MouseButtonPress) {
             auto *m = static_cast<QMouseEvent *>(e);
             const QModelIndex idx = localgrid->indexAt(m->position().toPoint());

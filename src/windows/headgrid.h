@@ -10,7 +10,9 @@
 #include "gridmodel.h"
 #include <QColor>
 #include <QFrame>
+#include <QHeaderView>
 #include <QPointer>
+#include <QTableView>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -23,8 +25,6 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class QTableView;
-class QHeaderView;
 class Theadgrid_f;
 class tregistry;
 
@@ -62,6 +62,8 @@ std::optional<QString> filltemplate(const QString &tmpl, const QString &key, con
                                     QString *why = nullptr);
 
 inline constexpr int cmdthreadslots = 51;  // row-command threads per frame class
+// From this many rows on, sorting and filtering run off the user-interface thread.
+inline constexpr uint32_t asyncrows = 50000;
 
 class Theadgrid_f : public QFrame
 {
@@ -151,11 +153,18 @@ protected:
 
 private:
     void buildbar();
+    // Sorts and/or filters (off the user-interface thread for large grids);
+    // false when the frame went away meanwhile.
+    bool rebuild(bool dosort, int col, bool ascending, bool dofilt);
+    void donefilter();
     void fillfilterlists();
     tfilter currentfilter() const;
     void applywidths();
     void columnschosen();
     void onpress(const QPoint &pos);
+public:
+    bool busy() const { return busy_; }
+private:
     void onrelease();
     void onclick();
     QString layoutname(int wintag, const char *suffix) const;
@@ -166,6 +175,8 @@ private:
     bool havepending_ = false;
     bool lastdir_ = true;      // direction of the last sort
     bool settingwidths_ = false;
+    bool busy_ = false;
+    bool againadjust_ = false;
     int wintag_ = 0;
     tregistry *store = nullptr;
     tcmdrunner runner;

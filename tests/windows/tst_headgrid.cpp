@@ -292,6 +292,36 @@ private Q_SLOTS:
         QCOMPARE(prompts.boxes, QStringList{QStringLiteral("Info|This list is not sortable")});
     }
 
+    void large_grid_sorts_off_the_ui_thread()
+    {
+        Theadgrid_f hg;
+        hg.setstore(&reg);
+        hg.setcolumns(columns(2, false));
+        hg.initcols(908);
+        const int n = int(asyncrows) + 10;
+        auto g = std::make_shared<tgrid>();
+        for (int i = 0; i < n; ++i) g->appendrow({QString::number((i * 7919) % n), QString::number(i)});
+        tgriddata d;
+        d.addblock(g);
+        hg.setrows(std::move(d));
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(0);
+        hg.adjustgrid();
+        timer.stop();
+        QVERIFY(!hg.busy());
+        QVERIFY(ticks > 0);  // the event loop ran during the sort
+        QCOMPARE(hg.model()->visiblerows(), n);
+        for (int r = 0; r < n; r += 997) QCOMPARE(hg.model()->rawtext(0, r), QString::number(r));
+        hg.filtercol->setCurrentIndex(hg.filtercol->findData(1));
+        hg.filtermask->setText(QStringLiteral("*999*"));
+        hg.dofilter();
+        QVERIFY(hg.model()->visiblerows() > 0);
+        for (int r = 0; r < hg.model()->visiblerows(); ++r)
+            QVERIFY(hg.model()->rawtext(1, r).contains(QStringLiteral("999")));
+    }
+
     void visibility_beyond_36_and_widths_restored()
     {
         {
