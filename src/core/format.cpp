@@ -1,7 +1,6 @@
 #include "format.h"
 #include "debuglog.h"
 #include "textutil.h"
-#include <QTimeZone>
 #include <charconv>
 #include <cstring>
 #include <cmath>
@@ -272,11 +271,6 @@ bool readgrouped(QStringView t, bool wholeunits, double &v)
 
 // ---- sizes ----
 
-struct tunitnames
-{
-    const char *const *names;
-    int count;
-};
 const char *const firstnames[] = {"M", "G", "T", "P"};
 const char *const secondnames[] = {"MB", "GB", "TB", "PB"};
 const char *const thirdnames[] = {"GB", "TB", "PB"};
@@ -812,6 +806,7 @@ QString fmtbytes(QStringView bytes, bool onedecimal, const tformatsettings &fs)
 {
     double v = 0;
     if (bytes.isEmpty() || !readgrouped(bytes, true, v)) return zero();
+    v = std::trunc(v);   // bytes are whole
     tout o;
     putsize(o, v, fourthnames, 6, 99, onedecimal ? 1 : 0, 4, true, fs);
     return o.str();

@@ -151,6 +151,7 @@ private Q_SLOTS:
         QTest::newRow("bytes no decimal") << "bytes" << "2048" << false << "   2 KB";
         QTest::newRow("bytes grouped") << "bytes" << "1,234,567" << true << " 1.2 MB";
         QTest::newRow("bytes lone group") << "bytes" << "3,072" << true << " 3.0 KB";
+        QTest::newRow("bytes are whole") << "bytes" << "512.7" << true << "512.0 B";
         QTest::newRow("bytes negative") << "bytes" << "-3072" << true << "- 3.0 KB";
         QTest::newRow("bytes petabytes") << "bytes" << "2251799813685248" << true << " 2.0 PB";
         QTest::newRow("bytes beyond the table") << "bytes" << "2305843009213693952" << true << "2048.0 PB";
