@@ -1,4 +1,5 @@
 #include "core/quoting.h"
+#include "core/textutil.h"
 #include <QtTest>
 #include <optional>
 
@@ -152,6 +153,42 @@ private Q_SLOTS:
                     QCOMPARE(parts->size(), 5);
                     QCOMPARE(parts->at(3), QStringLiteral("DESC=") + v);
                     QCOMPARE(parts->at(4), QStringLiteral("X=1"));
+                }
+            }
+        }
+    }
+
+    // The dialog parameter builders keep every value inside its own operand,
+    // or refuse it; none lets a value start another operand.
+    void dialog_parameters_never_split()
+    {
+        QStringList values = hostile();
+        values << "a\nDEL NODE X" << "x\ty";
+        for (const QString &v : values) {
+            for (tfield::kind kind : {tfield::edit, tfield::list}) {
+                for (int tag : {0, 1}) {
+                    const tfield f{QStringLiteral("DESC"), v, tag, kind, false};
+                    const tparm built[] = {addparm(f, false), addparm(f, true), addparm2(f)};
+                    for (const tparm &p : built) {
+                        const QString what = v + " -> " + p.text;
+                        if (v.contains(u'\n') || v.contains(u'\t')) {
+                            QVERIFY2(!p.ok(), qPrintable(what));
+                            continue;
+                        }
+                        if (!p.ok()) {
+                            QVERIFY2(v.count(u'\'') % 2 || v.count(u'"') % 2 ||
+                                         (v.contains(u'\'') && v.contains(u'"')),
+                                     qPrintable(what));
+                            continue;
+                        }
+                        if (p.text.isEmpty()) {
+                            QVERIFY2(tag < 1 && v.trimmed().isEmpty(), qPrintable(what));
+                            continue;
+                        }
+                        const auto parts = splitoperands(QStringLiteral("upd node N1") + p.text + QStringLiteral(" X=1"));
+                        QVERIFY2(parts && parts->size() == 5, qPrintable(what));
+                        QCOMPARE(parts->at(3), QStringLiteral("DESC=") + v.trimmed());
+                    }
                 }
             }
         }
