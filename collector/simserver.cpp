@@ -7,6 +7,7 @@
 #include "sqldialect.h"
 #include <QFileInfo>
 #include <QSet>
+#include <cstring>
 #include <mutex>
 #include <sqlite3.h>
 
@@ -35,6 +36,19 @@ int selectauthorizer(void *, int action, const char *a, const char *b, const cha
         return allowedfunctions().contains(QString::fromUtf8(b ? b : "").toLower()) ? SQLITE_OK : SQLITE_DENY;
     default: return SQLITE_DENY;
     }
+}
+
+bool isascii(const char *p, int n)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ull) return false;
+    }
+    for (; i < n; ++i)
+        if (uchar(p[i]) & 0x80) return false;
+    return true;
 }
 
 tsimresult failure(int rc, const QString &message)
@@ -178,15 +192,17 @@ private:
         std::vector<uint32_t> pos, len;
         std::vector<uint32_t> rowends;
         int rc;
+        pos.reserve(size_t(ncol) * 4096);
+        len.reserve(size_t(ncol) * 4096);
+        rowends.reserve(4096);
+        buf.reserve(1 << 20);
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             for (int c = 0; c < ncol; ++c) {
                 const auto start = uint32_t(buf.size());
-                if (sqlite3_column_type(st, c) != SQLITE_NULL) {
-                    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+                // NULL comes back as a null pointer: an empty cell
+                if (const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c))) {
                     const int n = sqlite3_column_bytes(st, c);
-                    bool ascii = true;
-                    for (int i = 0; i < n && ascii; ++i) ascii = uchar(p[i]) < 0x80;
-                    if (ascii) buf.append(p, n);
+                    if (isascii(p, n)) buf.append(p, n);
                     else buf.append(tocp1252(QString::fromUtf8(p, n)));
                 }
                 pos.push_back(start);
