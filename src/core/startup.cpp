@@ -1,4 +1,5 @@
 #include "startup.h"
+#include "colarr.h"
 #include "debuglog.h"
 #include "folders.h"
 #include "globmod.h"
@@ -65,16 +66,6 @@ void loadversioncheck()
     g.lastautoverscheck = qFromLittleEndian<double>(b->constData());
 }
 
-// Collector slots: colarr.dat and its slot layout come with the logon code.
-// Until then the slots live in memory only, no collector is current, and
-// nothing is read here or written at exit.
-void loadcolarr()
-{
-    tglobals &g = glob();
-    g.curcol = nocollector;
-    for (int i = 0; i < scratchcol; ++i) g.colarr[size_t(i)].status = 1;
-}
-void savecolarr() {}
 
 void emptytempdir()
 {

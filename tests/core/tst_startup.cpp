@@ -96,7 +96,7 @@ private Q_SLOTS:
     void first_start_creates_folders_and_moves_old_files_once()
     {
         writefile(prog + QStringLiteral("perscmd1.dat"), "q ses\n");
-        writefile(prog + QStringLiteral("colarr.dat"), "slots");
+        writefile(prog + QStringLiteral("colarr.dat"), QByteArray(4956, '\0'));
         writefile(prog + QStringLiteral("daily.rpt"), "r1");
         writefile(prog + QStringLiteral("Night.WND"), "w1");
         writefile(prog + QStringLiteral("notmine.txt"), "stay");
@@ -248,6 +248,7 @@ private Q_SLOTS:
         closing();
 
         QVERIFY(rec.texts.isEmpty());
+        QCOMPARE(readall(data() + QStringLiteral("colarr.dat")).size(), 4956);
         QVERIFY(QDir(tempdir()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
         QVERIFY(QFileInfo(tempdir()).isDir());
         const QStringList cmds = QString::fromUtf8(readall(data() + QStringLiteral("commandlist_ADMIN.txt"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
