@@ -1268,6 +1268,22 @@ void demotick(tsimdb &db, const QDateTime &from, const QDateTime &to)
 {
     // The outcome of a minute depends only on the seed and the minute itself.
     const quint64 seed = db.state(QStringLiteral("seed")).toULongLong();
+    // After a long stop the days in between have no events yet: today's and
+    // tomorrow's are made as the schedules say, with what has passed settled.
+    for (const QDate &day : {from.date(), to.date(), to.date().addDays(1)}) {
+        const QString start = QDateTime(day, QTime(0, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString end = QDateTime(day, QTime(23, 59, 59)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM events WHERE scheduled_start>=? AND scheduled_start<=?"), {start, end}).toInt() == 0) {
+            trng rng(seed ^ quint64(day.toJulianDay()));
+            eventsofday(db, rng, day, from, false);
+        }
+    }
+    // the server keeps 30 days of log, summary and events
+    const QString oldest = sqlts(to.addDays(-31));
+    db.run(QStringLiteral("DELETE FROM actlog WHERE date_time<?"), {oldest});
+    db.run(QStringLiteral("DELETE FROM summary WHERE start_time<?"), {oldest});
+    if (db.vers() >= 710) db.run(QStringLiteral("DELETE FROM summary_extended WHERE start_time<?"), {oldest});
+    db.run(QStringLiteral("DELETE FROM events WHERE scheduled_start<?"), {oldest});
     for (QDateTime t = from.addSecs(60 - from.time().second()); t <= to; t = t.addSecs(60)) {
         trng rng(seed ^ quint64(t.toSecsSinceEpoch() / 60) * 0x9E37ull);
         endsdue(db, rng, t);
@@ -1286,7 +1302,10 @@ void demotick(tsimdb &db, const QDateTime &from, const QDateTime &to)
                    {status, result, reason, status == QLatin1String("Missed") ? QVariant() : QVariant(sqlts(t)),
                     status == QLatin1String("Missed") ? QVariant() : QVariant(sqlts(t.addSecs(rng.between(60, 3000)))), e[0]});
         }
-        if (t.time().hour() == 0 && t.time().minute() == 0) eventsofday(db, rng, t.date().addDays(1), t, false);
+        if (t.time().hour() == 0 && t.time().minute() == 0
+            && db.scalar(QStringLiteral("SELECT count(*) FROM events WHERE scheduled_start>=?"),
+                         {sqlts(QDateTime(t.date().addDays(1), QTime(0, 0)))}).toInt() == 0)
+            eventsofday(db, rng, t.date().addDays(1), t, false);
         if (rng.chance(5))
             actlog(db, t, 2017, 'I', QStringLiteral("Administrator ADMIN issued command: QUERY SESSION  (SESSION: %1)")
                                          .arg(db.state(QStringLiteral("nextses")).toInt() - 1),

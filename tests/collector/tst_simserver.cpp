@@ -126,7 +126,9 @@ private slots:
             {"select target_repl_server_name,repl_retention,default_repl_rule_backup,default_repl_rule_archive,default_repl_rule_spaceman,outbound_repl from status", 710, 0},
             {"select pct_utilized from db", 0, 600},
             {"select tot_file_system_mb/100,used_db_space_mb,free_space_mb from db", 600, 0},
-            {"select total_Space_mb,used_space_mb,free_space_mb,active_log_dir,arch_log_dir,mirror_log_dir,afailover_log_dir,archlog_tol_fs_mb,archlog_used_fs_mb,mirlog_tol_fs_mb,mirlog_used_fs_mb,afailover_tol_fs_mb,afailover_used_fs_mb from log", 600, 0},
+            {"select total_Space_mb,used_space_mb,free_space_mb,active_log_dir,arch_log_dir,mirror_log_dir,afailover_log_dir,archlog_tol_fs_mb,archlog_used_fs_mb,mirlog_tol_fs_mb,mirlog_used_fs_mb,afailover_tol_fs_mb,afailover_used_fs_mb from log", 710, 0},
+            {"select total_Space_mb,used_space_mb,free_space_mb,active_log_dir,arch_log_dir,mirror_log_dir,afailover_log_dir from log", 600, 0},
+            {"select database_name,tot_file_system_mb,used_db_space_mb,free_space_mb,total_pages,usable_pages,used_pages,free_pages,buff_hit_ratio,total_buff_req,sort_overflow,pkg_hit_ratio,last_reorg,full_dev_class,num_backup_incr,last_backup_date,num_backup_streams from db", 713, 0},
             {"select last_backup_date from db where last_backup_date<(current_timestamp-1 day)", 0, 0},
             {"select container_name,stgpool_name,stgpooldir_name,dirid,file_name,type,state,free_space_mb,total_space_mb,lastwr_date,cloud_type,cloud_url,used_space_mb,object_count from containers", 713, 0},
             {"select date_time,volume_name,type,devclass,backup_series,backup_operation,volume_seq,location,command from volhistory", 0, 0},
@@ -299,6 +301,14 @@ private slots:
         // the server's clock moved: a select sees the new time
         QVERIFY(srv->select("select count(*) from status where current_timestamp>'" + base.addSecs(6 * 3600 - 1).toString("yyyy-MM-dd HH:mm:ss") + "'")
                     .rows.cell(0, 0) == QLatin1String("1"));
+        // after a stop of days the schedules' events of the new day are there
+        const QDateTime later = base.addDays(3).addSecs(3600);
+        srv->tick(later);
+        const QString day = later.date().toString("yyyy-MM-dd");
+        QVERIFY(srv->select("select count(*) from events where scheduled_start between '" + day + " 00:00:00' and '" + day
+                            + " 23:59:59'").rows.cell(0, 0).toInt() > 0);
+        QVERIFY(srv->select("select count(*) from actlog where date_time>'" + later.addSecs(-86400).toString("yyyy-MM-dd HH:mm:ss") + "'")
+                    .rows.cell(0, 0).toInt() > 0);
         // a tick into the past changes nothing
         const int after = srv->select("select count(*) from actlog").rows.cell(0, 0).toInt();
         srv->tick(base);
