@@ -51,9 +51,10 @@ QSize tgriddelegate::sizeHint(const QStyleOptionViewItem &opt, const QModelIndex
 {
     const tcolcode k = decodecolcode(model_->columns()[size_t(index.column())].code);
     if (k.format != 11) return {model_->columns()[size_t(index.column())].width, 18};
-    const QRect r = opt.fontMetrics.boundingRect(QRect(0, 0, std::max(20, opt.rect.width() - 6), 10000),
+    const int w = opt.rect.width() > 0 ? opt.rect.width() : model_->columns()[size_t(index.column())].width;
+    const QRect r = opt.fontMetrics.boundingRect(QRect(0, 0, std::max(20, w - 6), 10000),
                                                  Qt::TextWordWrap, model_->celltext(index.column(), index.row()));
-    return {opt.rect.width(), std::max(18, r.height() + 4)};
+    return {w, std::max(18, r.height() + 4)};
 }
 
 void tgriddelegate::paint(QPainter *p, const QStyleOptionViewItem &opt, const QModelIndex &index) const

@@ -135,6 +135,7 @@ Theadgrid_f::Theadgrid_f(QWidget *parent, theadgridowner *owner) : QFrame(parent
     localgrid->setWordWrap(false);
     localgrid->verticalHeader()->hide();
     localgrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    localgrid->verticalHeader()->setMinimumSectionSize(18);
     localgrid->verticalHeader()->setDefaultSectionSize(18);
     localgrid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     header = localgrid->horizontalHeader();
@@ -436,6 +437,7 @@ void Theadgrid_f::adjustgrid()
     const bool dosort = sortedgrid && sortcol >= 0 && sortcol < model_->columnCount();
     if (!rebuild(dosort, sortcol, lastdir_, true)) return;
     delegate_->sortcol = sortedgrid ? sortcol : -1;
+    fitrows();
     donefilter();
     if (lastrow >= 0 && lastrow < model_->visiblerows()) {
         selectrows(lastrow, lastrow);
@@ -505,7 +507,19 @@ tfilter Theadgrid_f::currentfilter() const
 void Theadgrid_f::dofilter()
 {
     if (busy_) return;
-    if (rebuild(false, -1, true, true)) donefilter();
+    if (!rebuild(false, -1, true, true)) return;
+    fitrows();
+    donefilter();
+}
+
+void Theadgrid_f::fitrows()
+{
+    // Wrapped text (format 11) makes rows as tall as their text; measuring
+    // every row is only affordable for lists of normal size.
+    bool wrap = false;
+    for (const auto &c : model_->columns()) wrap = wrap || decodecolcode(c.code).format == 11;
+    // (every rebuild resets the model, which gives all rows the default height)
+    if (wrap && model_->visiblerows() <= 5000) localgrid->resizeRowsToContents();
 }
 
 void Theadgrid_f::donefilter()

@@ -157,6 +157,7 @@ private:
     // false when the frame went away meanwhile.
     bool rebuild(bool dosort, int col, bool ascending, bool dofilt);
     void donefilter();
+    void fitrows();
     void fillfilterlists();
     tfilter currentfilter() const;
     void applywidths();

@@ -354,6 +354,15 @@ private Q_SLOTS:
         QVERIFY(!hg.header->isSectionHidden(39));
         hg.setcolvisible(5, true);
         QCOMPARE(hg.header->sectionSize(5), 77);
+        auto g = std::make_shared<tgrid>();
+        g->appendrow(QStringList(40, QStringLiteral("x")));
+        tgriddata d;
+        d.addblock(g);
+        hg.setrows(std::move(d));
+        hg.adjustgrid();  // new rows keep the layout
+        QCOMPARE(hg.header->sectionSize(3), 150);
+        QVERIFY(hg.header->isSectionHidden(38));
+        QCOMPARE(hg.colw[3], 150);
     }
 
     void stored_layout_edge_cases()
@@ -409,6 +418,40 @@ private Q_SLOTS:
         QCOMPARE(basecolour(0, false, 6, QStringLiteral("NO")), QColor(0xFF, 0x80, 0x80));
         QCOMPARE(basecolour(0, false, 7, QStringLiteral("READONLY")), QColor(0x80, 0x80, 0xFF));
         QCOMPARE(sortshade(QColor(0xE0, 0x10, 0xFF)), QColor(0xC0, 0x00, 0xDF));
+    }
+
+    void painted_cells()
+    {
+        Theadgrid_f hg;
+        hg.setstore(&reg);
+        std::vector<tgridcolumn> cols = columns(5);
+        cols[1].code = -6;
+        cols[3].code = -24;
+        cols[4].code = -11;
+        hg.setcolumns(cols);
+        hg.initcols(909);
+        auto g = std::make_shared<tgrid>();
+        g->appendrow({QStringLiteral("a"), QStringLiteral("YES"), QStringLiteral("x"), QStringLiteral("50"), QStringLiteral("short")});
+        g->appendrow({QStringLiteral("b"), QStringLiteral("NO"), QStringLiteral("y"), QStringLiteral("0"),
+                      QStringLiteral("a long text that needs several lines in a narrow column of sixty-four pixels")});
+        tgriddata d;
+        d.addblock(g);
+        hg.setrows(std::move(d));
+        hg.adjustgrid();
+        hg.resize(700, 300);
+        hg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&hg));
+        QVERIFY(hg.localgrid->rowHeight(1) > hg.localgrid->rowHeight(0));  // wrapped text grows its row
+        const QImage img = hg.localgrid->viewport()->grab().toImage();
+        auto at = [&](int row, int col) {
+            const QRect r = hg.localgrid->visualRect(hg.model()->index(row, col));
+            return QColor(img.pixel(r.left() + 2, r.bottom() - 1));
+        };
+        QCOMPARE(at(0, 0), sortshade(QColor(0xFF, 0xFF, 0xFF)));  // sorted column
+        QCOMPARE(at(0, 1), QColor(0x80, 0xFF, 0x80));
+        QCOMPARE(at(1, 1), QColor(0xFF, 0x80, 0x80));
+        QCOMPARE(at(1, 2), QColor(0xE0, 0xE0, 0xE0));
+        QCOMPARE(at(0, 2), QColor(0xFF, 0xFF, 0xFF));
     }
 
     void locate_and_multiadjust()
