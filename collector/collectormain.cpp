@@ -1,1 +1,139 @@
-int main() { return 0; }
+// korvala-collector: the stand-in collector with simulated storage servers.
+#include "service.h"
+#include "site.h"
+#include "core/version.h"
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+int signalpipe[2] = {-1, -1};
+
+void onsignal(int)
+{
+    char c = 1;
+    [[maybe_unused]] ssize_t n = ::write(signalpipe[1], &c, 1);
+}
+
+void say(const QString &line)
+{
+    std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+void complain(const QString &line)
+{
+    std::fprintf(stderr, "korvala-collector: %s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("korvala-collector"));
+    QCoreApplication::setApplicationVersion(fileversion());
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Stand-in collector with simulated storage servers."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    QCommandLineOption dataopt(QStringLiteral("data"), QStringLiteral("Data folder."), QStringLiteral("DIR"),
+                               QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    QCommandLineOption portopt(QStringLiteral("port"), QStringLiteral("TCP port (0 picks a free one)."),
+                               QStringLiteral("N"), QStringLiteral("1955"));
+    QCommandLineOption bindopt(QStringLiteral("bind"), QStringLiteral("Address to listen on."),
+                               QStringLiteral("ADDR"), QStringLiteral("127.0.0.1"));
+    QCommandLineOption demoopt(QStringLiteral("demo"),
+                               QStringLiteral("Create the demonstration site when the data folder has none."));
+    QCommandLineOption seedopt(QStringLiteral("seed"), QStringLiteral("Seed of the demonstration site."),
+                               QStringLiteral("N"), QStringLiteral("1"));
+    QCommandLineOption tickopt(QStringLiteral("tick"), QStringLiteral("Seconds between simulation steps."),
+                               QStringLiteral("S"), QStringLiteral("15"));
+    parser.addOptions({dataopt, portopt, bindopt, demoopt, seedopt, tickopt});
+    parser.process(app);
+
+    bool ok = false;
+    const uint port = parser.value(portopt).toUInt(&ok);
+    if (!ok || port > 65535) {
+        complain(QStringLiteral("not a port: %1").arg(parser.value(portopt)));
+        return 2;
+    }
+    QHostAddress address;
+    if (!address.setAddress(parser.value(bindopt))) {
+        complain(QStringLiteral("not an address: %1").arg(parser.value(bindopt)));
+        return 2;
+    }
+    const quint32 seed = parser.value(seedopt).toUInt(&ok);
+    if (!ok) {
+        complain(QStringLiteral("not a seed: %1").arg(parser.value(seedopt)));
+        return 2;
+    }
+    const int ticksec = parser.value(tickopt).toInt(&ok);
+    if (!ok || ticksec < 1) {
+        complain(QStringLiteral("not a tick period: %1").arg(parser.value(tickopt)));
+        return 2;
+    }
+    const QString datadir = parser.value(dataopt);
+    if (!QDir().mkpath(datadir)) {
+        complain(QStringLiteral("cannot create the data folder %1").arg(datadir));
+        return 1;
+    }
+
+    tsite site(datadir, [](const QString &path, QString *why) { return tsimserver::open(path, why); });
+    QString why;
+    if (parser.isSet(demoopt) && !site.store().hastable()) {
+        std::vector<tdemoserver> demo = createdemo(datadir, seed, &why);
+        if (demo.empty()) {
+            complain(QStringLiteral("the demonstration site could not be made: %1").arg(why));
+            return 1;
+        }
+        if (!site.adddemo(demo, &why)) {
+            complain(why);
+            return 1;
+        }
+        say(QStringLiteral("demonstration site created in %1 (administrator %2)")
+                .arg(QDir(datadir).absolutePath(), QString::fromLatin1(demoadmin)));
+    }
+    if (!site.load(&why))
+        complain(why.trimmed());
+
+    tservice service(site);
+    if (!service.start(address, quint16(port), &why)) {
+        complain(QStringLiteral("cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(why));
+        return 1;
+    }
+
+    // SIGINT and SIGTERM end the event loop; the service then finishes the
+    // requests in flight.
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalpipe) != 0) {
+        complain(QStringLiteral("cannot set up the signal handling"));
+        return 1;
+    }
+    QSocketNotifier notifier(signalpipe[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+    struct sigaction sa = {};
+    sa.sa_handler = onsignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&site] { site.tick(QDateTime::currentDateTime()); });
+    clock.start(ticksec * 1000);
+
+    say(QStringLiteral("listening on %1:%2").arg(service.address().toString()).arg(service.port()));
+    int code = app.exec();
+    clock.stop();
+    service.stop();
+    say(QStringLiteral("stopped"));
+    return code;
+}
