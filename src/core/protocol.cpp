@@ -154,7 +154,7 @@ QByteArray encodecmd(const QString &text, int seed)
     char *o = out.data();
     for (const char ch : plain) {
         const uint8_t c = uint8_t(ch) ^ uint8_t(key >> 8);
-        key = uint16_t((key + c) * scrambmul + scrambadd);
+        key = uint16_t((uint32_t(key) + c) * scrambmul + scrambadd);  // unsigned: wraps, never overflows
         *o++ = hex[c >> 4];
         *o++ = hex[c & 15];
     }
@@ -176,7 +176,7 @@ std::optional<QString> decodecmd(QByteArrayView hex, int seed)
         if (hi < 0 || lo < 0) return std::nullopt;
         const uint8_t c = uint8_t(hi << 4 | lo);
         plain[i] = char(c ^ uint8_t(key >> 8));
-        key = uint16_t((key + c) * scrambmul + scrambadd);
+        key = uint16_t((uint32_t(key) + c) * scrambmul + scrambadd);  // unsigned: wraps, never overflows
     }
     return QString::fromUtf8(plain);
 }

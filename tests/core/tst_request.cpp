@@ -23,6 +23,7 @@ struct tplan
     bool silent = false;       // never answers
     bool closeonly = false;    // hangs up without a header
     int shortby = 0;           // announces more body than it sends, then hangs up
+    int32_t len = INT32_MIN;   // otherwise: the header's length instead of the body's
 };
 
 // A tiny collector on loopback: decodes each request with the shared decoder
@@ -68,6 +69,7 @@ private:
             if (!p.closeonly) {
                 QByteArray reply = encodereply(p.rc, 0, p.body);
                 reply.chop(p.shortby);  // the header still announces the whole body
+                if (p.len != INT32_MIN) qToLittleEndian<int32_t>(p.len, reply.data());
                 guard->write(reply);
             }
             guard->disconnectFromHost();
@@ -222,6 +224,49 @@ private Q_SLOTS:
         QCOMPARE(r.passwd, QStringLiteral("old"));
         QVERIFY(ui->boxes.isEmpty());
         QCOMPARE(ui->appeared, 0);
+    }
+
+    void large_reply_arrives_whole()
+    {
+        tpeer peer;
+        pointat(peer.port());
+        QList<QStringList> rows;
+        for (int i = 0; i < 200'000; ++i) rows << QStringList{QString::number(i), QStringLiteral("NODE%1").arg(i)};
+        const QByteArray body = table(rows);
+        QVERIFY(body.size() > 3'000'000);
+        peer.plan = [&](const tdecodedrequest &) { return tplan{0, 0, body}; };
+        tgrid grid;
+        int rc = -5;
+        QCOMPARE(testcmd("S", "select * from nodes", "", "", "", "", grid, -1, rc), 200'000);
+        QCOMPARE(rc, 0);
+        QCOMPARE(grid.row(199'999), (QStringList{"199999", "NODE199999"}));
+    }
+
+    void bad_reply_lengths_data()
+    {
+        QTest::addColumn<int>("len");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("rc");
+        QTest::addRow("below 0, success code") << -7 << 0 << 9992;
+        QTest::addRow("below 0, error code kept") << -1 << 11 << 11;
+        QTest::addRow("0 with a body sent anyway") << 0 << 0 << 0;
+    }
+    void bad_reply_lengths()
+    {
+        QFETCH(int, len);
+        QFETCH(int, code);
+        QFETCH(int, rc);
+        tpeer peer;
+        pointat(peer.port());
+        peer.plan = [&](const tdecodedrequest &) {
+            tplan p{0, code, table({{"a"}})};
+            p.len = len;
+            return p;
+        };
+        tgrid grid;
+        int got = -5;
+        QCOMPARE(testcmd("S", "select 1", "", "", "", "", grid, -1, got), 0);
+        QCOMPARE(got, rc);
     }
 
     void block_reply_cut_to_its_buffer_data()
