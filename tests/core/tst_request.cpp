@@ -540,6 +540,34 @@ private Q_SLOTS:
         QCOMPARE(ui->appeared, 0);
     }
 
+    void multi_server_stop_ends_the_wait()
+    {
+        tpeer peer;
+        pointat(peer.port());
+        peer.plan = [](const tdecodedrequest &) {
+            tplan p;
+            p.silent = true;
+            return p;
+        };
+        // a window running a multi-server request waits until its stop flag
+        struct tmulti final : twaithost
+        {
+            bool testcmdstop = false;
+            void wait_for_thread(tsocketthread &t) override
+            {
+                QTimer::singleShot(300, [this] { testcmdstop = true; });
+                waituntil(t, [this] { return testcmdstop; });
+            }
+        } window;
+        tgrid grid;
+        int rc = 0;
+        testcmd("S", "select 1", "", "", bypassrc, "", grid, -1, rc, &window);
+        QVERIFY(window.testcmdstop);
+        QCOMPARE(rc, 9992);
+        QVERIFY(ui->boxes.isEmpty());
+        QCOMPARE(ui->appeared, 0);
+    }
+
     void record_upload()
     {
         tpeer peer;
