@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRunnable>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTableView>
 #include <QThread>
 #include <QThreadPool>
@@ -702,6 +704,16 @@ bool Theadgrid_f::eventFilter(QObject *o, QEvent *e)
         if (busy_ && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
                       e->type() == QEvent::MouseButtonDblClick))
             return true;  // the rows are being sorted on another thread
+        if (e->type() == QEvent::Wheel) {
+            // one row per notch
+            auto *w = static_cast<QWheelEvent *>(e);
+            wheelrest_ += w->angleDelta().y();
+            const int notches = wheelrest_ / 120;
+            wheelrest_ -= notches * 120;
+            QScrollBar *sb = localgrid->verticalScrollBar();
+            sb->setValue(sb->value() - notches);
+            return true;
+        }
         if (e->type() == QEvent::MouseButtonPress) {
             auto *m = static_cast<QMouseEvent *>(e);
             const QModelIndex idx = localgrid->indexAt(m->position().toPoint());

@@ -178,6 +178,7 @@ private:
     bool settingwidths_ = false;
     bool busy_ = false;
     bool againadjust_ = false;
+    int wheelrest_ = 0;
     int wintag_ = 0;
     tregistry *store = nullptr;
     tcmdrunner runner;

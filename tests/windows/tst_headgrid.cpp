@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMutex>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTableView>
@@ -452,6 +453,32 @@ private Q_SLOTS:
         QCOMPARE(at(1, 1), QColor(0xFF, 0x80, 0x80));
         QCOMPARE(at(1, 2), QColor(0xE0, 0xE0, 0xE0));
         QCOMPARE(at(0, 2), QColor(0xFF, 0xFF, 0xFF));
+    }
+
+    void wheel_scrolls_one_row_per_notch()
+    {
+        Theadgrid_f hg;
+        hg.setstore(&reg);
+        hg.setcolumns(columns(2));
+        hg.initcols(910);
+        QStringList keys;
+        for (int i = 0; i < 100; ++i) keys << QString::number(i);
+        tgriddata d;
+        d.addblock(keyedgrid(keys));
+        hg.setrows(std::move(d));
+        hg.adjustgrid();
+        hg.resize(300, 300);
+        hg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&hg));
+        QScrollBar *sb = hg.localgrid->verticalScrollBar();
+        QVERIFY(sb->maximum() > 2);
+        const QPoint c = hg.localgrid->viewport()->rect().center();
+        for (int notch = 1; notch <= 2; ++notch) {
+            QWheelEvent wheel(c, hg.localgrid->viewport()->mapToGlobal(c), {}, QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(hg.localgrid->viewport(), &wheel);
+            QCOMPARE(sb->value(), notch);
+        }
     }
 
     void locate_and_multiadjust()
