@@ -63,7 +63,7 @@ struct tpop
 
 QString yn(bool b) { return b ? QStringLiteral("YES") : QStringLiteral("NO"); }
 
-QString adsmmsg(const char *prefix, int no, char sev, const QString &text)
+QString servermsg(const char *prefix, int no, char sev, const QString &text)
 {
     return QStringLiteral("%1%2%3 %4").arg(QLatin1String(prefix)).arg(no, 4, 10, QChar('0')).arg(QChar(sev)).arg(text);
 }
@@ -76,7 +76,7 @@ void actlog(tsimdb &db, const QDateTime &t, int no, char sev, const QString &tex
               {{"DATE_TIME", sqlts(t)},
                {"MSGNO", no},
                {"SEVERITY", QString(QChar(sev))},
-               {"MESSAGE", adsmmsg(client ? "ANE" : "ANR", no, sev, text)},
+               {"MESSAGE", servermsg(client ? "ANE" : "ANR", no, sev, text)},
                {"ORIGINATOR", client ? QStringLiteral("CLIENT") : QStringLiteral("SERVER")},
                {"NODENAME", node.isEmpty() ? QVariant() : QVariant(node)},
                {"OWNERNAME", QVariant()},
@@ -335,9 +335,9 @@ void serverbasics(tpop &p, const QStringList &others)
                                              {"LOG_POOL_PCT_WAIT", 0.0}, {"CUMULATIVE_CONSUMPTION", 123456.0},
                                              {"CONSUMPTION_RESET_DATE", sqlts(p.base.addDays(-900))}});
         for (int i = 1; i <= 4; ++i)
-            p.db.insert(QStringLiteral("DBVOLUMES"), {{"COPY1_NAME", QStringLiteral("ADSM.DB%1").arg(i)},
+            p.db.insert(QStringLiteral("DBVOLUMES"), {{"COPY1_NAME", QStringLiteral("SRV.DB%1").arg(i)},
                                                        {"COPY1_STATUS", QStringLiteral("Sync'd")},
-                                                       {"COPY2_NAME", QStringLiteral("ADSM.DBM%1").arg(i)},
+                                                       {"COPY2_NAME", QStringLiteral("SRV.DBM%1").arg(i)},
                                                        {"COPY2_STATUS", QStringLiteral("Sync'd")},
                                                        {"AVAIL_SPACE_MB", 6000}, {"ALLOC_SPACE_MB", 5000}, {"FREE_SPACE_MB", 1000}});
     } else {
@@ -422,14 +422,14 @@ void policy(tpop &p)
     const int vers = p.def.vers;
     QStringList domains = {QStringLiteral("STANDARD"), QStringLiteral("SERVERS"), QStringLiteral("DESKTOPS"),
                            QStringLiteral("DATABASES")};
-    if (vers >= 710) domains << QStringLiteral("VMWARE");
+    if (vers >= 710) domains << QStringLiteral("VIRTUAL");
     const QString diskdest = QStringLiteral("BACKUPPOOL");
     const QString mainpool = vers >= 713 ? QStringLiteral("DIRPOOL") : diskdest;
     for (const QString &dom : domains) {
         QStringList classes = {QStringLiteral("STANDARD")};
         if (dom == QLatin1String("SERVERS")) classes << QStringLiteral("LONGTERM");
         if (dom == QLatin1String("DATABASES")) classes << QStringLiteral("DB30") << QStringLiteral("LOGS");
-        if (dom == QLatin1String("VMWARE")) classes << QStringLiteral("VMCTL");
+        if (dom == QLatin1String("VIRTUAL")) classes << QStringLiteral("VMCTL");
         p.db.insert(QStringLiteral("DOMAINS"), {{"DOMAIN_NAME", dom}, {"SET_LAST_ACTIVATED", QStringLiteral("STANDARD")},
                                                  {"ACTIVATE_DATE", sqlts(p.base.addDays(-300))}, {"DEFMGMTCLASS", QStringLiteral("STANDARD")},
                                                  {"NUM_NODES", 0}, {"BACKRETENTION", 30}, {"ARCHRETENTION", 365},
@@ -485,7 +485,7 @@ void storage(tpop &p)
         p.db.insert(QStringLiteral("DEVCLASSES"), {{"DEVCLASS_NAME", name}, {"ACCESS_STRATEGY", access}, {"STGPOOL_COUNT", 0},
                                                     {"DEVTYPE", type}, {"FORMAT", type == QLatin1String("LTO") ? QStringLiteral("DRIVE") : QString()},
                                                     {"CAPACITY", cap}, {"MOUNTLIMIT", QString::number(mountlimit)},
-                                                    {"MOUNTWAIT", 60}, {"MOUNTRETENTION", 60}, {"PREFIX", QStringLiteral("ADSM")},
+                                                    {"MOUNTWAIT", 60}, {"MOUNTRETENTION", 60}, {"PREFIX", QStringLiteral("KRV")},
                                                     {"LIBRARY_NAME", lib.isEmpty() ? QVariant() : QVariant(lib)},
                                                     {"DIRECTORY", dir.isEmpty() ? QVariant() : QVariant(dir)},
                                                     {"SERVERNAME", QVariant()}, {"SHARED", QStringLiteral("NO")},
@@ -554,7 +554,7 @@ void storage(tpop &p)
     for (const auto &[pool, n] : {std::pair{QStringLiteral("BACKUPPOOL"), 4}, std::pair{QStringLiteral("ARCHIVEPOOL"), 2}}) {
         for (int i = 1; i <= n; ++i)
             p.db.insert(QStringLiteral("VOLUMES"),
-                        {{"VOLUME_NAME", z ? QStringLiteral("ADSM.%1.V%2").arg(pool.left(3)).arg(i)
+                        {{"VOLUME_NAME", z ? QStringLiteral("KRV.%1.V%2").arg(pool.left(3)).arg(i)
                                            : QStringLiteral("/tsm/disk/%1%2.dsm").arg(pool.left(3).toLower()).arg(i, 2, 10, QChar('0'))},
                          {"STGPOOL_NAME", pool}, {"DEVCLASS_NAME", QStringLiteral("DISK")}, {"EST_CAPACITY_MB", 100000.0},
                          {"PCT_UTILIZED", double(p.rng.below(900)) / 10}, {"STATUS", QStringLiteral("ONLINE")},
@@ -699,9 +699,9 @@ void clients(tpop &p)
     const tkind kinds[] = {
         {"WinNT", "STANDARD", "CLIENT", "WS", 30, 0},       {"WinNT", "SERVERS", "CLIENT", "WINSRV", 18, 0},
         {"Linux x86-64", "SERVERS", "CLIENT", "LNX", 18, 0}, {"AIX", "SERVERS", "CLIENT", "AIX", 8, 0},
-        {"Mac", "DESKTOPS", "CLIENT", "MAC", 6, 0},          {"TDP MSSQL Win64", "DATABASES", "CLIENT", "SQL", 6, 0},
-        {"DB2", "DATABASES", "CLIENT", "DB2", 5, 0},         {"TDP VMware", "VMWARE", "CLIENT", "VMDC", 3, 710},
-        {"NetApp", "SERVERS", "NAS", "NAS", 2, 0},
+        {"Mac", "DESKTOPS", "CLIENT", "MAC", 6, 0},          {"SQL API Win64", "DATABASES", "CLIENT", "SQL", 6, 0},
+        {"DB API", "DATABASES", "CLIENT", "DBA", 5, 0},         {"VM API", "VIRTUAL", "CLIENT", "VMDC", 3, 710},
+        {"NAS filer", "SERVERS", "NAS", "NAS", 2, 0},
     };
     int total = 0;
     for (const auto &k : kinds)
@@ -734,19 +734,19 @@ void clients(tpop &p)
                 node.filespaces << QStringLiteral("\\\\%1\\d$").arg(host);
                 node.fstypes << QStringLiteral("NTFS");
             }
-        } else if (node.platform.startsWith(QLatin1String("TDP MSSQL"))) {
+        } else if (node.platform.startsWith(QLatin1String("SQL API"))) {
             node.filespaces << QStringLiteral("%1\\data\\0001").arg(host.toUpper()) << QStringLiteral("%1\\meta\\0000").arg(host.toUpper());
             node.fstypes << QStringLiteral("API:SqlData") << QStringLiteral("API:SqlMeta");
-        } else if (node.platform == QLatin1String("DB2")) {
+        } else if (node.platform == QLatin1String("DB API")) {
             node.filespaces << QStringLiteral("/PRODDB") << QStringLiteral("/PRODDB/NODE0000");
-            node.fstypes << QStringLiteral("API:DB2/LINUXX8664") << QStringLiteral("API:DB2/LINUXX8664");
-        } else if (node.platform == QLatin1String("TDP VMware")) {
+            node.fstypes << QStringLiteral("API:DB/LINUXX8664") << QStringLiteral("API:DB/LINUXX8664");
+        } else if (node.platform == QLatin1String("VM API")) {
             const int vms = p.rng.between(3, 8);
             for (int v = 1; v <= vms; ++v) {
                 node.filespaces << QStringLiteral("\\VMFULL-vm%1%2").arg(host).arg(v, 2, 10, QChar('0'));
                 node.fstypes << QStringLiteral("API:TSMVM");
             }
-        } else if (node.platform == QLatin1String("NetApp")) {
+        } else if (node.platform == QLatin1String("NAS filer")) {
             node.filespaces << QStringLiteral("/vol/vol0") << QStringLiteral("/vol/home");
             node.fstypes << QStringLiteral("WAFL") << QStringLiteral("WAFL");
         } else if (node.platform == QLatin1String("Mac")) {
@@ -762,7 +762,7 @@ void clients(tpop &p)
     // a VM data mover needs its proxy
     QString mover;
     for (auto &node : p.nodes)
-        if (node.platform == QLatin1String("TDP VMware")) {
+        if (node.platform == QLatin1String("VM API")) {
             mover = node.name + QStringLiteral("_DM");
             break;
         }
@@ -801,7 +801,7 @@ void clients(tpop &p)
                      {"SESSION_INITIATION", QStringLiteral("ClientOrServer")}, {"CLIENT_HLA", node.address},
                      {"CLIENT_LLA", QStringLiteral("1501")}, {"COLLOCGROUP_NAME", group.isEmpty() ? QVariant() : QVariant(group)},
                      {"PROXY_TARGET", QString()},
-                     {"PROXY_AGENT", node.platform == QLatin1String("TDP VMware") ? mover : QString()},
+                     {"PROXY_AGENT", node.platform == QLatin1String("VM API") ? mover : QString()},
                      {"EMAIL_ADDRESS", QString()}, {"DEDUPLICATION", QStringLiteral("ServerOnly")},
                      {"CLIENT_OS_NAME", win ? QStringLiteral("WIN:Windows Server 2019") : QStringLiteral("LNX:Red Hat Enterprise Linux 8")},
                      {"CLIENT_SYSTEM_ARCHITECTURE", QStringLiteral("x64")}, {"REPL_STATE", QStringLiteral("ENABLED")},
@@ -857,8 +857,8 @@ void clients(tpop &p)
                                                   {"TOTAL_MB", p.rng.below(1900000)}});
     }
     if (!mover.isEmpty())
-        p.db.insert(QStringLiteral("NODES"), {{"NODE_NAME", mover}, {"PLATFORM_NAME", QStringLiteral("TDP VMware")},
-                                               {"DOMAIN_NAME", QStringLiteral("VMWARE")}, {"NODETYPE", QStringLiteral("CLIENT")},
+        p.db.insert(QStringLiteral("NODES"), {{"NODE_NAME", mover}, {"PLATFORM_NAME", QStringLiteral("VM API")},
+                                               {"DOMAIN_NAME", QStringLiteral("VIRTUAL")}, {"NODETYPE", QStringLiteral("CLIENT")},
                                                {"LOCKED", QStringLiteral("NO")}, {"LASTACC_TIME", sqlts(p.base.addSecs(-3000))},
                                                {"REG_TIME", sqlts(p.base.addDays(-200))}, {"TCP_ADDRESS", QStringLiteral("10.30.9.9")},
                                                {"TCP_NAME", mover.toLower()}, {"CLIENT_HLA", QStringLiteral("10.30.9.9")}});
@@ -882,8 +882,7 @@ void clients(tpop &p)
                                                {"FILEPROCESS", QStringLiteral("No")}, {"RPFEXPIREDAYS", 60}});
     p.db.insert(QStringLiteral("DRMMACHINE"), {{"MACHINE_NAME", QStringLiteral("RECOVERY1")}, {"PRIORITY", 1},
                                                 {"BUILDING", QStringLiteral("B2")}, {"FLOOR", QStringLiteral("1")},
-                                                {"ROOM", QStringLiteral("104")}, {"DESCRIPTION", QStringLiteral("Server recovery machine")},
-                                                {"ADSM_SERVER", QStringLiteral("YES")}});
+                                                {"ROOM", QStringLiteral("104")}, {"DESCRIPTION", QStringLiteral("Server recovery machine")}});
     p.db.insert(QStringLiteral("DRMCSTGPOOLS"), {{"STGPOOL_NAME", QStringLiteral("COPYPOOL")}});
     p.db.insert(QStringLiteral("DRMPSTGPOOLS"), {{"STGPOOL_NAME", QStringLiteral("TAPEPOOL")}});
     for (int d = 1; d <= 7; ++d)
@@ -942,7 +941,7 @@ std::vector<tsched> schedules(tpop &p)
         {QStringLiteral("DATABASES"), QStringLiteral("DB_FULL"), QStringLiteral("Command"), QStringLiteral("22:00:00"), 0},
     };
     if (vers >= 710)
-        out.push_back({QStringLiteral("VMWARE"), QStringLiteral("VM_INCR"), QStringLiteral("Backup"), QStringLiteral("01:00:00"), 0});
+        out.push_back({QStringLiteral("VIRTUAL"), QStringLiteral("VM_INCR"), QStringLiteral("Backup"), QStringLiteral("01:00:00"), 0});
     for (const auto &s : out)
         p.db.insert(QStringLiteral("CLIENT_SCHEDULES"),
                     {{"DOMAIN_NAME", s.domain}, {"SCHEDULE_NAME", s.name}, {"DESCRIPTION", QStringLiteral("%1 schedule").arg(s.action)},
@@ -1089,7 +1088,9 @@ void startprocess(tsimdb &db, trng &rng, const QDateTime &at, int minutes)
                                 "Unreadable Files: 0, Unreadable Bytes: 0. Current Physical File (bytes): %3 Current output "
                                 "volume(s): %4.")
                      .arg(rng.below(9000)).arg(grouped(qint64(rng.between(1, 900000)) * 1000)).arg(grouped(rng.below(90000000)))
-                     .arg(db.scalar(QStringLiteral("SELECT volume_name FROM drives WHERE volume_name IS NOT NULL")).toString());
+                     .arg(db.scalar(QStringLiteral("SELECT coalesce((SELECT volume_name FROM drives WHERE volume_name IS NOT NULL), "
+                                                   "(SELECT min(volume_name) FROM volumes WHERE stgpool_name='TAPEPOOL' AND status='FILLING'))"))
+                              .toString());
     else if (kind == QLatin1String("Expiration"))
         status = QStringLiteral("Examined %1 objects, deleting %2 backup objects, 0 archive objects, 0 DB backup volumes, "
                                 "0 recovery plan files; 0 objects have been retried and 0 errors encountered.")

@@ -202,7 +202,7 @@ private slots:
             "select distinct group_name from server_group order by group_name",
             "select distinct platform_name from nodes order by platform_name", "select distinct id from retsets order by id",
             "select distinct name from retrules order by name", "select domain_name,schedule_name from client_schedules",
-            "select node_name,proxy_agent from nodes where domain_name='VMWARE' order by node_name",
+            "select node_name,proxy_agent from nodes where domain_name='VIRTUAL' order by node_name",
             "select node_name,nodetype from nodes order by node_name",
             "select system_priv from admins where admin_name='ADMIN'",
         };
