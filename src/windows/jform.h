@@ -1,0 +1,210 @@
+#pragma once
+// Tjform: the base of every window that shows data from a storage server.
+// It owns the target (one server, or a set of servers), the build cycle and
+// its captions, the remembered bounds, version gating, the window's own
+// requests and waits, the top bar and the shared keys.
+#include "core/globmod.h"
+#include "core/multiserver.h"
+#include "core/request.h"
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+class QMenu;
+class QStatusBar;
+class QVBoxLayout;
+class Theadgrid_f;
+class Ttopbar_f;
+class Twaitframe_f;
+class tsocketthread;
+
+inline const QString allserverstext = QStringLiteral("All servers");
+inline constexpr int servviewsize = colslots * servslots;  // 651 bytes in a .svi file
+inline constexpr int windowrecsize = 760;
+
+// ---- server views ---------------------------------------------------------
+
+// The selection last made in the server selection dialog (process-wide).
+tservview &curview();
+QString servviewpath(const QString &name);
+// One byte per server, index collector * 31 + server; anything but 651 bytes
+// is refused with a reason.
+std::optional<tservview> decodeservview(QByteArrayView bytes, QString *why = nullptr);
+QByteArray encodeservview(const tservview &v);
+std::optional<tservview> readservview(const QString &name, QString *why = nullptr);
+bool writeservview(const QString &name, const tservview &v);
+
+// ---- the window record of window configurations -----------------------------
+
+struct twindowrec
+{
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    int32_t tag = 0;
+    int32_t col = 0;       // -2 in multi-server mode
+    QString content;       // server name, or mycontent in multi-server mode
+    tservview view{};
+};
+QByteArray encodewindowrec(const twindowrec &r);
+std::optional<twindowrec> decodewindowrec(QByteArrayView bytes, QString *why = nullptr);
+
+// ---- what the window needs of parts that land elsewhere ---------------------
+
+class Tjform;
+struct twindowhooks
+{
+    // The navigator's startwindow: opens window tag on a target.
+    std::function<Tjform *(int tag, const QString &serv, int col)> startwindow;
+    // The server selection dialog: false when cancelled.
+    std::function<bool(Tjform *w, int minlevel, bool crosscap, QString &serv, int &col)> chooseserver;
+    // The main window's status cycle is running.
+    std::function<bool()> statuscyclebusy;
+    // The navigator's list of open windows and the main window's "Windows" menu.
+    std::function<void(int slot, const QString &text, Tjform *w)> addentry;
+    std::function<void(int slot)> removeentry;
+    // The print preview (a later part); null: not available yet.
+    std::function<void(Tjform *w)> printpreview;
+    // The related windows of a tag: (text, tag), from the window catalogue.
+    std::function<std::vector<std::pair<QString, int>>(int tag)> related;
+};
+twindowhooks &windowhooks();
+
+// The process-wide references the print and save actions work on.
+struct tactiverefs
+{
+    QPointer<Tjform> activewin;
+    QPointer<QWidget> activechart, activegrid, activeheader, activegant, activeline;
+};
+tactiverefs &active();
+
+// The transport multi-server and parallel requests use in production:
+// testcmd with "BYPASSRC" (no dialogs off the user-interface thread), its
+// wait given up when the batch is cancelled.
+ttransport requesttransport();
+// A table of every collector slot and its servers, as the server choice needs.
+tmultitable currentmultitable();
+
+class Tjform : public QWidget, public twaithost
+{
+    Q_OBJECT
+public:
+    // tag: the window kind; name: the component name used in trace lines.
+    Tjform(int tag, const QString &caption, const QString &name, bool crosscap, QWidget *parent = nullptr);
+    ~Tjform() override;
+
+    // ---- hooks, in their slot order ----
+    virtual void savecols() {}
+    virtual void buildcontent() {}
+    virtual void updatecontent();
+    virtual void printprepare() {}
+    virtual void print() {}
+    virtual void savetofile() {}
+    virtual bool FormCloseQuery();
+    virtual void FormActivate();
+    virtual void localformactivate() {}
+    virtual void localformshow() {}
+    virtual int alternateshow(bool os390, int version) { return -1; }
+    virtual bool localclosequery() { return true; }
+    virtual QString getprinthead() const;
+    virtual void PrintClick();
+    virtual void mybringtofront();
+
+    // ---- target ----
+    // False (nothing changed) when a view file is gone and the user declines,
+    // or a multi-server target is given to a window that cannot show several.
+    bool settarget(const QString &serv, int col);
+    QString mytserv() const;
+    int mytcol() const;     // -1 resolved to the current collector
+    int mytservnum() const;
+    bool crossmodeon() const { return crossmode; }
+
+    // ---- build cycle ----
+    void startbuild();
+    void endbuild();
+    QString timestamp() const;
+
+    // ---- bounds ----
+    void usebounds();
+    void savebounds(QByteArray *stream, int offset);
+
+    // ---- version gating ----
+    int servvers() const;   // own server's, or the lowest of the view (999 when none)
+    bool checkvers(int atleast) const;
+    bool checkversext(int lowest, int highest) const;
+    void adjustpopup(QMenu *popup) const;
+    QString buildselcols(std::span<const tselcoldesc> cols) const;
+
+    // ---- requests ----
+    int mydocmd(const QString &kind, const QString &p1, const QString &p2, const QString &p3, const QString &p4,
+                tgrid &grid);
+    bool myperformcmd(const QString &cmd, const QString &okmsg);
+    void wait_for_thread(tsocketthread &t) override;
+    // The servers a multi-server request goes to (one in single mode).
+    std::vector<ttarget> targets(int pvers = 0) const;
+    tmultiresult mydomulticmd(const tmultireq &req, tgrid &grid, std::vector<tservref> &rowserv);
+    tmultiresult mymultiselect(std::span<const tselcoldesc> cols, const QString &seltail, tgrid &grid,
+                               std::vector<tservref> &rowserv);
+    int mysingleselect(std::span<const tselcoldesc> cols, const QString &seltail, tgrid &grid);
+    int mydoparcmd(const tmultireq &req, tgrid &recv);
+    bool waitformydoparcmd();
+    void settransport(ttransport t) { transport_ = std::move(t); }
+    // The servers that did not answer the last multi-server request.
+    const tmultiresult &lastmulti() const { return lastmulti_; }
+
+    // ---- fields ----
+    const int tag;
+    const QString name;
+    QString pmytserv;
+    int pmytcol = -1;
+    std::array<QPointer<QObject>, parslots> parthreadarr{};
+    std::array<int32_t, parslots> parthreadres{};
+    QString capsave;
+    QString mycontent;
+    QString initselect;
+    int sortcol = -1;
+    int mywinslot = 0;
+    bool sortorder = false;
+    bool onscreen = false;
+    bool crosscapable = false;
+    bool crossmode = false;
+    bool gettingdata = false;
+    bool doingmulti = false;
+    std::atomic<bool> testcmdstop{false};
+    Twaitframe_f *wframe = nullptr;
+    Theadgrid_f *myhg = nullptr;
+    QWidget *myhg2 = nullptr;   // the tabbed frame of a later part
+    tservview myview{};
+    int lastrc = 0;
+
+    Ttopbar_f *topbar = nullptr;
+    QWidget *body = nullptr;         // where a window puts its content
+    QStatusBar *statusbar = nullptr;
+
+    // The status bar's text, with the servers that did not answer.
+    void setstatus(const QString &text);
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void trace(const QString &what) const;
+    QVBoxLayout *bodylayout = nullptr;
+
+private:
+    void listentry();
+    tmultiresult runmulti(const std::function<tmultiresult(tmultirun &)> &go);
+    QRect normalbounds_;
+    ttransport transport_;
+    tmultiresult lastmulti_;
+    std::unique_ptr<tparcmds> par_;
+    std::array<tgrid *, parslots> parrecv_{};
+    QString statustext_;
+};

@@ -1,0 +1,343 @@
+#include "jtform.h"
+#include "core/debuglog.h"
+#include "core/lookuplists.h"
+#include "core/prompts.h"
+#include "core/registry.h"
+#include "headgrid.h"
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// What the header grid frames ask of the window they sit in.
+class Tjtform::towner final : public theadgridowner
+{
+public:
+    explicit towner(Tjtform *w) : w_(w) {}
+    int windowtag() const override { return w_->tag; }
+    bool crosscapable() const override { return w_->crosscapable; }
+    bool crossmode() const override { return w_->crossmode; }
+    QString ownserver() const override { return w_->pmytserv; }
+    int owncol() const override { return w_->pmytcol == -1 ? glob().curcol : w_->pmytcol; }
+    bool checkvers(int atleast) const override { return w_->checkvers(atleast); }
+    void donefiltering(Theadgrid_f *f) override { w_->donefiltering(f); }
+    void hgclick(Theadgrid_f *f) override { w_->hgclick(f); }
+    void hgactionclick(int col, int row) override { w_->hgactionclick(col, row); }
+    QColor gethgcolor(int col, int row, QColor def) override { return w_->gethgcolor(col, row, def); }
+
+private:
+    Tjtform *w_;
+};
+
+Tjtform::Tjtform(int tag, const QString &caption, const QString &name, bool crosscap, QWidget *parent)
+    : Tjform(tag, caption, name, crosscap, parent), owner_(std::make_unique<towner>(this))
+{
+    cols.fill(0);
+    for (int i = 0; i < 51; ++i) cols[size_t(i)] = 100;
+}
+
+Tjtform::~Tjtform()
+{
+    // the frames hold a pointer to the owner: they go first
+    for (Theadgrid_f *f : findChildren<Theadgrid_f *>()) f->myparent = nullptr;
+}
+
+Theadgrid_f *Tjtform::addheadgrid()
+{
+    auto *hg = new Theadgrid_f(body, owner_.get());
+    hg->setObjectName(QStringLiteral("hg"));
+    bodylayout->addWidget(hg, 1);
+    return hg;
+}
+
+QMenu *Tjtform::makepop1()
+{
+    if (!pop1) {
+        pop1 = new QMenu(this);
+        pop1->setObjectName(QStringLiteral("pop1"));
+    }
+    return pop1;
+}
+
+void Tjtform::initcols()
+{
+    for (QWidget *w : body->findChildren<QWidget *>()) {
+        if (w->objectName() == u"header") head = w;
+        if (w->objectName() == u"localgrid" && !qobject_cast<Theadgrid_f *>(w->parentWidget())) grid = w;
+        if (auto *hg = qobject_cast<Theadgrid_f *>(w)) {
+            myhg = hg;
+            hg->initcols(tag);
+            grid = hg->localgrid;
+            head = hg->header;
+        }
+    }
+    if (pop1 && pop1->objectName().toUpper() == u"POP1") {
+        pop1->addSeparator();
+        pop1->addAction(QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P), this, [this] { PrintClick(); });
+        QAction *save = pop1->addAction(QStringLiteral("Save to file"), QKeySequence(Qt::CTRL | Qt::Key_S), this,
+                                        [this] { savetofile(); });
+        save->setEnabled(grid || head);
+        pop1->addAction(QStringLiteral("Update now"), QKeySequence(Qt::Key_F5), this, [this] {
+            if (!gettingdata && !doingmulti) buildcontent();
+        });
+        pop1->addAction(QStringLiteral("Export row or column to clipboard"), this, [this] { exporttoclipboard(); });
+    }
+    if (myhg && pop1) {
+        myhg->localgrid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(myhg->localgrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+            adjustpopup(pop1);
+            myhg->multiadjust(pop1);
+            pop1->popup(myhg->localgrid->viewport()->mapToGlobal(p));
+        });
+    }
+}
+
+void Tjtform::savecols()
+{
+    logline(name + QStringLiteral(" start savecols"));
+    for (Theadgrid_f *f : findChildren<Theadgrid_f *>()) f->savecolinfo(tag);
+    logline(name + QStringLiteral(" end savecols"));
+}
+
+bool Tjtform::FormCloseQuery()
+{
+    if (gettingdata || doingmulti) return false;
+    savecols();
+    return Tjform::FormCloseQuery();
+}
+
+void Tjtform::printdata(Theadgrid_f *frame)
+{
+    // The page engine is a later part; until it lands the user is told so
+    // instead of getting an empty preview.
+    prompter().msgbox(QStringLiteral("Printing is not available yet."), QStringLiteral("Info"));
+}
+
+void Tjtform::print()
+{
+    for (Theadgrid_f *f : findChildren<Theadgrid_f *>()) printdata(f);
+}
+
+namespace {
+QString csvfield(const QString &s)
+{
+    if (!s.contains(u',') && !s.contains(u'"') && !s.contains(u'\n') && !s.contains(u'\r')) return s;
+    QString q = s;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+std::vector<int> visiblecols(Theadgrid_f *f)
+{
+    std::vector<int> out;
+    const int n = f->model()->columnCount();
+    for (int c = 0; c < n; ++c)
+        if (size_t(c) >= f->colonoff.size() || f->colonoff[size_t(c)]) out.push_back(c);
+    return out;
+}
+}  // namespace
+
+bool Tjtform::savecsv(Theadgrid_f *frame, const QString &path, QString *why)
+{
+    const tgridmodel *m = frame->model();
+    const std::vector<int> cs = visiblecols(frame);
+    QString out;
+    QStringList line;
+    for (int c : cs) line << csvfield(m->columns()[size_t(c)].title.trimmed());
+    out += line.join(u',') + QStringLiteral("\r\n");
+    for (int r = 0; r < m->visiblerows(); ++r) {
+        line.clear();
+        for (int c : cs) line << csvfield(m->celltext(c, r));
+        out += line.join(u',') + QStringLiteral("\r\n");
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (why) *why = f.errorString();
+        return false;
+    }
+    f.write(out.toUtf8());
+    if (!f.commit()) {
+        if (why) *why = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+void Tjtform::savetofile()
+{
+    for (Theadgrid_f *f : findChildren<Theadgrid_f *>()) {
+        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save to file"), QString(),
+                                                          QStringLiteral("Comma separated values (*.csv)"));
+        if (path.isEmpty()) continue;
+        QString why;
+        if (!savecsv(f, path, &why)) prompter().msgbox(why, QStringLiteral("Error"));
+    }
+}
+
+QString Tjtform::exporttext(Theadgrid_f *frame, bool row)
+{
+    const tgridmodel *m = frame->model();
+    const QModelIndex cur = frame->localgrid->currentIndex();
+    if (!cur.isValid()) return {};
+    QStringList parts;
+    if (row) {
+        for (int c : visiblecols(frame)) parts << m->celltext(c, cur.row());
+        return parts.join(u'\t');
+    }
+    for (int r = 0; r < m->visiblerows(); ++r) parts << m->celltext(cur.column(), r);
+    return parts.join(u'\n');
+}
+
+void Tjtform::exporttoclipboard()
+{
+    if (!myhg) return;
+    const auto choice = prompter().asklist(QStringLiteral("Export row or column to clipboard"),
+                                           {QStringLiteral("Row"), QStringLiteral("Column")});
+    if (!choice) return;
+    QApplication::clipboard()->setText(exporttext(myhg, *choice == u"Row"));
+}
+
+QString commentfile(const QString &nodename, QString *why)
+{
+    for (QChar c : nodename) {
+        if (c.unicode() < 0x20 || c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' || c == u'"' ||
+            c == u'<' || c == u'>' || c == u'|') {
+            if (why) *why = QStringLiteral("The node name cannot be part of a file name : ") + nodename;
+            return {};
+        }
+    }
+    if (nodename.contains(QStringLiteral(".."))) {
+        if (why) *why = QStringLiteral("The node name cannot be part of a file name : ") + nodename;
+        return {};
+    }
+    return QStringLiteral("nc_") + nodename + QStringLiteral(".txt");
+}
+
+bool Tjtform::do_comment(const QString &nodename)
+{
+    if (nodename.isEmpty()) return false;
+    QString why;
+    const QString file = commentfile(nodename, &why);
+    if (file.isEmpty()) {
+        prompter().msgbox(why, QStringLiteral("Error"));
+        return false;
+    }
+    Teditor2_f ed(QStringLiteral("Comments for ") + nodename, this);
+    tgrid g;
+    mydocmd(QStringLiteral("O"), QStringLiteral("U"), file, QString(), QString(), g);
+    ed.memo->setPlainText(lastrc == 0 && g.rows() > 0 ? g.cell(0, 0) : QString());
+    ed.savebut->setEnabled(true);
+    if (ed.exec() != QDialog::Accepted) return false;
+    const QString text = ed.memo->toPlainText();
+    tgrid answer;
+    if (!text.trimmed().isEmpty())
+        mydocmd(QStringLiteral("P"), QStringLiteral("N"), file, text, QString(), answer);
+    else
+        mydocmd(QStringLiteral("Y"), QStringLiteral("C"), file, QString(), QString(), answer);
+    return true;
+}
+
+QString Tjtform::picklist(int kind, const QString &domain)
+{
+    QStringList items;
+    const QString serv = mytserv();
+    const int col = mytcol();
+    switch (kind) {
+    case 1: mylist_admins(items, QString(), serv, col); break;
+    case 2: mylist_domains(items, QString(), serv, col); break;
+    case 3: mylist_adminscheds(items, QString(), serv, col); break;
+    case 4: mylist_scripts(items, QString(), serv, col); break;
+    case 5: mylist_optionsets(items, QString(), serv, col); break;
+    case 6: mylist_servers(items, QString(), serv, col); break;
+    case 7: mylist_servergroups(items, QString(), serv, col); break;
+    case 8: mylist_clientscheds(items, domain, serv, col); break;
+    default: return {};
+    }
+    Tgetsellist_f d(items, this);
+    return d.exec() == QDialog::Accepted ? d.ticked() : QString();
+}
+
+// ---- Teditor2_f -------------------------------------------------------------
+
+namespace {
+constexpr int editortag = 98;
+}
+
+Teditor2_f::Teditor2_f(const QString &title, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("editor2"));
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Editor") : title);
+    auto *lay = new QVBoxLayout(this);
+    auto *bar = new QToolBar(this);
+    lay->addWidget(bar);
+    memo = new QPlainTextEdit(this);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lay->addWidget(memo, 1);
+    auto button = [&](const QString &text) {
+        auto *b = new QToolButton(this);
+        b->setText(text);
+        bar->addWidget(b);
+        return b;
+    };
+    undobut = button(QStringLiteral("Undo"));
+    cutbut = button(QStringLiteral("Cut"));
+    copybut = button(QStringLiteral("Copy"));
+    pastebut = button(QStringLiteral("Paste"));
+    bar->addSeparator();
+    savebut = button(QStringLiteral("Save and exit"));
+    quitbut = button(QStringLiteral("Quit"));
+    savebut->setEnabled(false);
+    connect(undobut, &QToolButton::clicked, memo, &QPlainTextEdit::undo);
+    connect(cutbut, &QToolButton::clicked, memo, &QPlainTextEdit::cut);
+    connect(copybut, &QToolButton::clicked, memo, &QPlainTextEdit::copy);
+    connect(pastebut, &QToolButton::clicked, memo, &QPlainTextEdit::paste);
+    connect(savebut, &QToolButton::clicked, this, &QDialog::accept);
+    connect(quitbut, &QToolButton::clicked, this, &QDialog::reject);
+    resize(520, 360);
+    if (const twinposrec *e = glob().winpos.at(editortag); e && e->stored())
+        setGeometry(e->left, e->top, std::max(e->width, 200), std::max(e->height, 150));
+}
+
+Teditor2_f::~Teditor2_f()
+{
+    if (!isMaximized() && !isMinimized()) glob().winpos.store(editortag, geometry());
+}
+
+// ---- Tgetsellist_f ------------------------------------------------------------
+
+Tgetsellist_f::Tgetsellist_f(const QStringList &items, QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Select one or more items"));
+    auto *lay = new QVBoxLayout(this);
+    list = new QListWidget(this);
+    for (const QString &s : items) {
+        auto *it = new QListWidgetItem(s, list);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Unchecked);
+    }
+    lay->addWidget(list, 1);
+    auto *bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(bb, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    lay->addWidget(bb);
+}
+
+QString Tgetsellist_f::ticked() const
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked) out << list->item(i)->text();
+    return out.join(u',');
+}
