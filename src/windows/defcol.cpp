@@ -21,8 +21,10 @@ Tdefcol_f::Tdefcol_f(int slot, QWidget *parent) : QDialog(parent), slot_(slot >=
     hostedit = new QLineEdit(this);
     hostedit->setMaxLength(80);
     instancebox = new QComboBox(this);
-    instancebox->addItems({QStringLiteral("Instance 1 (port 1955)"), QStringLiteral("Instance 2 ( port 1954)"),
-                           QStringLiteral("Instance 3 (port 1953)")});
+    // each entry carries its port
+    instancebox->addItem(QStringLiteral("Instance 1 (port 1955)"), instanceports[0]);
+    instancebox->addItem(QStringLiteral("Instance 2 ( port 1954)"), instanceports[1]);
+    instancebox->addItem(QStringLiteral("Instance 3 (port 1953)"), instanceports[2]);
     ipv4but = new QRadioButton(QStringLiteral("IPv4"), this);
     ipv6but = new QRadioButton(QStringLiteral("IPv6"), this);
     ipv4but->setChecked(true);
@@ -63,6 +65,12 @@ Tdefcol_f::Tdefcol_f(int slot, QWidget *parent) : QDialog(parent), slot_(slot >=
     connect(cancelbut, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+int Tdefcol_f::chosenport() const
+{
+    const QVariant v = instancebox->currentData();
+    return v.isValid() ? v.toInt() : instanceports[0];
+}
+
 bool Tdefcol_f::checked()
 {
     const QString msg = checkcollector(slot_, nameedit->text(), hostedit->text());
@@ -76,7 +84,7 @@ void Tdefcol_f::testbutClick()
     statuslabel->setText(QStringLiteral("Testing the communication..."));
     tcolrec &scratch = glob().colarr[scratchcol];
     scratch.host = hostedit->text().trimmed();
-    scratch.port = instanceports[instancebox->currentIndex() < 0 ? 0 : instancebox->currentIndex()];
+    scratch.port = chosenport();
     scratch.ipv6 = ipv6but->isChecked();
     tgrid grid;
     int rc = 0;
@@ -106,7 +114,7 @@ void Tdefcol_f::okbutClick()
     c.name = nameedit->text().trimmed();
     c.host = hostedit->text().trimmed();
     c.ipv6 = ipv6but->isChecked();
-    c.port = instanceports[instancebox->currentIndex() < 0 ? 0 : instancebox->currentIndex()];
+    c.port = chosenport();
     if (slot_ < 0) {
         c.online = true;
         c.lastserv = 0;

@@ -33,5 +33,6 @@ public:
 
 private:
     bool checked();
+    int chosenport() const;
     int slot_;
 };
