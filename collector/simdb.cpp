@@ -1,6 +1,5 @@
 #include "simdb.h"
 #include "schema.h"
-#include <QPasswordDigestor>
 #include <QCryptographicHash>
 #include <sqlite3.h>
 
@@ -16,7 +15,19 @@ QDateTime fromsqlts(const QString &text)
 
 QByteArray passwordhash(const QByteArray &salt, const QString &password)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUpper().toUtf8(), salt, 2000, 32);
+    // Iterated so that a stolen file is slow to guess at, yet a logon stays well
+    // under a millisecond.
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(salt);
+    h.addData(password.toUpper().toUtf8());
+    QByteArray d = h.result();
+    for (int i = 0; i < 256; ++i) {
+        h.reset();
+        h.addData(salt);
+        h.addData(d);
+        d = h.result();
+    }
+    return d;
 }
 
 tsimdb::~tsimdb()

@@ -85,6 +85,10 @@ public:
         // The server's LIKE is case sensitive.
         sdb_->run(QStringLiteral("PRAGMA case_sensitive_like=ON"));
         sdb_->run(QStringLiteral("PRAGMA busy_timeout=5000"));
+        // Every logon stamps the administrator: keep those small writes cheap
+        // while a crash still leaves a consistent file.
+        sdb_->run(QStringLiteral("PRAGMA journal_mode=WAL"));
+        sdb_->run(QStringLiteral("PRAGMA synchronous=NORMAL"));
         return !name_.isEmpty() && vers_ > 0;
     }
 
