@@ -1,5 +1,6 @@
 #include "qtprompter.h"
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
@@ -23,4 +24,22 @@ bool tqtprompter::question(const QString &text, const QString &caption)
                     QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> tqtprompter::asktext(const QString &caption, const QString &initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, caption,
+                                               QLineEdit::Normal, initial, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+std::optional<QString> tqtprompter::asklist(const QString &caption, const QStringList &items)
+{
+    bool ok = false;
+    const QString item = QInputDialog::getItem(QApplication::activeWindow(), caption, caption, items, 0,
+                                               false, &ok);
+    if (!ok) return std::nullopt;
+    return item;
 }
