@@ -1191,6 +1191,7 @@ bool createone(const QString &path, const tdemodef &def, quint32 seed, int index
                                "CREATE INDEX ix_events ON events (scheduled_start)", "CREATE INDEX ix_nodes ON nodes (node_name)",
                                "CREATE INDEX ix_fs ON filespaces (node_name)", "CREATE INDEX ix_occ ON occupancy (node_name)"})
             ok = ok && db.run(QLatin1String(ix), {}, &err);
+        if (def.vers >= 710) ok = ok && db.run(QStringLiteral("CREATE INDEX ix_sumext ON summary_extended (start_time)"), {}, &err);
         if (!ok) {
             if (why) *why = err;
         } else {
