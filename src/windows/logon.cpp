@@ -1,5 +1,6 @@
 #include "logon.h"
 #include "core/colarr.h"
+#include "core/debuglog.h"
 #include "core/registry.h"
 #include "core/servers.h"
 #include <QComboBox>
@@ -65,6 +66,11 @@ void Tlogon_f::fillcollectors()
     }
     if (listed.size() == 1 && !g.colarr[size_t(listed[0])].online) {
         g.colarr[size_t(listed[0])].online = true;
+        try {
+            savecolarr();
+        } catch (const std::exception &e) {
+            logline(QString::fromStdString(e.what()));
+        }
         fetchservertable(listed[0], 5);
     }
     const QSignalBlocker quiet(collectorbox);

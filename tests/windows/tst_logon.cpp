@@ -349,6 +349,29 @@ private Q_SLOTS:
         QVERIFY(fake->seen.isEmpty());
     }
 
+    void offline_collector_fetched_when_named_or_alone()
+    {
+        glob().colarr[fakeslot].online = false;
+        {
+            QByteArray a0("korvala"), a1("FAKE");
+            char *argv[] = {a0.data(), a1.data(), nullptr};
+            takecmdline(2, argv);
+            Tlogon_f w;
+            w.show();
+            QCOMPARE(w.collectorbox->currentText(), QStringLiteral("Fake"));
+            QCOMPARE(w.serverbox->currentText(), QStringLiteral("FAKE"));
+            QVERIFY(!glob().colarr[fakeslot].online);
+        }
+        cmdlinelogon() = tcmdlinelogon();
+        glob().colarr[demoslot].inuse = false;
+        glob().colarr[deadslot].inuse = false;
+        Tlogon_f w;
+        w.show();
+        QCOMPARE(w.collectorbox->count(), 1);
+        QCOMPARE(w.serverbox->currentText(), QStringLiteral("FAKE"));
+        QVERIFY(glob().colarr[fakeslot].online);
+    }
+
     void command_line_logon()
     {
         QByteArray a0("korvala"), a1("demo"), a2("admin"), a3("korvala"), a4("LYRA");
