@@ -114,6 +114,6 @@ int main()
     std::printf("decode, index pages reused: %.1f ms = %.2fx the scan, %.0f MB/s\n", warmms, warmms / scanms,
                 mb / warmms * 1000);
     std::printf("peak memory, reply included: %.1f MB = %.2fx the reply (target <=3x)\n", peakmb, peakmb / mb);
-    std::printf("protocol: %.2fx the memchr scan, index pages reused (target 4x)\n", warmms / scanms);
+    std::printf("protocol: %.2fx (target 4x)\n", warmms / scanms);
     return 0;
 }
