@@ -529,6 +529,23 @@ private Q_SLOTS:
         }
     }
 
+    void passwords_stay_out_of_the_trace()
+    {
+        startdebuglog();
+        const tlogoncheck c = checklogon(demoslot, QStringLiteral("LYRA"), QStringLiteral("OPERATOR"),
+                                         QStringLiteral("password1"), true);
+        QVERIFY(c.ok());
+        const int rc = changepassword(demoslot, QStringLiteral("LYRA"), QStringLiteral("OPERATOR"), QStringLiteral("Zq7newpw"));
+        QCOMPARE(rc, 0);
+        stopdebuglog();
+        QFile f(userdir() + QStringLiteral("KRVL_viewer.log"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray log = f.readAll();
+        QVERIFY(log.contains("testcmd start"));
+        QVERIFY(!log.contains("password1"));
+        QVERIFY(!log.contains("Zq7newpw"));
+    }
+
     void new_logon_swaps_histories()
     {
         glob().curadmin = QStringLiteral("OPERATOR");
