@@ -1,4 +1,6 @@
 #include "requesthooks.h"
+#include <QCoreApplication>
+#include <QThread>
 
 namespace {
 trequestui *ui = nullptr;
@@ -35,7 +37,14 @@ tlogonhooks *setlogonhooks(tlogonhooks *h)
 
 void set_collector_noconnection_status(int colslot)
 {
-    if (noconnection()) noconnection()(colslot);
+    if (!noconnection()) return;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        noconnection()(colslot);
+        return;
+    }
+    // a request of a worker thread lost the collector: the main window hears of it on its own thread
+    QMetaObject::invokeMethod(app, [colslot] { if (noconnection()) noconnection()(colslot); }, Qt::QueuedConnection);
 }
 
 void setnoconnectionhook(std::function<void(int)> hook) { noconnection() = std::move(hook); }

@@ -356,6 +356,38 @@ private Q_SLOTS:
         QCOMPARE(grid.rows(), 0);  // a table request always leaves an empty table
     }
 
+    // Multi-server requests run testcmd on worker threads: nothing may be shown
+    // there, and the lost connection reaches the main window on its own thread.
+    void off_the_user_interface_thread()
+    {
+        tpeer peer;
+        pointat(peer.port());
+        peer.plan = [](const tdecodedrequest &) { return tplan{0, 61, table({{"ANR locked"}})}; };
+        quint16 closed;
+        {
+            QTcpServer s;
+            QVERIFY(s.listen(QHostAddress::LocalHost, 0));
+            closed = s.serverPort();
+        }
+        int rclocked = 0, rcrefused = 0;
+        QThread *hookthread = nullptr;
+        setnoconnectionhook([&](int) { hookthread = QThread::currentThread(); });
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            tgrid grid;
+            testcmd("S", "select 1", "", "", "", "", grid, -1, rclocked);
+            glob().colarr[1].host = QStringLiteral("127.0.0.1");
+            glob().colarr[1].port = closed;
+            testcmd("S", "select 1", "", "", "", "", grid, 1, rcrefused);
+        }));
+        worker->start();
+        QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), 20'000);  // the peer answers on this thread
+        QCOMPARE(rclocked, 61);
+        QCOMPARE(rcrefused, -1);
+        QVERIFY(ui->boxes.isEmpty());
+        QTRY_COMPARE(hookthread, QThread::currentThread());
+        setnoconnectionhook([this](int col) { noconnection << col; });
+    }
+
     void lost_replies_data()
     {
         QTest::addColumn<bool>("closeonly");
