@@ -1,0 +1,38 @@
+#include "support_collector.h"
+#include "collector/demo.h"
+#include "collector/service.h"
+#include "collector/simserver.h"
+#include "collector/site.h"
+#include <QHostAddress>
+#include <QTemporaryDir>
+
+tdemocollector::tdemocollector() : dir_(std::make_unique<QTemporaryDir>()) {}
+
+tdemocollector::~tdemocollector()
+{
+    if (service_) service_->stop();
+}
+
+bool tdemocollector::start(QString *why)
+{
+    site_ = std::make_unique<tsite>(dir_->path(),
+                                    [](const QString &path, QString *w) { return tsimserver::open(path, w); });
+    std::vector<tdemoserver> demo = createdemo(dir_->path(), 7, why);
+    if (demo.empty() || !site_->adddemo(demo, why) || !site_->load(why)) return false;
+    service_ = std::make_unique<tservice>(*site_);
+    service_->setlogsink([](const QString &) {});
+    return service_->start(QHostAddress::LocalHost, 0, why);
+}
+
+quint16 tdemocollector::port() const { return service_ ? service_->port() : 0; }
+
+QStringList tdemocollector::run(const QString &server, const QString &text)
+{
+    QStringList out;
+    const std::optional<int> slot = site_->findserver(server);
+    if (!slot) return out;
+    const tsimresult r = text.startsWith(u"select") ? site_->sim(*slot)->select(text)
+                                                    : site_->sim(*slot)->command(text, QString::fromLatin1(demoadmin));
+    for (int i = 0; i < r.rows.rows(); ++i) out << r.rows.cell(0, i);
+    return out;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The stand-in collector with its demonstration site, in the test process,
+// on a free loopback port, and the viewer logged on to it in slot 0.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class tsite;
+class tservice;
+class QTemporaryDir;
+
+class tdemocollector
+{
+public:
+    tdemocollector();
+    ~tdemocollector();
+    // Starts the service and logs the viewer on; false with why.
+    bool start(QString *why);
+    quint16 port() const;
+    // A select or command run straight on a simulated server, first cells of the rows.
+    QStringList run(const QString &server, const QString &text);
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<tsite> site_;
+    std::unique_ptr<tservice> service_;
+};
