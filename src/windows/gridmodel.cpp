@@ -220,15 +220,29 @@ void tgridmodel::setcolumns(std::vector<tgridcolumn> cols)
     endResetModel();
 }
 
-void tgridmodel::setdata(tgriddata d)
+void tgridmodel::setdata(tgriddata d, bool arrange)
 {
     beginResetModel();
     data_ = std::move(d);
-    order_.resize(data_.rows());
-    for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    order_.clear();
+    visible_.clear();
     match_.clear();
-    visible_ = order_;
+    if (arrange) {
+        order_.resize(data_.rows());
+        for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+        visible_ = order_;
+    }
     endResetModel();
+}
+
+std::vector<uint32_t> filteredorder(const std::vector<uint32_t> &order, const std::vector<uint8_t> &match)
+{
+    if (match.size() != order.size()) return order;
+    std::vector<uint32_t> out;
+    out.reserve(order.size());
+    for (uint32_t r : order)
+        if (match[r]) out.push_back(r);
+    return out;
 }
 
 std::vector<uint32_t> sortedorder(const tgriddata &data, int col, bool textsort, bool ascending,
@@ -304,15 +318,19 @@ void tgridmodel::sortby(int col, bool ascending)
             col, std::nullopt);
 }
 
-void tgridmodel::setview(std::vector<uint32_t> order, int sortcol, std::optional<std::vector<uint8_t>> match)
+void tgridmodel::setview(std::vector<uint32_t> order, int sortcol, std::optional<std::vector<uint8_t>> match,
+                         std::optional<std::vector<uint32_t>> visible)
 {
     beginResetModel();
-    if (order.size() == order_.size()) {
+    if (order.size() == data_.rows()) {
         order_ = std::move(order);
         sortcol_ = sortcol;
     }
     if (match) match_ = std::move(*match);
-    rebuildvisible();
+    const bool fits = visible && (match_.empty() ? visible->size() == order_.size()
+                                                 : match_.size() == order_.size() && visible->size() <= order_.size());
+    if (fits) visible_ = std::move(*visible);
+    else rebuildvisible();
     endResetModel();
 }
 
@@ -326,14 +344,8 @@ void tgridmodel::setmatches(std::vector<uint8_t> match)
 
 void tgridmodel::rebuildvisible()
 {
-    if (match_.size() != order_.size()) {
-        match_.clear();
-        visible_ = order_;
-        return;
-    }
-    visible_.clear();
-    for (uint32_t r : order_)
-        if (match_[r]) visible_.push_back(r);
+    if (match_.size() != order_.size()) match_.clear();
+    visible_ = filteredorder(order_, match_);
 }
 
 QString tgridmodel::rawtext(int col, int viewrow) const

@@ -98,6 +98,9 @@ int textcompare(QByteArrayView a, QByteArrayView b);
 std::vector<uint32_t> sortedorder(const tgriddata &data, int col, bool textsort, bool ascending,
                                   std::vector<uint32_t> order, char fallbackdecimal);
 
+// The rows of order whose flag is set; all of them for an empty match.
+std::vector<uint32_t> filteredorder(const std::vector<uint32_t> &order, const std::vector<uint8_t> &match);
+
 class tgridmodel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -108,8 +111,9 @@ public:
     const std::vector<tgridcolumn> &columns() const { return cols_; }
     tgridcolumn &column(int c) { return cols_[size_t(c)]; }
 
-    // Replaces the rows; the view shows all of them in arrival order.
-    void setdata(tgriddata d);
+    // Replaces the rows; the view shows all of them in arrival order, or
+    // none until setview when arrange is false (the caller sorts them first).
+    void setdata(tgriddata d, bool arrange = true);
     const tgriddata &griddata() const { return data_; }
 
     // Sorts every row by one column; equal keys keep their order.
@@ -120,8 +124,11 @@ public:
     // order; an empty mask shows all.
     void setmatches(std::vector<uint8_t> match);
     // A sorted order (every data row) and optionally new filter flags at once.
-    void setview(std::vector<uint32_t> order, int sortcol, std::optional<std::vector<uint8_t>> match);
+    // visible, when given, is what filteredorder(order, match) gives.
+    void setview(std::vector<uint32_t> order, int sortcol, std::optional<std::vector<uint8_t>> match,
+                 std::optional<std::vector<uint32_t>> visible = std::nullopt);
     const std::vector<uint32_t> &order() const { return order_; }
+    const std::vector<uint8_t> &matches() const { return match_; }
 
     int datarow(int viewrow) const { return int(visible_[size_t(viewrow)]); }
     int visiblerows() const { return int(visible_.size()); }

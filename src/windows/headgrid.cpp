@@ -431,7 +431,9 @@ void Theadgrid_f::adjustgrid()
     }
     logline(QStringLiteral("headgrid adjustgrid"));
     if (havepending_) {
-        model_->setdata(std::move(pending_));
+        // large grids get their order on the sorting thread below
+        const bool arrange = pending_.rows() < asyncrows;
+        model_->setdata(std::move(pending_), arrange);
         pending_ = tgriddata();
         havepending_ = false;
     }
@@ -458,18 +460,30 @@ bool Theadgrid_f::rebuild(bool dosort, int col, bool ascending, bool dofilt)
         tgriddata data;
         std::vector<uint32_t> order;
         std::optional<std::vector<uint8_t>> match;
+        std::vector<uint32_t> visible;
     };
     auto job = std::make_shared<tjob>();
     job->data = model_->griddata();  // shares the reply grids
-    job->order = model_->order();
+    const bool large = job->data.rows() >= asyncrows;
+    if (!large) job->order = model_->order();
     const bool textsort = dosort && model_->columns()[size_t(col)].textsort;
     const char dec = viewerformat().decimalseparator.toLatin1();
     const tfilter f = currentfilter();
-    auto work = [job, dosort, col, textsort, ascending, dec, dofilt, f] {
+    const tgridmodel *model = model_;
+    auto work = [job, model, dosort, col, textsort, ascending, dec, dofilt, f] {
+        // the model does not change while busy_ holds off every caller
+        if (job->order.size() != job->data.rows()) {
+            job->order = model->order();
+            if (job->order.size() != job->data.rows()) {
+                job->order.resize(job->data.rows());
+                for (uint32_t i = 0; i < job->order.size(); ++i) job->order[i] = i;
+            }
+        }
         if (dosort) job->order = sortedorder(job->data, col, textsort, ascending, std::move(job->order), dec);
         if (dofilt) job->match = filterrows(job->data, f);
+        job->visible = filteredorder(job->order, job->match ? *job->match : model->matches());
     };
-    if (job->data.rows() < asyncrows) {
+    if (!large) {
         work();
     } else {
         // Large grids sort on a thread of their own; the window keeps painting
@@ -487,7 +501,8 @@ bool Theadgrid_f::rebuild(bool dosort, int col, bool ascending, bool dofilt)
         if (!self) return false;
         busy_ = false;
     }
-    model_->setview(std::move(job->order), dosort ? col : model_->sortcol(), std::move(job->match));
+    model_->setview(std::move(job->order), dosort ? col : model_->sortcol(), std::move(job->match),
+                    std::move(job->visible));
     return true;
 }
 
