@@ -1,5 +1,8 @@
 #include "topbar.h"
+#include "core/colarr.h"
 #include "core/debuglog.h"
+#include "core/prompts.h"
+#include "core/servers.h"
 #include "jform.h"
 #include <QComboBox>
 #include <QEventLoop>
@@ -143,8 +146,48 @@ void Ttopbar_f::serverbutClick()
             loop.exec();
         }
     }
-    if (!h.chooseserver) return;
     QString serv;
     int col = -1;
-    if (h.chooseserver(owner_, minlevel, owner_->crosscapable, serv, col)) owner_->settarget(serv, col);
+    if (h.chooseserver ? h.chooseserver(owner_, minlevel, owner_->crosscapable, serv, col)
+                       : choosefromlist(minlevel, owner_->crosscapable, serv, col))
+        owner_->settarget(serv, col);
+}
+
+bool choosefromlist(int minlevel, bool crosscap, QString &serv, int &col)
+{
+    // Until the server selection dialog lands: a plain list of the servers
+    // of the collectors in use, then the views for a multi-server window.
+    QStringList items;
+    std::vector<std::pair<QString, int>> targets;
+    int used = 0;
+    for (int c = 0; c < userslots; ++c) used += glob().colarr[size_t(c)].inuse ? 1 : 0;
+    for (int c = 0; c < userslots; ++c) {
+        if (!glob().colarr[size_t(c)].inuse) continue;
+        QList<std::pair<QString, int>> servs = serversinuse(c);
+        std::sort(servs.begin(), servs.end(), [](const auto &a, const auto &b) {
+            return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
+        });
+        for (const auto &s : servs) {
+            const tservrec *r = serverrecord(c, s.second);
+            if (minlevel > 0 && r && r->tsmvers < normvers(minlevel)) continue;
+            items << (used > 1 ? s.first + QStringLiteral(" (") + glob().colarr[size_t(c)].name + u')' : s.first);
+            targets.emplace_back(s.first, c);
+        }
+    }
+    if (crosscap) {
+        items << allserverstext;
+        targets.emplace_back(allserverstext, -2);
+        for (const QString &v : glob().servviews) {
+            items << v;
+            targets.emplace_back(v, -4);
+        }
+    }
+    if (items.isEmpty()) return false;
+    const auto pick = prompter().asklist(QStringLiteral("Select a server"), items);
+    if (!pick) return false;
+    const qsizetype i = items.indexOf(*pick);
+    if (i < 0) return false;
+    serv = targets[size_t(i)].first;
+    col = targets[size_t(i)].second;
+    return true;
 }

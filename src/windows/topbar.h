@@ -3,6 +3,7 @@
 // update, new window and timer buttons, a message label and the list of
 // related windows.
 #include <QFrame>
+#include <QString>
 #include <utility>
 #include <vector>
 
@@ -46,3 +47,9 @@ private:
     void wincomboChange(int index);
     Tjform *owner_;
 };
+
+// The server choice of the "Server.." button until the server selection
+// dialog is installed (windowhooks().chooseserver): the servers of the
+// collectors in use, and for a multi-server window "All servers" and the
+// named views. False when cancelled.
+bool choosefromlist(int minlevel, bool crosscap, QString &serv, int &col);

@@ -27,6 +27,14 @@ public:
         questions << text;
         return answer;
     }
+    QString pick;
+    QStringList offered;
+    std::optional<QString> asklist(const QString &, const QStringList &items) override
+    {
+        offered = items;
+        if (pick.isEmpty()) return std::nullopt;
+        return pick;
+    }
 };
 
 class testwindow : public Tjform
@@ -275,6 +283,44 @@ private slots:
         QVERIFY(w.topbar->wincombo->isVisibleTo(&w));
         w.topbar->setrelated({{QStringLiteral("Self"), 42}});
         QVERIFY(!w.topbar->wincombo->isVisibleTo(&w));
+    }
+
+    void serverchoice_data()
+    {
+        QTest::addColumn<bool>("cross");
+        QTest::addColumn<int>("minlevel");
+        QTest::addColumn<QString>("pick");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<int>("col");
+        QTest::newRow("one server") << false << 0 << "NEW" << QStringList{"NEW", "OLD"} << 0;
+        QTest::newRow("too old left out") << false << 71 << "NEW" << QStringList{"NEW"} << 0;
+        QTest::newRow("all servers") << true << 0 << "All servers" << QStringList{"NEW", "OLD", "All servers", "Tapes"}
+                                     << -2;
+        QTest::newRow("a view") << true << 0 << "Tapes" << QStringList{"NEW", "OLD", "All servers", "Tapes"} << -4;
+        QTest::newRow("cancelled") << true << 0 << "" << QStringList{"NEW", "OLD", "All servers", "Tapes"} << 99;
+    }
+    void serverchoice()
+    {
+        QFETCH(bool, cross);
+        QFETCH(int, minlevel);
+        QFETCH(QString, pick);
+        QFETCH(QStringList, offered);
+        QFETCH(int, col);
+        glob().colarr[0].inuse = true;
+        glob().servviews = QStringList{QStringLiteral("Tapes")};
+        for (int i : {0, 1}) {
+            tservrec &r = logon().tables[0][size_t(i)];
+            r.inuse = true;
+            r.con[conname] = i == 0 ? QStringLiteral("OLD") : QStringLiteral("NEW");
+            r.tsmvers = i == 0 ? 535 : 817;
+        }
+        asker.pick = pick;
+        QString serv;
+        int got = 99;
+        QCOMPARE(choosefromlist(minlevel, cross, serv, got), !pick.isEmpty());
+        QCOMPARE(asker.offered, offered);
+        QCOMPARE(got, col);
+        if (!pick.isEmpty()) QCOMPARE(serv, pick);
     }
 
     void closerefusedwhilewaiting()
