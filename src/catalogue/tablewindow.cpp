@@ -111,8 +111,8 @@ QString Ttablewindow::requesttext(int vers) const
     QString text = def_.text;
     int best = -1;
     for (const treqvariant &v : def_.variants)
-        if (::checkvers(v.minvers, vers) && v.minvers > best) {
-            best = v.minvers;
+        if (::checkvers(v.minvers, vers) && normvers(v.minvers) > best) {
+            best = normvers(v.minvers);
             text = v.text;
         }
     for (size_t i = 0; i < def_.filters.size() && i < filtercombos.size(); ++i) {

@@ -8,6 +8,7 @@
 #include "core/prompts.h"
 #include "core/servers.h"
 #include "windows/headgrid.h"
+#include <QComboBox>
 #include <QDir>
 #include <QSet>
 #include <QSignalSpy>
@@ -255,6 +256,47 @@ private slots:
         QCOMPARE(m->rawtext(0, r12), serv);
         QCOMPARE(m->rawtext(4, m->findrow(1, QStringLiteral("13"))), QStringLiteral("Examined 5 objects"));
         QVERIFY(w.statusbar->currentMessage().startsWith(QStringLiteral("2 processes")));
+    }
+
+    void requestvariants_data()
+    {
+        QTest::addColumn<int>("vers");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("older server, all") << 635 << 0 << "select a from t";
+        QTest::newRow("newer server, all") << 717 << 0 << "select a,b from t";
+        QTest::newRow("newest server, running") << 819 << 1 << "select a,b,c from t where state='Run'";
+        QTest::newRow("version written short") << 810 << 1 << "select a,b,c from t where state='Run'";
+    }
+    void requestvariants()
+    {
+        QFETCH(int, vers);
+        QFETCH(int, filter);
+        QFETCH(QString, text);
+        ttabledef d = sessionsdef();
+        d.tag = 0;
+        d.text = QStringLiteral("select a from t%f");
+        d.variants = {{81, QStringLiteral("select a,b,c from t%f")}, {710, QStringLiteral("select a,b from t%f")}};
+        d.filters = {{QStringLiteral("State"), {{QStringLiteral("All"), QString()},
+                                                {QStringLiteral("Running"), QStringLiteral(" where state='Run'")}}}};
+        Ttablewindow w(d);
+        QCOMPARE(int(w.filtercombos.size()), 1);
+        w.filtercombos[0]->setCurrentIndex(filter);
+        QCOMPARE(w.requesttext(vers), text);
+    }
+
+    void serveractionneedsarow()
+    {
+        auto w = open(9, -2, allserverstext);
+        QVERIFY(w);
+        w->myhg->localgrid->selectionModel()->clearSelection();
+        asker.answer = true;
+        w->runaction(3);  // "Disable client sessions"
+        QVERIFY(asker.questions.isEmpty());
+        QCOMPARE(asker.boxes, QStringList{QStringLiteral("Info|Please select a row of the server first.")});
+        for (const QString &s : servers)
+            QCOMPARE(collector.run(s, QStringLiteral("select availability from status")),
+                     QStringList{QStringLiteral("Enabled")});
     }
 
     void partialanswer()
