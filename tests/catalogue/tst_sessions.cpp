@@ -124,6 +124,19 @@ private slots:
         QVERIFY(w->windowTitle().startsWith(serv + QStringLiteral(" : Sessions running  (")));
         QVERIFY(!w->lastmulti().partial());
         if (which == 0) saveshot(w.get(), QStringLiteral("sessions_one.png"));
+
+        // saved as shown: a title line, then one line per row
+        const QString path = home.filePath(QStringLiteral("sessions.csv"));
+        QVERIFY(Tjtform::savecsv(w->myhg, path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), ids.size() + 1);
+        QVERIFY(lines[0].contains(QStringLiteral("ID,Type,Nodename,Start time,Bytes sent,Bytes received,Wait,State")));
+        w->myhg->selectrows(0, 0);
+        w->myhg->localgrid->setCurrentIndex(w->myhg->model()->index(0, 1));
+        QCOMPARE(Tjtform::exporttext(w->myhg, false).split(u'\n').size(), ids.size());
+        QVERIFY(Tjtform::exporttext(w->myhg, true).contains(w->myhg->model()->rawtext(1, 0)));
     }
 
     void allservers()
