@@ -112,7 +112,7 @@ void tcommandthread::run()
     const QString me = QStringLiteral("commandthread (") + QString::number(thid) + QLatin1Char(')');
     logline(me + QStringLiteral(" starting doing ") + thp1);
     thstatus = 1;
-    treply r;
+    tthreadreply r;
     try {
         r = transport_(thserv, thcol, tmultireq{thcmd, thp1, thp2, thp3, thp4}, *threceiver, stop_);
     } catch (const std::exception &e) {

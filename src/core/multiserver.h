@@ -94,7 +94,7 @@ struct tmultireq
     QString p1, p2, p3, p4;
 };
 
-struct treply
+struct tthreadreply
 {
     int count = 0;   // rows, or bytes for kind X
     int rc = 0;
@@ -103,7 +103,7 @@ struct treply
 // Runs one request and fills recv. Called on command threads, up to ten at
 // once, so it must be safe to call concurrently; it gives up promptly once
 // stop becomes true.
-using ttransport = std::function<treply(const QString &serv, int col, const tmultireq &req, tgrid &recv,
+using ttransport = std::function<tthreadreply(const QString &serv, int col, const tmultireq &req, tgrid &recv,
                                         const std::atomic<bool> &stop)>;
 
 // 0 answered; 11 is the server's "no match", an answer with nothing in it.

@@ -151,7 +151,7 @@ ttransport requesttransport()
         // p4 carries the bypass: no return-code dialog may open off the
         // user-interface thread; the window handles the codes after the batch.
         const int n = testcmd(req.cmd, req.p1, req.p2, req.p3, bypassrc, serv, recv, col, rc, &host);
-        return treply{n, rc};
+        return tthreadreply{n, rc};
     };
 }
 

@@ -14,7 +14,7 @@ namespace {
 // in flight, and answers through a per-test behaviour.
 struct fakecollector
 {
-    using behaviour = std::function<treply(const QString &serv, int col, const tmultireq &req, tgrid &recv,
+    using behaviour = std::function<tthreadreply(const QString &serv, int col, const tmultireq &req, tgrid &recv,
                                            const std::atomic<bool> &stop)>;
     behaviour answer;
     std::atomic<int> inflight{0};
@@ -34,7 +34,7 @@ struct fakecollector
                 QMutexLocker g(&lock);
                 seen.insert(serv, req);
             }
-            const treply r = answer(serv, col, req, recv, stop);
+            const tthreadreply r = answer(serv, col, req, recv, stop);
             --inflight;
             return r;
         };
@@ -42,7 +42,7 @@ struct fakecollector
 };
 
 // Rows "<server>#<n>" and p1, so the merge can be checked cell by cell.
-treply tworows(const QString &serv, const tmultireq &req, tgrid &recv)
+tthreadreply tworows(const QString &serv, const tmultireq &req, tgrid &recv)
 {
     recv.appendrow({serv + QStringLiteral("#0"), req.p1});
     recv.appendrow({serv + QStringLiteral("#1"), req.p1});
@@ -207,10 +207,10 @@ private Q_SLOTS:
         fc.answer = [&](const QString &serv, int, const tmultireq &req, tgrid &recv, const std::atomic<bool> &) {
             // The first wave holds until ten are in flight: the cap is reached, and must hold.
             holduntil([&] { return fc.peak >= maxrunning || fc.calls == 25; });
-            if (serv == servname(0, 3)) return treply{0, 0};   // answers with no rows
+            if (serv == servname(0, 3)) return tthreadreply{0, 0};   // answers with no rows
             if (serv == servname(2, 4)) recv.appendrow({"w0", "w1", "w2", "w3"});  // widest reply
             else tworows(serv, req, recv);
-            return treply{recv.rows(), 0};
+            return tthreadreply{recv.rows(), 0};
         };
         tmultirun run(fc.transport());
         QList<tmultiprogress> seen;
@@ -255,7 +255,7 @@ private Q_SLOTS:
         fakecollector fc;
         fc.answer = [](const QString &serv, int col, const tmultireq &, tgrid &recv, const std::atomic<bool> &) {
             recv.appendrow({serv, QString::number(col)});
-            return treply{1, 0};
+            return tthreadreply{1, 0};
         };
         const auto targets = chooseservers(fullview(), fulltable(multicolslots, servslots), 0);
         tmultirun run(fc.transport());
@@ -286,7 +286,7 @@ private Q_SLOTS:
             // A slow server: half a reply, then the connection is closed under it.
             recv.appendrow({"partial"});
             holduntil([&] { return stop.load(); });
-            return treply{1, 9992};
+            return tthreadreply{1, 9992};
         };
         tmultirun run(fc.transport());
         run.setprogress([&](const tmultiprogress &p) {
@@ -328,7 +328,7 @@ private Q_SLOTS:
         fc.answer = [&](const QString &serv, int, const tmultireq &req, tgrid &recv, const std::atomic<bool> &) {
             if (serv != targets[1].serv) return tworows(serv, req, recv);
             recv.appendrow({"ANR0000E message"});
-            return treply{1, rc};
+            return tthreadreply{1, rc};
         };
         tmultirun run(fc.transport());
         tgrid grid;
@@ -432,7 +432,7 @@ private Q_SLOTS:
         fc.answer = [&](const QString &, int, const tmultireq &req, tgrid &recv, const std::atomic<bool> &) {
             holduntil([&] { return go.load(); });
             recv.appendrow({req.p1});
-            return treply{1, 0};
+            return tthreadreply{1, 0};
         };
         tparcmds par(fc.transport());
         std::array<tgrid, parslots + 1> recv;
@@ -459,9 +459,9 @@ private Q_SLOTS:
             recv.appendrow({req.p1});
             if (req.p1 == "slow") {
                 holduntil([&] { return stop.load(); });
-                return treply{1, 0};
+                return tthreadreply{1, 0};
             }
-            return treply{1, 0};
+            return tthreadreply{1, 0};
         };
         tparcmds par(fc.transport());
         par.setprogress([&](const tmultiprogress &p) {
