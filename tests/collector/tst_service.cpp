@@ -343,7 +343,7 @@ private slots:
         QTest::newRow("oversized length") << head(2'000'000'000) + "S";
         QTest::newRow("empty body") << head(0);
         QTest::newRow("not a kind letter") << head(3) + "#\x07x";
-        QTest::newRow("seven fields") << head(8) + "S\x07" "a\x07" "b\x07" "c";
+        QTest::newRow("seven fields") << head(7) + "S\x07" "a\x07" "b\x07" "c";
         QTest::newRow("not hexadecimal") << head(5, 7) + "SZZZZ";
         QTest::newRow("odd hex") << head(4, 7) + "S0A1";
         QTest::newRow("z length lies") << head(10) + QByteArray("ZC\xff\xff\xff\x7f" "abcd", 10);
