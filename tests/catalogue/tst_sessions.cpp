@@ -256,7 +256,7 @@ private slots:
             recv.appendrow({"", "", "", "  1,024 files moved  "});
             recv.appendrow({"Current input volume: B00001L4", "", "", ""});
             recv.appendrow({"13", "Expiration", "2026-03-10 11:00:00.000000", "Examined 5 objects"});
-            return treply{recv.rows(), 0};
+            return tthreadreply{recv.rows(), 0};
         });
         QVERIFY(w.settarget(serv, 0));
         const tgridmodel *m = w.myhg->model();
@@ -318,9 +318,9 @@ private slots:
         auto w = std::make_unique<Ttablewindow>(*tabledef(9));
         const QString bad = servers.at(1);
         w->settransport([bad](const QString &serv, int, const tmultireq &, tgrid &recv, const std::atomic<bool> &) {
-            if (serv == bad) return treply{0, 9999};
+            if (serv == bad) return tthreadreply{0, 9999};
             recv.appendrow({"1", "Node", "N1", "2026-03-10 10:00:00", "1", "2", "0", "Run"});
-            return treply{1, 0};
+            return tthreadreply{1, 0};
         });
         QVERIFY(w->settarget(allserverstext, -2));
         QVERIFY(w->lastmulti().partial());
