@@ -1,14 +1,23 @@
+#include "catalogue/tablewindow.h"
+#include "core/globmod.h"
+#include "core/servers.h"
 #include "core/startup.h"
+#include "envcollector.h"
 #include "tour.h"
+#include "windows/logon.h"
 #include "windows/qtprompter.h"
+#include "windows/requestui.h"
 #include <QApplication>
 #include <QStringList>
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvala"));
     QApplication::setApplicationDisplayName(QStringLiteral("Korvala"));
+    // Before anything else: the command-line password leaves argv at once.
+    takecmdline(argc, argv);
     const QStringList args = QApplication::arguments();
     const auto tour = args.indexOf(QStringLiteral("--tour"));
     const bool touring = tour > 0 && tour + 1 < args.size();
@@ -19,12 +28,23 @@ int main(int argc, char **argv)
     if (!touring) setprompter(&boxes);
 
     if (startup() != tstartresult::ok) return 1;
+    installrequestui();
+    installlogonhooks();
+    if (const QString why = defineenvcollector(); !why.isEmpty())
+        std::fprintf(stderr, "korvala: %s\n", qUtf8Printable(why));
 
     int rc = 0;
-    if (touring)
+    if (touring) {
         rc = runtour(args.at(tour + 1));
-    else if (!QApplication::topLevelWidgets().isEmpty())  // nothing to wait for without a window
-        rc = app.exec();
+    } else if (selectcollector(-1) != tselectresult::cancelled) {
+        Tlogon_f logonwin;
+        if (logonwin.exec() == QDialog::Accepted) {
+            // Until the main bar exists, the session starts on the running
+            // sessions of the current server.
+            if (logon().loggedon && opentablewindow(9, glob().curcol, glob().server()))
+                rc = app.exec();
+        }
+    }
 
     closing();
     setprompter(nullptr);

@@ -1,47 +1,114 @@
 #include "tour.h"
+#include "catalogue/tablewindow.h"
+#include "core/globmod.h"
+#include "core/request.h"
+#include "core/servers.h"
+#include "windows/jform.h"
+#include "windows/loglist.h"
+#include "windows/logon.h"
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace {
 struct tourstep
 {
-    const char *file;                          // PNG name
-    std::function<QWidget *()> open;           // returns the window, or nullptr on failure
+    const char *file;                 // PNG name
+    std::function<QWidget *()> open;  // the window, shown; nullptr when it failed
+    std::function<bool(QWidget *)> after = nullptr;  // runs once the picture is taken
 };
+
+// The logon window, then a logon with KORVALA_TOUR_LOGON ("ADMIN:password").
+QWidget *openlogon()
+{
+    if (selectcollector(-1) != tselectresult::ok) return nullptr;
+    auto *w = new Tlogon_f;
+    w->show();
+    QApplication::processEvents();
+    return w;
+}
+
+bool dologon(QWidget *w)
+{
+    auto *logonwin = static_cast<Tlogon_f *>(w);
+    const QString creds = qEnvironmentVariable("KORVALA_TOUR_LOGON");
+    const auto colon = creds.indexOf(u':');
+    if (colon <= 0) {
+        std::fprintf(stderr, "tour: KORVALA_TOUR_LOGON is not set, no logon\n");
+        return false;
+    }
+    logonwin->useredit->setText(creds.left(colon));
+    logonwin->passedit->setText(creds.mid(colon + 1));
+    logonwin->logonbutClick();
+    if (!logon().loggedon) {
+        std::fprintf(stderr, "tour: logon failed\n");
+        return false;
+    }
+    return true;
+}
+
+// The generic log window as a failed command fills it.
+QWidget *openfailedcommand()
+{
+    const QString cmd = QStringLiteral("define nothing here");
+    tgrid reply;
+    int rc = 0;
+    testcmd(QStringLiteral("C"), cmd, {}, {}, {}, {}, reply, -1, rc, nullptr, 60);
+    QStringList lines{QStringLiteral("This command was issued on ") + glob().server() + QStringLiteral(":"), cmd,
+                      QString()};
+    for (int r = 0; r < reply.rows(); ++r) lines << reply.cell(0, r);
+    auto *w = new Tloglist_f;
+    w->resize(560, 260);
+    w->showlines(QStringLiteral("Error"), lines);
+    return w;
+}
 
 // One row per window the tour shows, in the order a user meets them.
 std::vector<tourstep> toursteps()
 {
-    return {};
+    return {
+        {"01_logon.png", openlogon, dologon},
+        {"02_sessions_one_server.png", [] { return opentablewindow(9, glob().curcol, glob().server()); }},
+        {"03_sessions_all_servers.png", [] { return opentablewindow(9, -2, allserverstext); }},
+        {"04_processes.png", [] { return opentablewindow(16, glob().curcol, glob().server()); }},
+        {"05_failed_command.png", openfailedcommand},
+    };
 }
-}
+}  // namespace
 
 int runtour(const QString &dir)
 {
     QDir().mkpath(dir);
     int failed = 0, saved = 0;
+    std::vector<QPointer<QWidget>> opened;
     for (const tourstep &s : toursteps()) {
-        std::unique_ptr<QWidget> w(s.open());
+        QWidget *w = s.open();
         if (!w) {
             std::fprintf(stderr, "tour: %s failed to open\n", s.file);
             ++failed;
             continue;
         }
+        opened.emplace_back(w);
         w->show();
         QApplication::processEvents();
         const QString path = QDir(dir).filePath(QString::fromLatin1(s.file));
         if (!w->grab().save(path)) {
             std::fprintf(stderr, "tour: could not save %s\n", qUtf8Printable(path));
             ++failed;
-            continue;
+        } else {
+            ++saved;
         }
-        ++saved;
+        if (s.after && !s.after(w)) ++failed;
     }
+    for (auto &w : opened)
+        if (w) w->close();
+    for (auto &w : opened)
+        if (w) delete w.data();
     std::printf("tour: %d screenshot(s) saved in %s\n", saved, qUtf8Printable(dir));
     return failed ? 1 : 0;
 }
