@@ -4,49 +4,11 @@
 #include "core/prompts.h"
 #include "core/protocol.h"
 #include "core/quoting.h"
+#include "common/loopbackpeer.h"
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
 #include <functional>
-
-// A collector on loopback that answers every request with one table.
-class tablepeer : public QObject
-{
-public:
-    QTcpServer server;
-    QList<trequest> seen;
-    QList<QStringList> rows;
-    int rc = 0;
-
-    tablepeer()
-    {
-        server.listen(QHostAddress::LocalHost, 0);
-        connect(&server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *s = server.nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, this, [this, s] { onread(s); });
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            }
-        });
-    }
-
-private:
-    QHash<QTcpSocket *, QByteArray> inbox;
-    void onread(QTcpSocket *s)
-    {
-        QByteArray &in = inbox[s];
-        in += s->readAll();
-        if (in.size() < sockheadsize) return;
-        const tsockhead h = tsockhead::frombytes(in.constData());
-        if (in.size() < sockheadsize + h.len) return;
-        const auto req = decoderequest(h, in.mid(sockheadsize, h.len));
-        inbox.remove(s);
-        if (req) seen << req->req;
-        tgrid g;
-        for (const QStringList &r : rows) g.appendrow(r);
-        s->write(encodereply(rc, 0, rc ? QByteArray() : encodetable(g)));
-        s->disconnectFromHost();
-    }
-};
 
 class silentprompter : public tprompter
 {
@@ -343,9 +305,12 @@ private Q_SLOTS:
     // The routines' default way out is the collector request layer.
     void through_the_collector()
     {
-        tablepeer peer;
+        tloopbackpeer peer;
         QVERIFY(peer.server.isListening());
-        peer.rows = {{"DOM_A"}, {"DOM_B"}};
+        int rc = 0;
+        peer.plan = [&rc](const tdecodedrequest &) {
+            return tplan{0, rc, rc ? QByteArray() : tablebody({{"DOM_A"}, {"DOM_B"}})};
+        };
         tglobals &g = glob();
         g.curcol = 0;
         g.colarr[0].host = QStringLiteral("127.0.0.1");
@@ -361,11 +326,11 @@ private Q_SLOTS:
         QCOMPARE(mylist_nodes(l, " ", "O'BRIEN"), 2);
         QCOMPARE(l, (QStringList{" ", "DOM_A", "DOM_B"}));
         QCOMPARE(peer.seen.size(), 1);
-        QCOMPARE(peer.seen[0].kind, 'S');
-        QCOMPARE(peer.seen[0].server, QStringLiteral("SERVER1"));
-        QCOMPARE(peer.seen[0].p1, *mylist_nodes_sql("O'BRIEN"));
+        QCOMPARE(peer.seen[0].req.kind, 'S');
+        QCOMPARE(peer.seen[0].req.server, QStringLiteral("SERVER1"));
+        QCOMPARE(peer.seen[0].req.p1, *mylist_nodes_sql("O'BRIEN"));
 
-        peer.rc = 9995;   // unknown server: no names, the head stays
+        rc = 9995;   // unknown server: no names, the head stays
         l = QStringList{"old"};
         QCOMPARE(mylist_domains(l, "(all)"), 0);
         QCOMPARE(l, QStringList{"(all)"});

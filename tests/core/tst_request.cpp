@@ -6,6 +6,7 @@
 #include "core/request.h"
 #include "core/requesthooks.h"
 #include "core/socketthread.h"
+#include "common/loopbackpeer.h"
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTcpServer>
@@ -14,76 +15,6 @@
 #include <functional>
 
 namespace {
-// What the loopback peer does with one request.
-struct tplan
-{
-    int delayms = 0;
-    int rc = 0;
-    QByteArray body;
-    bool silent = false;       // never answers
-    bool closeonly = false;    // hangs up without a header
-    int shortby = 0;           // announces more body than it sends, then hangs up
-    int32_t len = INT32_MIN;   // otherwise: the header's length instead of the body's
-};
-
-// A tiny collector on loopback: decodes each request with the shared decoder
-// and answers as its plan says.
-class tpeer : public QObject
-{
-public:
-    std::function<tplan(const tdecodedrequest &)> plan = [](const tdecodedrequest &) { return tplan{}; };
-    QList<tdecodedrequest> seen;
-    QTcpServer server;
-
-    explicit tpeer(const QHostAddress &on = QHostAddress::LocalHost)
-    {
-        if (!server.listen(on, 0)) return;
-        connect(&server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *s = server.nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, this, [this, s] { onread(s); });
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            }
-        });
-    }
-    quint16 port() const { return server.serverPort(); }
-
-private:
-    QHash<QTcpSocket *, QByteArray> inbox;
-
-    void onread(QTcpSocket *s)
-    {
-        QByteArray &in = inbox[s];
-        in += s->readAll();
-        if (in.size() < sockheadsize) return;
-        const tsockhead h = tsockhead::frombytes(in.constData());
-        if (in.size() < sockheadsize + h.len) return;
-        const auto req = decoderequest(h, in.mid(sockheadsize, h.len));
-        inbox.remove(s);
-        QVERIFY2(req, "the request does not decode");
-        seen << *req;
-        const tplan p = plan(*req);
-        if (p.silent) return;
-        QPointer<QTcpSocket> guard(s);
-        QTimer::singleShot(p.delayms, this, [guard, p] {
-            if (!guard) return;
-            if (!p.closeonly) {
-                QByteArray reply = encodereply(p.rc, 0, p.body);
-                reply.chop(p.shortby);  // the header still announces the whole body
-                if (p.len != INT32_MIN) qToLittleEndian<int32_t>(p.len, reply.data());
-                guard->write(reply);
-            }
-            guard->disconnectFromHost();
-        });
-    }
-};
-
-QByteArray table(const QList<QStringList> &rows)
-{
-    tgrid g;
-    for (const auto &r : rows) g.appendrow(r);
-    return encodetable(g);
-}
-
 // Records every window, dialog and message the request layer asks for.
 class tfakeui final : public trequestui, public tprompter, public tlogonhooks
 {
@@ -205,9 +136,9 @@ private Q_SLOTS:
 
     void table_reply_moves_into_grid()
     {
-        tpeer peer;
+        tloopbackpeer peer;
         pointat(peer.port());
-        peer.plan = [](const tdecodedrequest &) { return tplan{0, 0, table({{"a", "b"}, {"c", "d"}, {"e", "f"}})}; };
+        peer.plan = [](const tdecodedrequest &) { return tplan{0, 0, tablebody({{"a", "b"}, {"c", "d"}, {"e", "f"}})}; };
         tgrid grid;
         grid.appendrow({"stale"});
         int rc = -5;
@@ -228,11 +159,11 @@ private Q_SLOTS:
 
     void large_reply_arrives_whole()
     {
-        tpeer peer;
+        tloopbackpeer peer;
         pointat(peer.port());
         QList<QStringList> rows;
         for (int i = 0; i < 200'000; ++i) rows << QStringList{QString::number(i), QStringLiteral("NODE%1").arg(i)};
-        const QByteArray body = table(rows);
+        const QByteArray body = tablebody(rows);
         QVERIFY(body.size() > 3'000'000);
         peer.plan = [&](const tdecodedrequest &) { return tplan{0, 0, body}; };
         tgrid grid;
@@ -256,10 +187,10 @@ private Q_SLOTS:
         QFETCH(int, len);
         QFETCH(int, code);
         QFETCH(int, rc);
-        tpeer peer;
+        tloopbackpeer peer;
         pointat(peer.port());
         peer.plan = [&](const tdecodedrequest &) {
-            tplan p{0, code, table({{"a"}})};
+            tplan p{0, code, tablebody({{"a"}})};
             p.len = len;
             return p;
         };
@@ -283,7 +214,7 @@ private Q_SLOTS:
         QFETCH(int, sent);
         QFETCH(int, capacity);
         QFETCH(int, delivered);
-        tpeer peer;
+        tloopbackpeer peer;
         pointat(peer.port());
         QByteArray payload(sent, 'r');
         peer.plan = [&](const tdecodedrequest &) { return tplan{0, 0, payload}; };
@@ -296,7 +227,7 @@ private Q_SLOTS:
 
     void one_row_reply_and_empty_one()
     {
-        tpeer peer;
+        tloopbackpeer peer;
         pointat(peer.port());
         QByteArray body = encoderow({"6.3", "x"});
         peer.plan = [&](const tdecodedrequest &) { return tplan{0, 0, body}; };
@@ -326,11 +257,11 @@ private Q_SLOTS:
         QFETCH(bool, peeripv6);
         QFETCH(bool, slotipv6);
         QFETCH(int, rc);
-        tpeer peer(peeripv6 ? QHostAddress::LocalHostIPv6 : QHostAddress::LocalHost);
+        tloopbackpeer peer(peeripv6 ? QHostAddress::LocalHostIPv6 : QHostAddress::LocalHost);
         if (!peer.server.isListening()) QSKIP("no IPv6 loopback here");
         pointat(peer.port(), slotipv6, peeripv6 ? QStringLiteral("::1") : QStringLiteral("127.0.0.1"));
         if (peeripv6 && !slotipv6) glob().colarr[0].host = QStringLiteral("localhost");
-        peer.plan = [](const tdecodedrequest &) { return tplan{0, 0, table({{"ok"}})}; };
+        peer.plan = [](const tdecodedrequest &) { return tplan{0, 0, tablebody({{"ok"}})}; };
         tgrid grid;
         int got = -5;
         testcmd("S", "select 1", "", "", "", "", grid, -1, got);
@@ -360,9 +291,9 @@ private Q_SLOTS:
     // there, and the lost connection reaches the main window on its own thread.
     void off_the_user_interface_thread()
     {
-        tpeer peer;
+        tloopbackpeer peer;
         pointat(peer.port());
-        peer.plan = [](const tdecodedrequest &) { return tplan{0, 61, table({{"ANR locked"}})}; };
+        peer.plan = [](const tdecodedrequest &) { return tplan{0, 61, tablebody({{"ANR locked"}})}; };
         quint16 closed;
         {
             QTcpServer s;
@@ -402,10 +333,10 @@ private Q_SLOTS:
         QFETCH(bool, closeonly);
         QFETCH(int, shortby);
         QFETCH(int, rows);
-        tpeer peer;
+        tloopbackpeer peer;
         pointat(peer.port());
         peer.plan = [&](const tdecodedrequest &) {
-            tplan p{0, 0, table({{"a", "b"}, {"long row", "cut here"}})};
+            tplan p{0, 0, tablebody({{"a", "b"}, {"long row", "cut here"}})};
             p.closeonly = closeonly;
             p.shortby = shortby;
             return p;
@@ -432,9 +363,9 @@ private Q_SLOTS:
     {
         QFETCH(int, code);
         QFETCH(QString, message);
-        tpeer peer;
+        tloopbackpeer peer;
         pointat(peer.port());
-        peer.plan = [&](const tdecodedrequest &) { return tplan{0, code, table({{"ANR1234E failed"}})}; };
+        peer.plan = [&](const tdecodedrequest &) { return tplan{0, code, tablebody({{"ANR1234E failed"}})}; };
         for (const QString &p4 : {QString(), bypassrc}) {
             ui->boxes.clear();
             tgrid grid;
@@ -451,10 +382,10 @@ private Q_SLOTS:
 
     void problem_with_61_selects()
     {
-        tpeer peer;
+        tloopbackpeer peer;
         pointat(peer.port());
         peer.plan = [](const tdecodedrequest &) {
-            return tplan{0, 3, table({{"ANR2034E SELECT: No match found"}, {""}, {"ANR0000 second"}})};
+            return tplan{0, 3, tablebody({{"ANR2034E SELECT: No match found"}, {""}, {"ANR0000 second"}})};
         };
         tgrid grid;
         int rc = 0;
@@ -492,11 +423,11 @@ private Q_SLOTS:
         QFETCH(QString, line);
         QFETCH(int, requests);
         QFETCH(int, rc);
-        tpeer peer;
+        tloopbackpeer peer;
         pointat(peer.port());
         // the old password fails with code; the new one works
         peer.plan = [&](const tdecodedrequest &d) {
-            return d.req.passwd == "new" ? tplan{0, 0, table({{"r1"}, {"r2"}})} : tplan{0, code, table({{"ANR"}})};
+            return d.req.passwd == "new" ? tplan{0, 0, tablebody({{"r1"}, {"r2"}})} : tplan{0, code, tablebody({{"ANR"}})};
         };
         ui->logonok = logonok;
         tgrid grid;
@@ -522,9 +453,9 @@ private Q_SLOTS:
     {
         QFETCH(int, delayms);
         QFETCH(int, appeared);
-        tpeer peer;
+        tloopbackpeer peer;
         pointat(peer.port());
-        peer.plan = [&](const tdecodedrequest &) { return tplan{delayms, 0, table({{"late"}})}; };
+        peer.plan = [&](const tdecodedrequest &) { return tplan{delayms, 0, tablebody({{"late"}})}; };
         tgrid grid;
         int rc = -5;
         QCOMPARE(testcmd("S", "select 1", "", "", "", "", grid, -1, rc), 1);
@@ -534,7 +465,7 @@ private Q_SLOTS:
 
     void time_limit_on_a_silent_peer()
     {
-        tpeer peer;
+        tloopbackpeer peer;
         pointat(peer.port());
         peer.plan = [](const tdecodedrequest &) {
             tplan p;
@@ -555,7 +486,7 @@ private Q_SLOTS:
 
     void cancelled_wait_ends_with_9992()
     {
-        tpeer peer;
+        tloopbackpeer peer;
         pointat(peer.port());
         peer.plan = [](const tdecodedrequest &) {
             tplan p;
@@ -574,7 +505,7 @@ private Q_SLOTS:
 
     void multi_server_stop_ends_the_wait()
     {
-        tpeer peer;
+        tloopbackpeer peer;
         pointat(peer.port());
         peer.plan = [](const tdecodedrequest &) {
             tplan p;
@@ -602,7 +533,7 @@ private Q_SLOTS:
 
     void record_upload()
     {
-        tpeer peer;
+        tloopbackpeer peer;
         pointat(peer.port());
         int code = 0;
         peer.plan = [&](const tdecodedrequest &) { return tplan{0, code, {}}; };
@@ -647,11 +578,11 @@ private Q_SLOTS:
         QFETCH(bool, ok);
         QFETCH(QString, boxcaption);
         QFETCH(QString, logfirst);
-        tpeer peer;
+        tloopbackpeer peer;
         pointat(peer.port());
         const QString cmd = "upd admin bob Sup3rSecret";
         peer.plan = [&](const tdecodedrequest &) {
-            return tplan{0, code, table({{"ANR1 " + cmd}, {"ANR2 second line"}})};
+            return tplan{0, code, tablebody({{"ANR1 " + cmd}, {"ANR2 second line"}})};
         };
         bool result = false;
         if (kind == "C") result = performcmd(cmd, okmessage, -1, "");
@@ -684,10 +615,10 @@ private Q_SLOTS:
 
     void debug_log_lines_in_order_without_credentials()
     {
-        tpeer peer;
+        tloopbackpeer peer;
         pointat(peer.port());
         glob().curpasswd = QStringLiteral("Hush9");
-        peer.plan = [](const tdecodedrequest &) { return tplan{0, 0, table({{"a", "b"}})}; };
+        peer.plan = [](const tdecodedrequest &) { return tplan{0, 0, tablebody({{"a", "b"}})}; };
         startdebuglog();
         tgrid grid;
         int rc = 0;

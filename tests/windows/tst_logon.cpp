@@ -27,6 +27,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
+#include "common/loopbackpeer.h"
 #include <functional>
 #include <memory>
 
@@ -56,59 +57,33 @@ struct tfakehooks final : tlogonhooks
 
 // A collector that knows one server, FAKE, greets with `greeting` and answers
 // kind C with code crc and the rows `crows`.
-class tfakepeer : public QObject
+class tfakepeer : public tloopbackpeer
 {
 public:
-    QTcpServer server;
     int crc = 0;
     QList<QStringList> crows;
     QString greeting = fileversion();
-    QList<trequest> seen;
 
     tfakepeer()
     {
-        server.listen(QHostAddress::LocalHost, 0);
-        connect(&server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *s = server.nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, this, [this, s] { onread(s); });
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        plan = [this](const tdecodedrequest &d) {
+            tplan p;
+            if (d.req.kind == 'O') {
+                p.body = encoderow({greeting});
+            } else if (d.req.kind == 'X' && d.req.p1 == QLatin1String("I")) {
+                for (int i = 0; i < servtableslots; ++i) {
+                    tservrec r;
+                    r.inuse = i == 0;
+                    r.index = i;
+                    if (i == 0) r.con[conname] = QStringLiteral("FAKE");
+                    p.body += r.encode();
+                }
+            } else if (d.req.kind == 'C') {
+                p.body = tablebody(crows);
+                p.rc = crc;
             }
-        });
-    }
-
-private:
-    QHash<QTcpSocket *, QByteArray> inbox;
-    void onread(QTcpSocket *s)
-    {
-        QByteArray &in = inbox[s];
-        in += s->readAll();
-        if (in.size() < sockheadsize) return;
-        const tsockhead h = tsockhead::frombytes(in.constData());
-        if (in.size() < sockheadsize + h.len) return;
-        const auto d = decoderequest(h, in.mid(sockheadsize, h.len));
-        inbox.remove(s);
-        if (!d) return;
-        seen << d->req;
-        QByteArray body;
-        int rc = 0;
-        if (d->req.kind == 'O') {
-            body = encoderow({greeting});
-        } else if (d->req.kind == 'X' && d->req.p1 == QLatin1String("I")) {
-            for (int i = 0; i < servtableslots; ++i) {
-                tservrec r;
-                r.inuse = i == 0;
-                r.index = i;
-                if (i == 0) r.con[conname] = QStringLiteral("FAKE");
-                body += r.encode();
-            }
-        } else if (d->req.kind == 'C') {
-            tgrid g;
-            for (const QStringList &row : crows) g.appendrow(row);
-            body = encodetable(g);
-            rc = crc;
-        }
-        s->write(encodereply(rc, 0, body));
-        s->disconnectFromHost();
+            return p;
+        };
     }
 };
 
@@ -311,7 +286,7 @@ private Q_SLOTS:
         w.useredit->setText(QStringLiteral("A"));
         w.passedit->clear();
         w.logonbut->click();
-        QVERIFY(fake->seen.isEmpty() || fake->seen.last().kind != 'C');
+        QVERIFY(fake->seen.isEmpty() || fake->seen.last().req.kind != 'C');
         QVERIFY(w.isVisible());
     }
 
@@ -444,7 +419,7 @@ private Q_SLOTS:
             QVERIFY(!logon().loggedon);
         } else {
             QCOMPARE(fake->seen.size(), 1);
-            QCOMPARE(fake->seen[0].p1, sent);
+            QCOMPARE(fake->seen[0].req.p1, sent);
         }
     }
 
@@ -600,7 +575,7 @@ private Q_SLOTS:
         d.okbut->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QVERIFY(!logon().systempriv);   // an empty reply grants nothing
-        QCOMPARE(fake->seen.last().p4, bypassrc);
+        QCOMPARE(fake->seen.last().req.p4, bypassrc);
     }
 
     void select_collector()
