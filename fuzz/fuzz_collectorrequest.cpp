@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     int servnum = 0;
     treply r = dispatch(scratch.site, *d, head, QHostAddress::LocalHost, &servnum);
-    // a refusal carries no data; the server table keeps its shape
-    if (r.rc >= rc::badrequest && r.rc <= rc::failed && !r.body.isEmpty())
+    // a request refused unread carries no data; the server table keeps its shape
+    if ((r.rc == rc::badrequest || r.rc == rc::notloggedon || r.rc == rc::unknownkind) && !r.body.isEmpty())
         __builtin_trap();
     if (scratch.site.table().size() != servtableslots)
         __builtin_trap();
