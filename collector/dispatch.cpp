@@ -23,6 +23,9 @@ constexpr std::array kinds{
     tkind{'T', 'F', sender::credentials, true, handle_offline},
     tkind{'T', 'O', sender::credentials, true, handle_offline},
     tkind{'Y', 'E', sender::credentials, true, handle_resetpending},
+    tkind{'O', 'U', sender::credentials, false, handle_readcomment},
+    tkind{'P', 'N', sender::credentials, true, handle_storecomment},
+    tkind{'Y', 'C', sender::credentials, true, handle_removecomment},
 };
 
 const tkind *findkind(const tdecodedrequest &d)

@@ -82,3 +82,6 @@ treply handle_passwordchange(tcall &);  // Q D
 treply handle_reseterror(tcall &);      // A
 treply handle_offline(tcall &);         // T F, T O
 treply handle_resetpending(tcall &);    // Y E
+treply handle_readcomment(tcall &);     // O U
+treply handle_storecomment(tcall &);    // P N
+treply handle_removecomment(tcall &);   // Y C

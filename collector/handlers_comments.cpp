@@ -4,10 +4,6 @@
 #include "site.h"
 #include "core/cp1252.h"
 
-treply handle_readcomment(tcall &);    // O U
-treply handle_storecomment(tcall &);   // P N
-treply handle_removecomment(tcall &);  // Y C
-
 namespace {
 // Only comment files: a request of these kinds reaches no other item.
 bool commentname(const QString &name)
