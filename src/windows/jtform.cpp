@@ -3,7 +3,13 @@
 #include "core/lookuplists.h"
 #include "core/prompts.h"
 #include "core/registry.h"
+#include "export.h"
 #include "headgrid.h"
+#include "pageengine.h"
+#include "printjob.h"
+#include "printtable.h"
+#include "core/folders.h"
+#include <QDir>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -42,6 +48,7 @@ private:
 Tjtform::Tjtform(int tag, const QString &caption, const QString &name, bool crosscap, QWidget *parent)
     : Tjform(tag, caption, name, crosscap, parent), owner_(std::make_unique<towner>(this))
 {
+    installprinting();
     cols.fill(0);
     for (int i = 0; i < 51; ++i) cols[size_t(i)] = 100;
 }
@@ -118,9 +125,9 @@ bool Tjtform::FormCloseQuery()
 
 void Tjtform::printdata(Theadgrid_f *frame)
 {
-    // The page engine is a later part; until it lands the user is told so
-    // instead of getting an empty preview.
-    prompter().msgbox(QStringLiteral("Printing is not available yet."), QStringLiteral("Info"));
+    // Printed from a copy, so a rebuild of the grid while pages are laid out
+    // cannot pull rows away underneath.
+    if (pageengine().active()) printtable(pageengine(), snapshot(frame));
 }
 
 void Tjtform::print()
@@ -175,12 +182,21 @@ bool Tjtform::savecsv(Theadgrid_f *frame, const QString &path, QString *why)
 
 void Tjtform::savetofile()
 {
+    const QString csvfilter = QStringLiteral("Comma delimited text (*.csv)");
+    const QString xlsxfilter = QStringLiteral("Excel file (*.xlsx)");
     for (Theadgrid_f *f : findChildren<Theadgrid_f *>()) {
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save to file"), QString(),
-                                                          QStringLiteral("Comma separated values (*.csv)"));
+        const ttablesnap t = snapshot(f);
+        QString filter = csvfilter;
+        const QString start = QDir(myfilesdir()).filePath(proposedname(getprinthead()));
+        QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save text to file..."), start,
+                                                    csvfilter + QStringLiteral(";;") + xlsxfilter, &filter);
         if (path.isEmpty()) continue;
+        const bool xlsx = filter == xlsxfilter || path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
+        const QString ext = xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
+        if (!path.endsWith(ext, Qt::CaseInsensitive)) path += ext;
         QString why;
-        if (!savecsv(f, path, &why)) prompter().msgbox(why, QStringLiteral("Error"));
+        const bool ok = xlsx ? savexlsxfile(t, path, &why) : savecsvfile(t, path, &why);
+        if (!ok) prompter().msgbox(why, xlsx && qint64(t.rows()) * t.cols() > maxxlsxcells ? QStringLiteral("Info") : QStringLiteral("Error"));
     }
 }
 

@@ -45,7 +45,7 @@ public:
     // The window's own popup with the three shared items at its end.
     QMenu *makepop1();
 
-    // Lays one grid out on pages; the page engine lands later.
+    // Lays one grid out on the pages of the page engine while a print runs.
     void printdata(Theadgrid_f *frame);
     // Comma-separated values of the rows on screen, as shown. False with why.
     static bool savecsv(Theadgrid_f *frame, const QString &path, QString *why = nullptr);

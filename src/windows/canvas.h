@@ -1,0 +1,86 @@
+#pragma once
+// What the page engine draws on: pages of device pixels. The painter canvas
+// serves printer, PDF and preview; the recording canvas keeps what was drawn
+// with fixed font metrics, so layouts can be checked without a display.
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+
+class tcanvas
+{
+public:
+    virtual ~tcanvas() = default;
+    // Called before page 2, 3, ...: a new sheet.
+    virtual void newpage() = 0;
+    virtual int charheight(const QFont &f) = 0;
+    virtual int textwidth(const QString &text, const QFont &f) = 0;
+    // align: Qt::AlignLeft, AlignHCenter or AlignRight; clipped to box.
+    virtual void text(const QRect &box, int align, const QString &text, const QFont &f) = 0;
+    virtual void line(int x1, int y, int x2, double penwidth) = 0;
+    virtual void fill(const QRect &r, const QColor &c) = 0;
+    // Rotated by 270 degrees, reading upwards from (x, y).
+    virtual void vertical(int x, int y, const QString &text, const QFont &f) = 0;
+};
+
+class tpaintercanvas final : public tcanvas
+{
+public:
+    // The painter is active on device; fonts are measured on the device.
+    tpaintercanvas(QPainter *p, QPagedPaintDevice *device) : p_(p), dev_(device) {}
+    void newpage() override;
+    int charheight(const QFont &f) override;
+    int textwidth(const QString &text, const QFont &f) override;
+    void text(const QRect &box, int align, const QString &text, const QFont &f) override;
+    void line(int x1, int y, int x2, double penwidth) override;
+    void fill(const QRect &r, const QColor &c) override;
+    void vertical(int x, int y, const QString &text, const QFont &f) override;
+
+private:
+    QPainter *p_;
+    QPagedPaintDevice *dev_;
+};
+
+// Every character is pointsize pixels wide and twice the point size high
+// (large fonts are twice the size); bold is as wide as normal.
+class trecordcanvas final : public tcanvas
+{
+public:
+    struct op
+    {
+        enum kind { text, line, fill, vertical } what;
+        int page;
+        QRect box;
+        int align = 0;
+        QString s;
+        bool bold = false;
+        double pointsize = 0;
+    };
+    std::vector<op> ops;
+    int page = 1;
+
+    void newpage() override { ++page; }
+    int charheight(const QFont &f) override { return int(f.pointSizeF() * 2); }
+    int textwidth(const QString &t, const QFont &f) override { return int(t.size() * f.pointSizeF()); }
+    void text(const QRect &box, int align, const QString &t, const QFont &f) override
+    {
+        ops.push_back({op::text, page, box, align, t, f.bold(), f.pointSizeF()});
+    }
+    void line(int x1, int y, int x2, double) override { ops.push_back({op::line, page, QRect(x1, y, x2 - x1, 0)}); }
+    void fill(const QRect &r, const QColor &) override { ops.push_back({op::fill, page, r}); }
+    void vertical(int x, int y, const QString &t, const QFont &f) override
+    {
+        ops.push_back({op::vertical, page, QRect(x, y, 0, 0), 0, t, f.bold(), f.pointSizeF()});
+    }
+    std::vector<op> texts() const
+    {
+        std::vector<op> out;
+        for (const op &o : ops)
+            if (o.what == op::text) out.push_back(o);
+        return out;
+    }
+};

@@ -1,0 +1,179 @@
+#include "pageengine.h"
+#include "canvas.h"
+#include <QDate>
+#include <QLocale>
+#include <cmath>
+
+tpageengine &pageengine()
+{
+    static tpageengine e;
+    return e;
+}
+
+void tpageengine::begin(tcanvas *canvas, const tpagegeometry &g, const QString &printhead, const QString &fontname,
+                        int pointsize, const QDate &today)
+{
+    canvas_ = canvas;
+    geo_ = g;
+    head_ = printhead;
+    date_ = QLocale::c().toString(today, QStringLiteral("dd MMM yyyy"));
+    limit_ = false;
+    const int size = std::max(1, int(std::lrint(pointsize * g.fontscale)));
+    normal_ = QFont(fontname);
+    normal_.setPointSize(size);
+    bold_ = normal_;
+    bold_.setBold(true);
+    large_ = normal_;
+    large_.setPointSize(size * 2);
+    lh_ = std::max(1, int(std::lrint(1.2 * canvas_->charheight(normal_))));
+    pages_ = 1;
+    pagehead();
+}
+
+void tpageengine::end()
+{
+    canvas_ = nullptr;
+}
+
+const QFont &tpageengine::font(QChar letter) const
+{
+    switch (letter.toUpper().unicode()) {
+    case 'B': return bold_;
+    case 'L': return large_;
+    default: return normal_;
+    }
+}
+
+void tpageengine::pagehead()
+{
+    y_ = lh_;
+    const int x1 = px(3), x2 = px(geo_.widthmm - 3);
+    canvas_->text(QRect(x1, y_, x2 - x1, 2 * lh_), Qt::AlignHCenter, head_, large_);
+    canvas_->text(QRect(x1, y_ + lh_, x2 - x1, lh_), Qt::AlignLeft, date_, normal_);
+    canvas_->text(QRect(x1, y_ + lh_, x2 - x1, lh_), Qt::AlignRight,
+                  QStringLiteral("Page : ") + QString::number(pages_), normal_);
+    y_ += 2 * lh_;
+    canvas_->line(x1, y_ + lh_ / 2, x2, geo_.xscale / 2);
+    y_ += lh_;
+}
+
+bool tpageengine::newpage()
+{
+    if (!canvas_ || cancelled) return false;
+    if (pages_ >= maxpages) {
+        limit_ = true;
+        return false;
+    }
+    canvas_->newpage();
+    ++pages_;
+    pagehead();
+    return true;
+}
+
+bool tpageengine::fitlines(int n) const
+{
+    return y_ + n * lh_ <= geo_.heightpx;
+}
+
+bool tpageengine::nextlines(int n)
+{
+    if (!canvas_ || cancelled) return false;
+    y_ += n * lh_;
+    // The lines advanced over belong to this page; the next one starts the body of a new page.
+    if (!fitlines(1)) return newpage();
+    return true;
+}
+
+void tpageengine::rule(double x1, double x2)
+{
+    if (canvas_) canvas_->line(px(x1), y_ + lh_ / 2, px(x2), 1);
+}
+
+QStringList tpageengine::wrap(const QString &text, const QFont &f, int width)
+{
+    QStringList out;
+    auto push = [&](const QString &l) { out << l; return out.size() >= 10; };
+    for (const QString &para : text.split(u'\n')) {
+        QString cur;
+        const QStringList words = para.split(u' ');
+        for (int i = 0; i < words.size(); ++i) {
+            QString w = words[i];
+            const QString trial = cur.isEmpty() ? w : cur + u' ' + w;
+            if (canvas_->textwidth(trial, f) <= width || (cur.isEmpty() && w.size() <= 1)) {
+                cur = trial;
+                continue;
+            }
+            if (!cur.isEmpty()) {
+                if (push(cur)) return out;
+                cur.clear();
+            }
+            // a word wider than the box is broken where it must be
+            while (w.size() > 1 && canvas_->textwidth(w, f) > width) {
+                int n = 1;
+                while (n < w.size() && canvas_->textwidth(w.left(n + 1), f) <= width) ++n;
+                if (push(w.left(n))) return out;
+                w = w.mid(n);
+            }
+            cur = w;
+        }
+        if (push(cur)) return out;
+    }
+    return out;
+}
+
+int tpageengine::textlines(double x1, double x2, const QString &text, QChar font)
+{
+    if (!canvas_) return 1;
+    return std::clamp(int(wrap(text, this->font(font), px(x2) - px(x1)).size()), 1, 10);
+}
+
+void tpageengine::printcell(double x1, double x2, const QString &text, QChar font, QChar align, bool wrapit)
+{
+    if (!canvas_) return;
+    const QFont &f = this->font(font);
+    const int a = align.toUpper() == u'C' ? Qt::AlignHCenter : align.toUpper() == u'R' ? Qt::AlignRight : Qt::AlignLeft;
+    const int left = px(x1), w = px(x2) - left;
+    const QStringList lines = wrapit ? wrap(text, f, w) : QStringList{text};
+    for (int i = 0; i < lines.size() && i < 10; ++i) canvas_->text(QRect(left, y_ + i * lh_, w, lh_), a, lines[i], f);
+}
+
+void tpageengine::shaderow(int n)
+{
+    if (canvas_) canvas_->fill(QRect(0, y_, geo_.widthpx, n * lh_), QColor(192, 192, 192));
+}
+
+void tpageengine::printat(double x, const QString &text, QChar font)
+{
+    if (!canvas_) return;
+    const QFont &f = this->font(font);
+    canvas_->text(QRect(px(x), y_, canvas_->textwidth(text, f) + 1, lh_), Qt::AlignLeft, text, f);
+}
+
+void tpageengine::printright(double x, const QString &text, QChar font)
+{
+    if (!canvas_) return;
+    const QFont &f = this->font(font);
+    const int w = canvas_->textwidth(text, f) + 1;
+    canvas_->text(QRect(px(x) - w, y_, w, lh_), Qt::AlignRight, text, f);
+}
+
+void tpageengine::printcentre(const QString &text, QChar font)
+{
+    if (!canvas_) return;
+    const int x1 = px(3), x2 = px(geo_.widthmm - 3);
+    canvas_->text(QRect(x1, y_, x2 - x1, lh_), Qt::AlignHCenter, text, this->font(font));
+}
+
+void tpageengine::printwrap(double x1, double x2, const QString &text, QChar font)
+{
+    const int n = textlines(x1, x2, text, font);
+    printcell(x1, x2, text, font, u'L', true);
+    nextlines(n);
+}
+
+void tpageengine::printvertical(int x, int y, const QString &text, bool centre)
+{
+    if (!canvas_) return;
+    const int w = canvas_->textwidth(text, normal_);
+    canvas_->vertical(x, centre ? y + w / 2 : y, text, normal_);
+}
