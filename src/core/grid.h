@@ -50,6 +50,8 @@ public:
     void endrow() { rowstart_.push_back(uint32_t(pos_.size())); }
     void reserve(size_t cells, size_t rows);
     const QByteArray &buffer() const { return buf_; }
+    // Some cell holds text outside the code page (rawcell cannot show it).
+    bool hasextra() const { return !extra_.isEmpty(); }
 
 private:
     int cellindex(int col, int row) const;  // -1 when the cell is not stored

@@ -265,6 +265,22 @@ QByteArray encodetable(const tgrid &g)
 {
     QByteArray out;
     out.reserve(g.buffer().size() + qsizetype(g.rows()) * (2 * std::max(g.cols(), 1) + 1));
+    if (!g.hasextra()) {
+        // The stored bytes are already wire text: copy them, blanking separators.
+        for (int r = 0; r < g.rows(); ++r) {
+            const int n = std::max({g.cols(), g.cellsinrow(r), 1});
+            for (int c = 0; c < n; ++c) {
+                const QByteArrayView raw = g.rawcell(c, r);
+                const qsizetype at = out.size();
+                out.append(raw);
+                for (char *p = out.data() + at, *e = out.data() + out.size(); p != e; ++p)
+                    if (*p == colsep || *p == rowsep || *p == '\0') *p = ' ';
+                out.append(colsep);
+            }
+            out.append(rowsep);
+        }
+        return out;
+    }
     for (int r = 0; r < g.rows(); ++r) {
         QStringList cells = g.row(r);
         if (cells.isEmpty()) cells << QString();  // a row needs at least one cell to exist
