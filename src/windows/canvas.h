@@ -59,6 +59,10 @@ public:
         QString s;
         bool bold = false;
         double pointsize = 0;
+        op(kind k, int pg, QRect b, int a = 0, QString t = {}, bool bd = false, double pt = 0)
+            : what(k), page(pg), box(b), align(a), s(std::move(t)), bold(bd), pointsize(pt)
+        {
+        }
     };
     std::vector<op> ops;
     int page = 1;
@@ -68,13 +72,13 @@ public:
     int textwidth(const QString &t, const QFont &f) override { return int(t.size() * f.pointSizeF()); }
     void text(const QRect &box, int align, const QString &t, const QFont &f) override
     {
-        ops.push_back({op::text, page, box, align, t, f.bold(), f.pointSizeF()});
+        ops.emplace_back(op::text, page, box, align, t, f.bold(), f.pointSizeF());
     }
-    void line(int x1, int y, int x2, double) override { ops.push_back({op::line, page, QRect(x1, y, x2 - x1, 0)}); }
-    void fill(const QRect &r, const QColor &) override { ops.push_back({op::fill, page, r}); }
+    void line(int x1, int y, int x2, double) override { ops.emplace_back(op::line, page, QRect(x1, y, x2 - x1, 0)); }
+    void fill(const QRect &r, const QColor &) override { ops.emplace_back(op::fill, page, r); }
     void vertical(int x, int y, const QString &t, const QFont &f) override
     {
-        ops.push_back({op::vertical, page, QRect(x, y, 0, 0), 0, t, f.bold(), f.pointSizeF()});
+        ops.emplace_back(op::vertical, page, QRect(x, y, 0, 0), 0, t, f.bold(), f.pointSizeF());
     }
     std::vector<op> texts() const
     {

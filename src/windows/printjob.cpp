@@ -6,6 +6,7 @@
 #include "export.h"
 #include "jform.h"
 #include "pageengine.h"
+#include "preview.h"
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -122,5 +123,9 @@ void printwindow(Tjform *w)
 
 void installprinting()
 {
-    if (!windowhooks().printpreview) windowhooks().printpreview = printwindow;
+    if (!windowhooks().printpreview)
+        windowhooks().printpreview = [](Tjform *w) {
+            Tpreview_f p(w, w);
+            p.exec();
+        };
 }

@@ -20,5 +20,5 @@ tprintresult printprinter(Tjform *w, QPrinter *printer);
 QString savedmessage(const QString &path, const tprintresult &r);
 // Asks for the target (printer or PDF file) and prints the window.
 void printwindow(Tjform *w);
-// Makes printwindow the windows' print action unless one is set already.
+// Makes the preview the windows' print action unless one is set already.
 void installprinting();

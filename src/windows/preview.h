@@ -1,0 +1,88 @@
+#pragma once
+// Tpreview_f: the print preview. Pages are built on a build thread from a
+// snapshot of the window's tables taken when the build starts; the window
+// shows two consecutive pages as soon as they are finished.
+#include "export.h"
+#include "pageengine.h"
+#include <QDialog>
+#include <QMutex>
+#include <QPicture>
+#include <QThread>
+#include <vector>
+
+class QLabel;
+class QRadioButton;
+class QScrollBar;
+class QToolButton;
+class Tjform;
+
+// Builds the pages of a set of tables into pictures, one per page.
+class tbuildthread final : public QThread
+{
+    Q_OBJECT
+public:
+    tbuildthread(std::vector<ttablesnap> tables, tpagegeometry g, QString head, QString font, int size,
+                 QObject *parent = nullptr);
+    void cancel() { pageengine().cancelled = true; }
+    // Pages finished so far.
+    int pagecount() const;
+    QPicture page(int i) const;
+    bool limited() const { return limited_; }
+
+signals:
+    void pagedone(int pages);
+
+protected:
+    void run() override;
+
+private:
+    friend class tpicturecanvas;
+    void finishpage();
+    std::vector<ttablesnap> tables_;
+    tpagegeometry g_;
+    QString head_, font_;
+    int size_;
+    mutable QMutex lock_;
+    std::vector<QPicture> pages_;
+    QPicture current_;
+    std::atomic<bool> limited_{false};
+};
+
+class tpagesview;
+
+class Tpreview_f final : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Tpreview_f(Tjform *w, QWidget *parent = nullptr);
+    ~Tpreview_f() override;
+    // (Re)starts the build; a running one is cancelled and waited for first.
+    void rebuild();
+    void waitbuilt();
+    int pages() const;
+    bool fullwidth = false;
+
+    QToolButton *exitbut = nullptr, *printbut = nullptr, *fontbut = nullptr, *fitbut = nullptr;
+    QRadioButton *printerbut = nullptr, *pdfbut = nullptr;
+    QLabel *status = nullptr;
+    QScrollBar *scroll = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void stop();
+    void doprint();
+    void choosefont();
+    void showstatus();
+    Tjform *w_;
+    tbuildthread *build_ = nullptr;
+    tpagesview *view_ = nullptr;
+    QString font_;
+    int size_ = 10;
+    friend class tpagesview;
+};
+
+// The geometry of a preview page (A4 inside 10 mm margins at 96 pixels an inch).
+tpagegeometry previewgeometry();

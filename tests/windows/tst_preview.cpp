@@ -1,0 +1,101 @@
+// The print preview: pages built on the build thread from a copy of the
+// grid, the page limit shown, a running build cancelled on close.
+#include "windows/headgrid.h"
+#include "windows/jtform.h"
+#include "windows/pageengine.h"
+#include "windows/preview.h"
+#include <QLabel>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+class tablewin : public Tjtform
+{
+public:
+    explicit tablewin(int rows) : Tjtform(0, QStringLiteral("Sessions running"), QStringLiteral("Ttest_f"), false)
+    {
+        hg = addheadgrid();
+        std::vector<tgridcolumn> cols(3);
+        cols[0].title = QStringLiteral("ID");
+        cols[1].title = QStringLiteral("Nodename");
+        cols[2].title = QStringLiteral("State");
+        hg->setcolumns(cols);
+        auto g = std::make_shared<tgrid>();
+        for (int r = 0; r < rows; ++r)
+            g->appendrow({QString::number(r), QStringLiteral("NODE%1").arg(r), QStringLiteral("Run")});
+        tgriddata d;
+        d.addblock(g);
+        hg->setrows(std::move(d));
+        hg->adjustgrid();
+        setWindowTitle(QStringLiteral("Sessions running"));
+    }
+    Theadgrid_f *hg = nullptr;
+};
+}  // namespace
+
+class tst_preview : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir home;
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
+    }
+
+    void pages_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("limited");
+        QTest::newRow("one page") << 5 << false;
+        QTest::newRow("several pages") << 200 << false;
+        QTest::newRow("page limit") << 20000 << true;
+    }
+    void pages()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, limited);
+        tablewin w(rows);
+        QTRY_COMPARE_WITH_TIMEOUT(w.hg->model()->visiblerows(), rows, 5000);
+        Tpreview_f p(&w);
+        QCOMPARE(p.windowTitle(), QStringLiteral("Sessions running"));
+        p.waitbuilt();
+        QTRY_COMPARE_WITH_TIMEOUT(p.scroll->maximum(), p.pages() - 1, 5000);
+        QVERIFY(p.pages() >= 1);
+        if (rows > 100) QVERIFY(p.pages() > 1);
+        if (limited) QCOMPARE(p.pages(), maxpages);
+        QCOMPARE(p.status->text().contains(QStringLiteral("stops at page 100")), limited);
+        QVERIFY(p.status->text().startsWith(QStringLiteral("Font : ")));
+        QVERIFY(!pageengine().active());
+        p.show();
+        QVERIFY(!p.grab().isNull());
+    }
+
+    // The grid changes under a running build: the pages keep the rows of the start.
+    void snapshot()
+    {
+        tablewin w(3000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.hg->model()->visiblerows(), 3000, 5000);
+        Tpreview_f p(&w);
+        w.hg->clear();
+        p.waitbuilt();
+        QVERIFY(p.pages() > 10);
+    }
+
+    void closecancels()
+    {
+        tablewin w(20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.hg->model()->visiblerows(), 20000, 5000);
+        auto *p = new Tpreview_f(&w);
+        p->close();
+        QVERIFY(!pageengine().active());
+        QCOMPARE(p->pages(), 0);
+        delete p;
+    }
+};
+
+QTEST_MAIN(tst_preview)
+#include "tst_preview.moc"
