@@ -51,32 +51,61 @@ bool plainnumber(const QString &s)
 }
 }  // namespace
 
-QString csvcell(const QString &text)
+namespace {
+bool formulastart(const QString &q)
 {
-    QString q = text;
-    q.replace(u'"', QStringLiteral("\"\""));
+    if (q.isEmpty()) return false;
+    const QChar c = q.front();
     // A negative number stays a number; anything else that a spreadsheet
     // would evaluate is kept as text.
-    if (!q.isEmpty()) {
-        const QChar c = q.front();
-        if ((c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r') && !plainnumber(q))
-            q.prepend(u'\'');
+    return (c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r') && !plainnumber(q);
+}
+
+void appendcell(QString &out, const QString &text)
+{
+    out += u'"';
+    if (formulastart(text)) out += u'\'';
+    if (text.contains(u'"')) {
+        qsizetype from = 0;
+        for (qsizetype at; (at = text.indexOf(u'"', from)) >= 0; from = at + 1) {
+            out += QStringView(text).mid(from, at + 1 - from);
+            out += u'"';
+        }
+        out += QStringView(text).mid(from);
+    } else {
+        out += text;
     }
-    return u'"' + q + u'"';
+    out += QLatin1String("\",");
+}
+}  // namespace
+
+QString csvcell(const QString &text)
+{
+    QString out;
+    appendcell(out, text);
+    out.chop(1);
+    return out;
 }
 
 QByteArray csvtext(const ttablesnap &t)
 {
     QString out;
+    QByteArray bytes;
+    auto flush = [&] {
+        bytes += out.toUtf8();
+        out.clear();
+    };
     if (t.hasheader) {
-        for (const QString &h : t.titles) out += csvcell(h) + u',';
-        out += QStringLiteral("\r\n");
+        for (const QString &h : t.titles) appendcell(out, h);
+        out += QLatin1String("\r\n");
     }
     for (int r = 0; r < t.rows(); ++r) {
-        for (int c = 0; c < t.cols(); ++c) out += csvcell(t.shown(c, r)) + u',';
-        out += QStringLiteral("\r\n");
+        for (int c = 0; c < t.cols(); ++c) appendcell(out, t.shown(c, r));
+        out += QLatin1String("\r\n");
+        if (out.size() > (1 << 20)) flush();
     }
-    return out.toUtf8();
+    flush();
+    return bytes;
 }
 
 bool savecsvfile(const ttablesnap &t, const QString &path, QString *why)

@@ -4,6 +4,7 @@
 #include "windows/jtform.h"
 #include "windows/pageengine.h"
 #include "windows/preview.h"
+#include <QDir>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -71,7 +72,10 @@ private slots:
         QVERIFY(p.status->text().startsWith(QStringLiteral("Font : ")));
         QVERIFY(!pageengine().active());
         p.show();
-        QVERIFY(!p.grab().isNull());
+        const QPixmap shot = p.grab();
+        QVERIFY(!shot.isNull());
+        const QByteArray dir = qgetenv("KORVALA_SHOTS");
+        if (!dir.isEmpty() && rows == 200) shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("preview.png")));
     }
 
     // The grid changes under a running build: the pages keep the rows of the start.
