@@ -1,0 +1,73 @@
+#include "menutable.h"
+#include <algorithm>
+
+const std::vector<tnavgroup> &navgroups()
+{
+    static const std::vector<tnavgroup> g = {
+        {QStringLiteral("Configuration"), 0, QStringLiteral("Configuration")},
+        {QStringLiteral("Policies"), 2, QStringLiteral("Policies")},
+        {QStringLiteral("Nodes"), 1, QStringLiteral("Nodes")},
+        {QStringLiteral("Server"), 3, QStringLiteral("Server")},
+        {QStringLiteral("Operations"), 4, QStringLiteral("Operations")},
+        {QStringLiteral("Hardware"), 5, QStringLiteral("Hardware")},
+        {QStringLiteral("Volumes"), 6, QStringLiteral("Volumes")},
+        {QStringLiteral("History"), 7, QStringLiteral("History")},
+        {QStringLiteral("Analysis"), 1, QStringLiteral("Analysis")},
+        {QStringLiteral("Utilities"), 8, QStringLiteral("Utilities")},
+        {QStringLiteral("Reports"), 9, QStringLiteral("Reports")},
+        {QStringLiteral("Vaulting"), 10, QStringLiteral("Vaulting")},
+    };
+    return g;
+}
+
+tgroupcolours groupcolours(int grp)
+{
+    static constexpr tgroupcolours c[] = {
+        {0xFFCCCC, 0xFF8080}, {0xFFFFCC, 0xFFFF80}, {0xE0E0E0, 0xCCCCCC}, {0xCCFFCC, 0x80FF80},
+        {0x80FFDD, 0x40FFC0}, {0xCCFFFF, 0x80FFFF}, {0xFFCCFF, 0xFF80FF}, {0xCCCCCC, 0xFFFFFF},
+        {0xCCCCFF, 0x8080FF}, {0xDDFFDD, 0xC0FFC0}, {0x80FFFF, 0x40DDDD},
+    };
+    return grp >= 0 && grp < int(std::size(c)) ? c[grp] : tgroupcolours{0xE0E0E0, 0xCCCCCC};
+}
+
+namespace {
+// Entries of the main menu the navigator leaves out.
+bool leftout(const QString &menu, const tmenurow &r)
+{
+    if (menu == QLatin1String("Operations"))
+        return r.id == tmenuid::logonother || r.id == tmenuid::openmonitor || r.id == 205;
+    if (menu == QLatin1String("Server")) {
+        static constexpr int monitoring[] = {119, 197, 74, 118, 117};
+        return std::find(std::begin(monitoring), std::end(monitoring), r.id) != std::end(monitoring)
+               || QLatin1String(r.caption) == QLatin1String("Status monitoring");
+    }
+    return false;
+}
+
+QString navcaption(const tmenurow &r)
+{
+    switch (r.id) {
+    case 51: return QStringLiteral("DB and log status");
+    case 34: return QStringLiteral("DRM volumes");
+    case 39: return QStringLiteral("Virtual filespace mapping");
+    case 218: return QStringLiteral("Client code deployment (8.1.3 and up)");
+    case 188: return QStringLiteral("Client code deployment (below 8.1.3)");
+    case 95: return QStringLiteral("Backupset overview (List)");
+    case 115: return QStringLiteral("Backupset overview (Yearly)");
+    case 1004: return QStringLiteral("Move DRM media");
+    default: return QString::fromUtf8(r.caption);
+    }
+}
+}
+
+std::vector<tnaventry> navgroupentries(const QString &menu)
+{
+    std::vector<tnaventry> out;
+    for (const tmenurow &r : mainmenurows()) {
+        if (QLatin1String(r.menu) != menu || leftout(menu, r)) continue;
+        // The separator inside the left-out monitoring submenu goes with it.
+        if (menu == QLatin1String("Server") && r.id == tmenuid::separator && r.level == 1) continue;
+        out.push_back({navcaption(r), r.id});
+    }
+    return out;
+}

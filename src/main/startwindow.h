@@ -1,0 +1,52 @@
+#pragma once
+// startwindow: the one way a data window is opened by its id.
+#include <QString>
+#include <functional>
+
+class Tjform;
+
+// What the rules need to know of the target.
+struct tstarttarget
+{
+    bool everyversion = false;  // all servers at once (-2): every version test passes
+    bool known = true;          // the server name matched a slot of the collector
+    int vers = 0;               // three digits
+    bool os390 = false;         // of the target server
+    bool havecollector = true;
+    bool loggedon = true;
+    bool systempriv = true;
+};
+
+struct tstartdecision
+{
+    enum outcome { open, dialog, refused, nothing };
+    outcome what = nothing;
+    int id = 0;          // after the replacements
+    QString text;        // the refusal, shown once
+    QString title;
+};
+
+// The rules of the catalogue for id on target, without touching any window.
+tstartdecision startwindowrules(int id, const tstarttarget &target, const QString &servname = QString());
+
+// Slot numbers 1 to 50; -2 after a modal dialog; -1 refused or nothing opened.
+struct tstartresult
+{
+    int result = -1;
+    Tjform *window = nullptr;
+};
+
+// id on server serv (empty: the current one) of collector col (-1: the
+// current one; -2 and below: several servers), initsel handed to the window.
+tstartresult startwindowex(int id, const QString &serv = QString(), const QString &initsel = QString(), int col = -1);
+int startwindow(int id, const QString &serv = QString(), const QString &initsel = QString(), int col = -1);
+
+// Makes startwindow the opener of windowhooks() and the source of related windows.
+void installstartwindow();
+
+// How a built window id is created: the window, shown and bound, or nullptr.
+using twindowopener = std::function<Tjform *(int id, bool cross, const QString &serv, int col)>;
+// The opener of id, or an empty function when its window is not built yet.
+twindowopener windowopener(int id);
+// Tests stand a window in for id (an empty function restores the built one).
+void replacewindowopener(int id, twindowopener open);
