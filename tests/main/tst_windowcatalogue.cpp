@@ -1,3 +1,4 @@
+#include "main/menutable.h"
 #include "main/windowcatalogue.h"
 #include <QtTest>
 #include <set>
@@ -16,6 +17,8 @@ private slots:
     void versiontexts_data();
     void versiontexts();
     void related();
+    void menus();
+    void groupdifferences();
 };
 
 void tst_windowcatalogue::catalogueshape()
@@ -139,6 +142,44 @@ void tst_windowcatalogue::related()
     QCOMPARE(int(r.size()), 3);  // retention rules, sets, jobs
     QVERIFY(std::find(r.begin(), r.end(), std::pair<QString, int>(QStringLiteral("Retention jobs"), 224)) != r.end());
     QVERIFY(relatedwindows(9).empty());
+}
+
+void tst_windowcatalogue::menus()
+{
+    for (const tmenurow &r : mainmenurows())
+        if (r.id >= 0) QVERIFY2(formdescriptor(r.id), r.caption);
+    QCOMPARE(int(navgroups().size()), 12);
+    for (const tnavgroup &g : navgroups()) QVERIFY2(!navgroupentries(g.menu).empty(), qPrintable(g.label));
+    QCOMPARE(groupcolours(navgroups()[8].colour).pale, 0xFFFFCCu);  // Analysis shares the Nodes colours
+}
+
+void tst_windowcatalogue::groupdifferences()
+{
+    auto has = [](const QString &menu, int id) {
+        for (const tnaventry &e : navgroupentries(menu))
+            if (e.id == id) return true;
+        return false;
+    };
+    auto caption = [](const QString &menu, int id) {
+        for (const tnaventry &e : navgroupentries(menu))
+            if (e.id == id) return e.caption;
+        return QString();
+    };
+    QVERIFY(!has(QStringLiteral("Operations"), tmenuid::logonother));
+    QVERIFY(!has(QStringLiteral("Operations"), tmenuid::openmonitor));
+    QVERIFY(!has(QStringLiteral("Operations"), 205));
+    QVERIFY(has(QStringLiteral("Operations"), 9));
+    for (int id : {119, 197, 74, 118, 117}) QVERIFY(!has(QStringLiteral("Server"), id));
+    QVERIFY(has(QStringLiteral("Server"), 71));
+    QVERIFY(has(QStringLiteral("History"), tmenuid::emaillog));
+    QVERIFY(has(QStringLiteral("Configuration"), tmenuid::checkupdates));
+    QCOMPARE(caption(QStringLiteral("Server"), 51), QStringLiteral("DB and log status"));
+    QCOMPARE(caption(QStringLiteral("Vaulting"), 1004), QStringLiteral("Move DRM media"));
+    QCOMPARE(caption(QStringLiteral("Nodes"), 218), QStringLiteral("Client code deployment (8.1.3 and up)"));
+    // A submenu becomes a bold sub-heading followed by its entries.
+    const auto nodes = navgroupentries(QStringLiteral("Nodes"));
+    auto it = std::find_if(nodes.begin(), nodes.end(), [](auto &e) { return e.caption == QLatin1String("Backupsets"); });
+    QVERIFY(it != nodes.end() && it->id == tmenuid::heading && (it + 1)->id == 95);
 }
 
 QTEST_GUILESS_MAIN(tst_windowcatalogue)
