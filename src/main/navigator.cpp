@@ -3,6 +3,7 @@
 #include "core/registry.h"
 #include "core/servers.h"
 #include "menutable.h"
+#include "statuslogic.h"
 #include "startwindow.h"
 #include "windowcatalogue.h"
 #include "windows/jform.h"
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,6 +25,18 @@ constexpr int collapsed = 20;
 constexpr int minwidth = 140;
 
 QString rgb(unsigned c) { return QStringLiteral("#%1").arg(c, 6, 16, QLatin1Char('0')); }
+
+// A small square in the colour of a status code, standing in for the status images.
+QIcon statusicon(int code)
+{
+    QPixmap p(14, 12);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setPen(Qt::black);
+    g.setBrush(QColor(QRgb(codecolour(code).value_or(0xFFFFFF))));
+    g.drawRect(0, 0, 13, 11);
+    return QIcon(p);
+}
 
 void notimplemented()
 {
@@ -322,6 +336,7 @@ void Tnavigator_f::statusupd()
             if (!r.inuse) continue;
             auto *it = new QListWidgetItem(r.con[conname].toUpper(), servlist);
             it->setData(Qt::UserRole, i);
+            it->setIcon(statusicon(glob().statcode[size_t(cur)][size_t(i)]));
             if (i == glob().servnum) {
                 it->setBackground(QColor(0x80, 0x80, 0x80));
                 it->setForeground(Qt::white);
@@ -336,6 +351,7 @@ void Tnavigator_f::statusupd()
         ++n;
         auto *it = new QListWidgetItem(cr.name, collist);
         it->setData(Qt::UserRole, c);
+        it->setIcon(statusicon(cr.online ? cr.status : 0));
         if (c == cur) {
             it->setBackground(QColor(0x80, 0x80, 0x80));
             it->setForeground(Qt::white);

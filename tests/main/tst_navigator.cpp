@@ -184,7 +184,14 @@ void tst_navigator::widthbuttons()
 
 void tst_navigator::screenshot()
 {
+    glob().statcode[0][0] = 1;
+    glob().statcode[0][1] = 3;
+    glob().statcode[0][2] = 6;
+    glob().colarr[1].inuse = true;
+    glob().colarr[1].name = QStringLiteral("BACKUP SITE");
     Tnavigator_f nav;
+    QVERIFY(nav.collist->isVisibleTo(&nav));
+    QCOMPARE(nav.collist->count(), 2);
     nav.resize(190, 760);
     nav.show();
     QVERIFY(QTest::qWaitForWindowExposed(&nav));
