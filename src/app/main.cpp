@@ -3,6 +3,7 @@
 #include "core/servers.h"
 #include "core/startup.h"
 #include "envcollector.h"
+#include "main/navigator.h"
 #include "tour.h"
 #include "windows/logon.h"
 #include "windows/qtprompter.h"
@@ -39,10 +40,17 @@ int main(int argc, char **argv)
     } else if (selectcollector(-1) != tselectresult::cancelled) {
         Tlogon_f logonwin;
         if (logonwin.exec() == QDialog::Accepted) {
-            // Until the main bar exists, the session starts on the running
-            // sessions of the current server.
-            if (logon().loggedon && opentablewindow(9, glob().curcol, glob().server()))
+            // Until the main bar exists, the session starts with the
+            // navigator and the running sessions of the current server.
+            if (logon().loggedon) {
+                auto *nav = new Tnavigator_f;
+                nav->setAttribute(Qt::WA_DeleteOnClose);
+                nav->installhooks();
+                nav->statusupd();
+                nav->show();
+                opentablewindow(9, glob().curcol, glob().server());
                 rc = app.exec();
+            }
         }
     }
 

@@ -4,8 +4,10 @@
 #include "core/request.h"
 #include "core/servers.h"
 #include "windows/jform.h"
+#include "main/navigator.h"
 #include "windows/loglist.h"
 #include "windows/logon.h"
+#include "windows/preview.h"
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -68,15 +70,49 @@ QWidget *openfailedcommand()
     return w;
 }
 
+// The print preview of the all-servers sessions window.
+QPointer<QWidget> allsessions;
+
+QWidget *openallsessions()
+{
+    allsessions = opentablewindow(9, -2, allserverstext);
+    return allsessions;
+}
+
+QWidget *openpreview()
+{
+    auto *form = qobject_cast<Tjform *>(allsessions.data());
+    if (!form) return nullptr;
+    auto *w = new Tpreview_f(form);
+    w->resize(900, 720);
+    w->show();
+    w->rebuild();
+    w->waitbuilt();
+    QApplication::processEvents();
+    return w;
+}
+
+QWidget *opennavigator()
+{
+    auto *nav = new Tnavigator_f;
+    nav->installhooks();
+    nav->statusupd();
+    nav->resize(260, 720);
+    nav->show();
+    return nav;
+}
+
 // One row per window the tour shows, in the order a user meets them.
 std::vector<tourstep> toursteps()
 {
     return {
         {"01_logon.png", openlogon, dologon},
-        {"02_sessions_one_server.png", [] { return opentablewindow(9, glob().curcol, glob().server()); }},
-        {"03_sessions_all_servers.png", [] { return opentablewindow(9, -2, allserverstext); }},
-        {"04_processes.png", [] { return opentablewindow(16, glob().curcol, glob().server()); }},
-        {"05_failed_command.png", openfailedcommand},
+        {"02_navigator.png", opennavigator},
+        {"03_sessions_one_server.png", [] { return opentablewindow(9, glob().curcol, glob().server()); }},
+        {"04_sessions_all_servers.png", openallsessions},
+        {"05_processes.png", [] { return opentablewindow(16, glob().curcol, glob().server()); }},
+        {"06_failed_command.png", openfailedcommand},
+        {"07_print_preview.png", openpreview},
     };
 }
 }  // namespace
