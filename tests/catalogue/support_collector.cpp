@@ -3,6 +3,10 @@
 #include "collector/service.h"
 #include "collector/simserver.h"
 #include "collector/site.h"
+#include "core/folders.h"
+#include "core/globmod.h"
+#include "core/servers.h"
+#include <QDir>
 #include <QHostAddress>
 #include <QTemporaryDir>
 
@@ -35,4 +39,28 @@ QStringList tdemocollector::run(const QString &server, const QString &text)
                                                     : site_->sim(*slot)->command(text, QString::fromLatin1(demoadmin));
     for (int i = 0; i < r.rows.rows(); ++i) out << r.rows.cell(0, i);
     return out;
+}
+
+QStringList tdemocollector::viewerlogon(const QString &home)
+{
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toUtf8());
+    initfolders();
+    QDir().mkpath(userdir());
+    resetglob();
+    tglobals &g = glob();
+    g.colarr[0].inuse = true;
+    g.colarr[0].host = QStringLiteral("127.0.0.1");
+    g.colarr[0].port = port();
+    g.colarr[0].name = QStringLiteral("Demo");
+    g.curcol = 0;
+    g.curadmin = QStringLiteral("ADMIN");
+    g.curpasswd = QStringLiteral("korvala");
+    if (!fetchservertable(0)) return {};
+    refreshservlist();
+    installserverversionhook();
+    QStringList names;
+    for (const auto &s : serversinuse(0)) names << s.first;
+    return names;
 }

@@ -20,6 +20,11 @@ public:
     // A select or command run straight on a simulated server, first cells of the rows.
     QStringList run(const QString &server, const QString &text);
 
+    // The viewer's side: folders under home, this collector in slot 0 as the
+    // current one, the demo administrator's credentials, the server table
+    // fetched. Returns the names of the servers in use (empty on failure).
+    QStringList viewerlogon(const QString &home);
+
 private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<tsite> site_;

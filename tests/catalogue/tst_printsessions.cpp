@@ -45,29 +45,12 @@ private slots:
     void initTestCase()
     {
         QVERIFY(home.isValid());
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-        initfolders();
-        QDir().mkpath(userdir());
         setprompter(&asker);
         QString why;
         QVERIFY2(collector.start(&why), qPrintable(why));
-        resetglob();
-        tglobals &g = glob();
-        g.colarr[0].inuse = true;
-        g.colarr[0].host = QStringLiteral("127.0.0.1");
-        g.colarr[0].port = collector.port();
-        g.colarr[0].name = QStringLiteral("Demo");
-        g.curcol = 0;
-        g.curadmin = QStringLiteral("ADMIN");
-        g.curpasswd = QStringLiteral("korvala");
-        QVERIFY(fetchservertable(0));
-        refreshservlist();
-        installserverversionhook();
-        const auto s = serversinuse(0);
-        QVERIFY(!s.empty());
-        serv = s.front().first;
+        const QStringList names = collector.viewerlogon(home.path());
+        QVERIFY(!names.empty());
+        serv = names.front();
     }
     void cleanupTestCase() { setprompter(nullptr); }
 
