@@ -1,6 +1,7 @@
 // Selects and administrative commands, run on the request's server as the
 // request's administrator.
 #include "dispatch.h"
+#include "sqldialect.h"
 #include "site.h"
 #include <QRegularExpression>
 
@@ -12,9 +13,12 @@ void appendrows(tgrid &to, const tgrid &from)
 }
 }  // namespace
 
+// Some windows send a query command ("q act ...") as kind S; the storage
+// server runs whatever it is given, with the issuer's authority.
 treply handle_select(tcall &c)
 {
-    tsimresult res = c.site.sim(c.server)->select(c.d.req.p1);
+    const auto sim = c.site.sim(c.server);
+    tsimresult res = isselect(c.d.req.p1) ? sim->select(c.d.req.p1) : sim->command(c.d.req.p1, c.d.req.admin);
     return {res.rc, encodetable(res.rows), {}};
 }
 

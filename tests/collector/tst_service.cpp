@@ -401,6 +401,13 @@ private slots:
         QCOMPARE(m.head.retcode, 3);
         QCOMPARE(m.table().rows(), 3);
         QCOMPARE(fake->commands, (QStringList{"q stat", "one", "two", "fail"}));
+        // kind S carrying a query command reaches the command interpreter,
+        // a select stays a select
+        fake->commands.clear();
+        QCOMPARE(ask(port, req('S', QStringLiteral("q act begint=-01:00"))).table().cell(0, 0),
+                 QStringLiteral("q act begint=-01:00"));
+        QCOMPARE(ask(port, req('S', QStringLiteral("select x from status"))).table().cell(0, 0), QStringLiteral("YES"));
+        QCOMPARE(fake->commands, QStringList{QStringLiteral("q act begint=-01:00")});
     }
 
     void passwordchange_data()
