@@ -1,4 +1,5 @@
 #include "support_collector.h"
+#include "common/temphome.h"
 #include "collector/demo.h"
 #include "collector/service.h"
 #include "collector/simserver.h"
@@ -43,9 +44,7 @@ QStringList tdemocollector::run(const QString &server, const QString &text)
 
 QStringList tdemocollector::viewerlogon(const QString &home)
 {
-    qputenv("HOME", home.toUtf8());
-    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toUtf8());
+    usetemphome(home);
     initfolders();
     QDir().mkpath(userdir());
     resetglob();

@@ -1,6 +1,7 @@
 // The collector slots: the 236-byte record, colarr.dat in both layouts, what
 // start-up makes of damaged files and of remembered indexes.
 #include "core/colarr.h"
+#include "common/temphome.h"
 #include "core/debuglog.h"
 #include "core/folders.h"
 #include "core/prompts.h"
@@ -95,9 +96,7 @@ private Q_SLOTS:
     {
         home = std::make_unique<QTemporaryDir>();
         QVERIFY(home->isValid());
-        qputenv("HOME", QFile::encodeName(home->path()));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home->filePath(QStringLiteral("data"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home->filePath(QStringLiteral("config"))));
+        usetemphome(home->path());
         initfolders(home->filePath(QStringLiteral("prog")));
         QVERIFY(QDir().mkpath(userdir()));
         QVERIFY(registry().open());

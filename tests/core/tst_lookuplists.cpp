@@ -1,4 +1,5 @@
 #include "core/folders.h"
+#include "common/temphome.h"
 #include "core/globmod.h"
 #include "core/lookuplists.h"
 #include "core/prompts.h"
@@ -78,9 +79,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(home.isValid());
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
-        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+        usetemphome(home.path());
         folders().userdir = withslash(home.path());
         collector = setlookuprunner({});
         QVERIFY(collector);

@@ -1,4 +1,5 @@
 #include "core/debuglog.h"
+#include "common/temphome.h"
 #include "core/folders.h"
 #include "core/globmod.h"
 #include "core/prompts.h"
@@ -109,9 +110,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(home.isValid());
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
-        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+        usetemphome(home.path());
         folders().userdir = withslash(home.path());
         setnoconnectionhook([this](int col) { noconnection << col; });
         setserverversionhook([](int, const QString &server) { return server == "OLD61" ? 612 : 817; });

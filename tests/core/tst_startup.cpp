@@ -1,4 +1,5 @@
 #include "core/debuglog.h"
+#include "common/temphome.h"
 #include "core/folders.h"
 #include "core/globmod.h"
 #include "core/grid.h"
@@ -76,9 +77,7 @@ private Q_SLOTS:
     {
         home = std::make_unique<QTemporaryDir>();
         QVERIFY(home->isValid());
-        qputenv("HOME", QFile::encodeName(home->path()));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home->filePath(QStringLiteral("data"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home->filePath(QStringLiteral("config"))));
+        usetemphome(home->path());
         qputenv("XDG_DATA_DIRS", QFile::encodeName(home->filePath(QStringLiteral("common"))));
         prog = home->filePath(QStringLiteral("prog/"));
         QDir().mkpath(prog);

@@ -1,4 +1,5 @@
 #include "core/prompts.h"
+#include "common/temphome.h"
 #include "core/registry.h"
 #include "windows/gridfilter.h"
 #include "windows/griddelegate.h"
@@ -90,9 +91,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(home.isValid());
-        qputenv("HOME", home.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
+        usetemphome(home.path());
         QVERIFY(reg.open());
         QVERIFY(reg.filename().startsWith(home.path()));
         setprompter(&prompts);

@@ -1,6 +1,7 @@
 // The data window base: targets and captions, server views, window records,
 // bounds, version gating in multi-server mode, the top bar's countdown.
 #include "core/folders.h"
+#include "common/temphome.h"
 #include "core/globmod.h"
 #include "core/prompts.h"
 #include "core/servers.h"
@@ -75,9 +76,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(home.isValid());
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
+        usetemphome(home.path());
         initfolders();
         QVERIFY(QDir().mkpath(userdir()));
         setprompter(&asker);

@@ -3,6 +3,7 @@
 // with its demonstration site) and, for codes it never gives, a small peer
 // that answers what the case asks for.
 #include "core/colarr.h"
+#include "common/temphome.h"
 #include "core/debuglog.h"
 #include "core/folders.h"
 #include "core/globmod.h"
@@ -152,9 +153,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(home.isValid());
-        qputenv("HOME", QFile::encodeName(home.path()));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+        usetemphome(home.path());
         initfolders(home.filePath(QStringLiteral("prog")));
         QVERIFY(QDir().mkpath(userdir()));
         QVERIFY(registry().open());
