@@ -22,6 +22,14 @@ struct tplan
     int32_t len = INT32_MIN;   // otherwise: the header's length instead of the body's
 };
 
+// A peer that takes the request and never answers.
+inline tplan silentplan(const tdecodedrequest &)
+{
+    tplan p;
+    p.silent = true;
+    return p;
+}
+
 class tloopbackpeer : public QObject
 {
 public:

@@ -466,11 +466,7 @@ private Q_SLOTS:
     {
         tloopbackpeer peer;
         pointat(peer.port());
-        peer.plan = [](const tdecodedrequest &) {
-            tplan p;
-            p.silent = true;
-            return p;
-        };
+        peer.plan = silentplan;
         tgrid grid;
         int rc = 0;
         QElapsedTimer clock;
@@ -487,11 +483,7 @@ private Q_SLOTS:
     {
         tloopbackpeer peer;
         pointat(peer.port());
-        peer.plan = [](const tdecodedrequest &) {
-            tplan p;
-            p.silent = true;
-            return p;
-        };
+        peer.plan = silentplan;
         ui->cancelat = 1;  // the user presses "Cancel the wait" after a second
         tfakewindow window(*ui);
         tgrid grid;
@@ -506,11 +498,7 @@ private Q_SLOTS:
     {
         tloopbackpeer peer;
         pointat(peer.port());
-        peer.plan = [](const tdecodedrequest &) {
-            tplan p;
-            p.silent = true;
-            return p;
-        };
+        peer.plan = silentplan;
         // a window running a multi-server request waits until its stop flag
         struct tmulti final : twaithost
         {
