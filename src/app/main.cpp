@@ -6,6 +6,7 @@
 #include "main/navigator.h"
 #include "tour.h"
 #include "windows/logon.h"
+#include "windows/printjob.h"
 #include "windows/qtprompter.h"
 #include "windows/requestui.h"
 #include <QApplication>
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
     if (startup() != tstartresult::ok) return 1;
     installrequestui();
     installlogonhooks();
+    installprinting();
     if (const QString why = defineenvcollector(); !why.isEmpty())
         std::fprintf(stderr, "korvala: %s\n", qUtf8Printable(why));
 

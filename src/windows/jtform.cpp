@@ -48,7 +48,6 @@ private:
 Tjtform::Tjtform(int tag, const QString &caption, const QString &name, bool crosscap, QWidget *parent)
     : Tjform(tag, caption, name, crosscap, parent), owner_(std::make_unique<towner>(this))
 {
-    installprinting();
     cols.fill(0);
     for (int i = 0; i < 51; ++i) cols[size_t(i)] = 100;
 }
