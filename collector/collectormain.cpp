@@ -1,4 +1,5 @@
 // korvala-collector: the stand-in collector with simulated storage servers.
+#include "health.h"
 #include "service.h"
 #include "site.h"
 #include "core/version.h"
@@ -57,7 +58,9 @@ int main(int argc, char *argv[])
                                QStringLiteral("N"), QStringLiteral("1"));
     QCommandLineOption tickopt(QStringLiteral("tick"), QStringLiteral("Seconds between simulation steps."),
                                QStringLiteral("S"), QStringLiteral("15"));
-    parser.addOptions({dataopt, portopt, bindopt, demoopt, seedopt, tickopt});
+    QCommandLineOption checkopt(QStringLiteral("check"), QStringLiteral("Seconds between checks of the servers."),
+                                QStringLiteral("S"), QString::number(thealth::checkseconds));
+    parser.addOptions({dataopt, portopt, bindopt, demoopt, seedopt, tickopt, checkopt});
     parser.process(app);
 
     bool ok = false;
@@ -79,6 +82,11 @@ int main(int argc, char *argv[])
     const int ticksec = parser.value(tickopt).toInt(&ok);
     if (!ok || ticksec < 1) {
         complain(QStringLiteral("not a tick period: %1").arg(parser.value(tickopt)));
+        return 2;
+    }
+    const int checksec = parser.value(checkopt).toInt(&ok);
+    if (!ok || checksec < 1) {
+        complain(QStringLiteral("not a check period: %1").arg(parser.value(checkopt)));
         return 2;
     }
     const QString datadir = parser.value(dataopt);
@@ -105,6 +113,10 @@ int main(int argc, char *argv[])
     if (!site.load(&why))
         complain(why.trimmed());
 
+    // declared before the service, so that it outlives the requests in flight
+    thealth health(site);
+    health.check();
+
     tservice service(site);
     if (!service.start(address, quint16(port), &why)) {
         complain(QStringLiteral("cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(why));
@@ -129,10 +141,14 @@ int main(int argc, char *argv[])
     QTimer clock;
     QObject::connect(&clock, &QTimer::timeout, [&site] { site.tick(QDateTime::currentDateTime()); });
     clock.start(ticksec * 1000);
+    QTimer checks;
+    QObject::connect(&checks, &QTimer::timeout, [&health] { health.check(); });
+    checks.start(checksec * 1000);
 
     say(QStringLiteral("listening on %1:%2").arg(service.address().toString()).arg(service.port()));
     int code = app.exec();
     clock.stop();
+    checks.stop();
     service.stop();
     say(QStringLiteral("stopped"));
     return code;

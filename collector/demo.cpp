@@ -34,13 +34,17 @@ struct tdemodef
     const char *platform;
     int nodeslo, nodeshi;
     const char *address;
+    // What the collector's checks find: 'R' an operator request is waiting
+    // and new ones come now and then; 'E' a drive fails now and then and the
+    // server logs errors; 0 nothing to report.
+    char mood;
 };
 
 const tdemodef demodefs[] = {
-    {"ORION", 556, true, "MVS", 40, 70, "10.20.1.11"},
-    {"VEGA", 635, false, "AIX", 80, 140, "10.20.1.12"},
-    {"LYRA", 717, false, "Linux/x86_64", 130, 210, "10.20.1.13"},
-    {"ALTAIR", 819, false, "Windows", 200, 300, "10.20.1.14"},
+    {"ORION", 556, true, "MVS", 40, 70, "10.20.1.11", 0},
+    {"VEGA", 635, false, "AIX", 80, 140, "10.20.1.12", 'R'},
+    {"LYRA", 717, false, "Linux/x86_64", 130, 210, "10.20.1.13", 'E'},
+    {"ALTAIR", 819, false, "Windows", 200, 300, "10.20.1.14", 0},
 };
 
 struct tnode
@@ -476,6 +480,25 @@ void policy(tpop &p)
     }
 }
 
+// A checkin the operator has to answer.
+void operatorrequest(tsimdb &db, const QDateTime &t, const QString &volume, bool logged)
+{
+    const int n = nextnumber(db, "nextreq");
+    const QString text = QStringLiteral("LTO volume %1 is required for use in library LIB1; CHECKIN LIBVOLUME required "
+                                        "within 60 minutes.")
+                             .arg(volume);
+    db.run(QStringLiteral("INSERT INTO krv_requests (num, text) VALUES (?, ?)"), {n, text});
+    if (logged)
+        actlog(db, t, 8308, 'I', QStringLiteral("%1: %2").arg(n, 3, 10, QChar('0')).arg(text));
+}
+
+// The flaky drive of a server that has something to report.
+void mediafault(tsimdb &db, const QDateTime &t, const QString &volume)
+{
+    actlog(db, t, 8359, 'E',
+           QStringLiteral("Media fault detected on LTO volume %1 in drive DRIVE3 (/dev/rmt2) of library LIB1.").arg(volume));
+}
+
 void storage(tpop &p)
 {
     const int vers = p.def.vers;
@@ -678,13 +701,16 @@ void storage(tpop &p)
                                                 {"STATUS", QStringLiteral("Cleaner")}, {"HOME_ELEMENT", element++},
                                                 {"CLEANINGS_LEFT", 37}, {"DEVTYPE", QStringLiteral("LTO")},
                                                 {"MEDIATYPE", QStringLiteral("LTO-CLEAN")}});
-    // a volume waiting in the drive and one request for the operator
+    // a volume waiting in the drive
     p.db.run(QStringLiteral("UPDATE drives SET drive_state='LOADED', volume_name=?, allocated_to=? WHERE drive_name='DRIVE1'"),
              {p.tapevols.value(0), QLatin1String(p.def.name)});
-    p.db.run(QStringLiteral("INSERT INTO krv_requests (num, text) VALUES (1, ?)"),
-             {QStringLiteral("LTO volume %1 is required for use in library LIB1; CHECKIN LIBVOLUME required within 60 minutes.")
-                  .arg(p.scratchvols.value(0))});
-    p.db.setstate(QStringLiteral("nextreq"), QStringLiteral("2"));
+    p.db.setstate(QStringLiteral("nextreq"), QStringLiteral("1"));
+    if (p.def.mood == 'R')
+        operatorrequest(p.db, p.base.addSecs(-1500), p.scratchvols.value(0), false);
+    if (p.def.mood == 'E') {
+        mediafault(p.db, p.base.addSecs(-1500), p.tapevols.value(2));
+        mediafault(p.db, p.base.addSecs(-720), p.tapevols.value(3));
+    }
 }
 
 void clients(tpop &p)
@@ -1200,6 +1226,8 @@ bool createone(const QString &path, const tdemodef &def, quint32 seed, int index
             db.setstate(QStringLiteral("os390"), def.os390 ? QStringLiteral("1") : QStringLiteral("0"));
             db.setstate(QStringLiteral("platform"), QLatin1String(def.platform));
             db.setstate(QStringLiteral("seed"), QString::number(seed));
+            if (def.mood)
+                db.setstate(QStringLiteral("mood"), QString(QLatin1Char(def.mood)));
             db.setstate(QStringLiteral("clock"), sqlts(base));
             db.setstate(QStringLiteral("nextses"), QString::number(1000 + index * 7000));
             db.setstate(QStringLiteral("nextproc"), QString::number(100 + index * 300));
@@ -1286,6 +1314,7 @@ void demotick(tsimdb &db, const QDateTime &from, const QDateTime &to)
     db.run(QStringLiteral("DELETE FROM summary WHERE start_time<?"), {oldest});
     if (db.vers() >= 710) db.run(QStringLiteral("DELETE FROM summary_extended WHERE start_time<?"), {oldest});
     db.run(QStringLiteral("DELETE FROM events WHERE scheduled_start<?"), {oldest});
+    const QString mood = db.state(QStringLiteral("mood"));
     for (QDateTime t = from.addSecs(60 - from.time().second()); t <= to; t = t.addSecs(60)) {
         trng rng(seed ^ quint64(t.toSecsSinceEpoch() / 60) * 0x9E37ull);
         endsdue(db, rng, t);
@@ -1312,5 +1341,19 @@ void demotick(tsimdb &db, const QDateTime &from, const QDateTime &to)
             actlog(db, t, 2017, 'I', QStringLiteral("Administrator ADMIN issued command: QUERY SESSION  (SESSION: %1)")
                                          .arg(db.state(QStringLiteral("nextses")).toInt() - 1),
                    QString(), db.state(QStringLiteral("nextses")).toInt() - 1);
+        // about once in a hundred minutes
+        if (mood == QLatin1String("E") && rng.chance(1))
+            mediafault(db, t, db.scalar(QStringLiteral("SELECT volume_name FROM libvolumes WHERE status='Private' "
+                                                       "ORDER BY volume_name LIMIT 1 OFFSET ?"),
+                                        {rng.below(20)})
+                                  .toString());
+        if (mood == QLatin1String("R") && rng.chance(1)
+            && db.scalar(QStringLiteral("SELECT count(*) FROM krv_requests")).toInt() == 0)
+            operatorrequest(db, t,
+                            db.scalar(QStringLiteral("SELECT volume_name FROM libvolumes WHERE status='Scratch' "
+                                                     "ORDER BY volume_name LIMIT 1 OFFSET ?"),
+                                      {rng.below(5)})
+                                .toString(),
+                            true);
     }
 }

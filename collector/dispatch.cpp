@@ -11,6 +11,7 @@ constexpr std::array kinds{
     tkind{'X', 'I', sender::open, false, handle_servertable},
     tkind{'X', 'W', sender::open, false, handle_localeblock},
     tkind{'X', 'C', sender::credentials, true, handle_serverrecord},
+    tkind{'X', '0', sender::credentials, false, handle_maillog},
     tkind{'Z', 'B', sender::upload, true, handle_storeserver},
     tkind{'Z', 'C', sender::upload, true, handle_storeserver},
     tkind{'D', 0, sender::credentials, true, handle_deleteserver},

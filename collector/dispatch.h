@@ -85,3 +85,4 @@ treply handle_resetpending(tcall &);    // Y E
 treply handle_readcomment(tcall &);     // O U
 treply handle_storecomment(tcall &);    // P N
 treply handle_removecomment(tcall &);   // Y C
+treply handle_maillog(tcall &);         // X 0

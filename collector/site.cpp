@@ -141,7 +141,23 @@ void tsite::attach(int index, std::shared_ptr<tsimserver> server)
 
 bool tsite::savelocked(const tservtable &t, QString *why) { return store_.savetable(t, why); }
 
-bool tsite::update(int index, const std::function<void(tservrec &)> &change, QString *why)
+bool tsite::update(int index, const std::function<void(tservrec &)> &f, QString *why)
+{
+    return change(index, f, true, why);
+}
+
+bool tsite::updatestatus(int index, const std::function<void(tservrec &)> &f, QString *why)
+{
+    return change(index, f, false, why);
+}
+
+void tsite::setwatch(twatch watch)
+{
+    QMutexLocker lock(&mutex_);
+    watch_ = std::move(watch);
+}
+
+bool tsite::change(int index, const std::function<void(tservrec &)> &f, bool tell, QString *why)
 {
     QMutexLocker lock(&mutex_);
     if (index < 0 || index >= servtableslots || !table_[index].inuse) {
@@ -150,12 +166,17 @@ bool tsite::update(int index, const std::function<void(tservrec &)> &change, QSt
         return false;
     }
     tservtable t = table_;
-    change(t[index]);
+    f(t[index]);
     t[index].index = index;
     t[index].inuse = true;
     if (!savelocked(t, why))
         return false;
+    const tservrec before = table_[index];
     table_ = t;
+    twatch watch = tell ? watch_ : twatch();
+    lock.unlock();
+    if (watch)
+        watch(index, before, t[index]);
     return true;
 }
 

@@ -40,6 +40,13 @@ public:
     // Changes one record in use and saves the table; false when the slot is
     // not in use or the save failed (the table then stays as it was).
     bool update(int index, const std::function<void(tservrec &)> &change, QString *why = nullptr);
+    // The same for the flags the collector finds out itself (reachability,
+    // logon, pending errors, attention): the watch is not told.
+    bool updatestatus(int index, const std::function<void(tservrec &)> &change, QString *why = nullptr);
+    // Told, outside the table's lock, of every change made through update():
+    // how the health monitor learns that an administrator reset a flag.
+    using twatch = std::function<void(int index, const tservrec &before, const tservrec &after)>;
+    void setwatch(twatch watch);
     // Stores an uploaded record: isnew takes the first free slot, otherwise
     // the record's own index. Returns the slot, or nullopt with a reason.
     std::optional<int> storeserver(tservrec rec, bool isnew, QString *why = nullptr);
@@ -58,12 +65,14 @@ public:
 
 private:
     bool savelocked(const tservtable &t, QString *why);
+    bool change(int index, const std::function<void(tservrec &)> &change, bool tell, QString *why);
 
     tstore store_;
     tsimopener opener_;
     mutable QMutex mutex_;
     tservtable table_;
     QHash<int, std::shared_ptr<tsimserver>> sims_;
+    twatch watch_;
     mutable QMutex logonmutex_;
     QHash<QString, std::chrono::steady_clock::time_point> logons_;
 };
