@@ -66,6 +66,9 @@ struct thealth::tstate
     bool down = false;
     QStringList seenrequests, ackedrequests;   // request numbers
     QStringList seenpools, ackedpools;         // pools above the limit
+    // what was read, so that only a change is written; empty for a server
+    // seen for the first time, whose start of the error count must be kept
+    QByteArray was;
 
     static tstate load(tstore &store, int index, const QString &name, const QDateTime &now)
     {
@@ -87,6 +90,7 @@ struct thealth::tstate
         s.ackedrequests = fromarray(o.value(QStringLiteral("ackedrequests")));
         s.seenpools = fromarray(o.value(QStringLiteral("seenpools")));
         s.ackedpools = fromarray(o.value(QStringLiteral("ackedpools")));
+        s.was = s.encode();
         return s;
     }
 
@@ -102,7 +106,7 @@ struct thealth::tstate
         return QJsonDocument(o).toJson(QJsonDocument::Compact);
     }
 
-    void save(tstore &store, int index, const QByteArray &was) const
+    void save(tstore &store, int index) const
     {
         const QByteArray now = encode();
         if (now != was)
@@ -140,7 +144,6 @@ void thealth::checkone(int index, const QDateTime &now, const QStringList &down)
     const QString name = rec->con[conname];
     tstore &store = site_.store();
     tstate st = tstate::load(store, index, name, now);
-    const QByteArray was = st.encode();
     const std::shared_ptr<tsimserver> sim = site_.sim(index);
 
     if (!sim || down.contains(name.toUpper())) {
@@ -152,7 +155,7 @@ void thealth::checkone(int index, const QDateTime &now, const QStringList &down)
             r.temp = true;
             r.badlogon = false;
         });
-        st.save(store, index, was);
+        st.save(store, index);
         return;
     }
     if (st.down)
@@ -166,7 +169,7 @@ void thealth::checkone(int index, const QDateTime &now, const QStringList &down)
             r.badlogon = true;
             r.lastacc = answered;
         });
-        st.save(store, index, was);
+        st.save(store, index);
         return;
     }
 
@@ -225,7 +228,7 @@ void thealth::checkone(int index, const QDateTime &now, const QStringList &down)
         if (pools)
             r.genbol[genbolattentionquiet] = quiet;
     });
-    st.save(store, index, was);
+    st.save(store, index);
 }
 
 void thealth::watched(int index, const tservrec &before, const tservrec &after)
@@ -240,14 +243,13 @@ void thealth::watched(int index, const tservrec &before, const tservrec &after)
     const QDateTime now = QDateTime::currentDateTime();
     tstore &store = site_.store();
     tstate st = tstate::load(store, index, after.con[conname], now);
-    const QByteArray was = st.encode();
     if (errorreset)
         st.errorsince = now;
     if (attentionreset) {
         st.ackedrequests = union_(st.ackedrequests, st.seenrequests);
         st.ackedpools = union_(st.ackedpools, st.seenpools);
     }
-    st.save(store, index, was);
+    st.save(store, index);
     site_.updatestatus(index, [&](tservrec &r) {
         if (errorreset)
             r.yellowalert = 0;

@@ -263,6 +263,17 @@ private slots:
             QVERIFY2(mailline.match(l).hasMatch(), qPrintable(l));
     }
 
+    void firstlook()
+    {
+        // the count starts a day before the server was first seen, and stays there
+        const QDateTime now = QDateTime::currentDateTime();
+        probe->errors << now.addSecs(-3600 * thealth::firstlookbackhours + 600);
+        health->check(now);
+        QCOMPARE(alpha().yellowalert, 1);
+        health->check(now.addSecs(3600));
+        QCOMPARE(alpha().yellowalert, 1);
+    }
+
     void errorreset()
     {
         startservice();
