@@ -48,3 +48,11 @@ void tpaintercanvas::vertical(int x, int y, const QString &text, const QFont &f)
     p_->drawText(0, 0, text);
     p_->restore();
 }
+
+void tpaintercanvas::image(const QRect &r, const QImage &img)
+{
+    p_->save();
+    p_->setRenderHint(QPainter::SmoothPixmapTransform);
+    p_->drawImage(r, img);
+    p_->restore();
+}

@@ -4,6 +4,7 @@
 // with fixed font metrics, so layouts can be checked without a display.
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <vector>
@@ -25,6 +26,8 @@ public:
     virtual void fill(const QRect &r, const QColor &c) = 0;
     // Rotated by 270 degrees, reading upwards from (x, y).
     virtual void vertical(int x, int y, const QString &text, const QFont &f) = 0;
+    // A picture (a chart) scaled into r.
+    virtual void image(const QRect &r, const QImage &img) = 0;
 };
 
 class tpaintercanvas final : public tcanvas
@@ -39,6 +42,7 @@ public:
     void line(int x1, int y, int x2, double penwidth) override;
     void fill(const QRect &r, const QColor &c) override;
     void vertical(int x, int y, const QString &text, const QFont &f) override;
+    void image(const QRect &r, const QImage &img) override;
 
 private:
     QPainter *p_;
@@ -52,7 +56,7 @@ class trecordcanvas final : public tcanvas
 public:
     struct op
     {
-        enum kind { text, line, fill, vertical } what;
+        enum kind { text, line, fill, vertical, image } what;
         int page;
         QRect box;
         int align = 0;
@@ -80,6 +84,13 @@ public:
     {
         ops.emplace_back(op::vertical, page, QRect(x, y, 0, 0), 0, t, f.bold(), f.pointSizeF());
     }
+    // The picture itself is kept so that tests can look at what was drawn.
+    void image(const QRect &r, const QImage &img) override
+    {
+        ops.emplace_back(op::image, page, r);
+        images.push_back(img);
+    }
+    std::vector<QImage> images;
     std::vector<op> texts() const
     {
         std::vector<op> out;

@@ -79,6 +79,7 @@ public:
         p_.drawText(0, 0, t);
         p_.restore();
     }
+    void image(const QRect &r, const QImage &img) override { p_.drawImage(r, img); }
 
 private:
     tbuildthread *b_;
@@ -184,9 +185,11 @@ Tpreview_f::Tpreview_f(Tjform *w, QWidget *parent) : QDialog(parent), w_(w)
     fitbut = tool(QStringLiteral("Full width"));
     printerbut = new QRadioButton(QStringLiteral("Printer"), bar);
     pdfbut = new QRadioButton(QStringLiteral("PDF-file"), bar);
+    rtfbut = new QRadioButton(QStringLiteral("RTF-file"), bar);
     printerbut->setChecked(true);
     bar->addWidget(printerbut);
     bar->addWidget(pdfbut);
+    bar->addWidget(rtfbut);
 
     view_ = new tpagesview(this);
     scroll = new QScrollBar(Qt::Vertical, this);
@@ -286,16 +289,8 @@ void Tpreview_f::doprint()
 {
     // the page engine serves one build at a time
     stop();
-    if (pdfbut->isChecked()) {
-        const QString start = QDir(myfilesdir()).filePath(proposedname(w_->getprinthead()) + QStringLiteral(".pdf"));
-        QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save to PDF"), start, QStringLiteral("PDF file (*.pdf)"));
-        if (!path.isEmpty()) {
-            if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            const tprintresult r = printpdf(w_, path);
-            QApplication::restoreOverrideCursor();
-            prompter().msgbox(r.ok ? savedmessage(path, r) : r.why, r.ok ? QStringLiteral("Info") : QStringLiteral("Error"));
-        }
+    if (pdfbut->isChecked() || rtfbut->isChecked()) {
+        savedocument(w_, this, rtfbut->isChecked() ? 2 : 1);
     } else {
         QPrinter printer(QPrinter::HighResolution);
         QPrintDialog dlg(&printer, this);

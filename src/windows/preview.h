@@ -63,7 +63,7 @@ public:
     bool fullwidth = false;
 
     QToolButton *exitbut = nullptr, *printbut = nullptr, *fontbut = nullptr, *fitbut = nullptr;
-    QRadioButton *printerbut = nullptr, *pdfbut = nullptr;
+    QRadioButton *printerbut = nullptr, *pdfbut = nullptr, *rtfbut = nullptr;
     QLabel *status = nullptr;
     QScrollBar *scroll = nullptr;
 

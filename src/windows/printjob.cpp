@@ -7,6 +7,7 @@
 #include "jform.h"
 #include "pageengine.h"
 #include "preview.h"
+#include "rtfcanvas.h"
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -28,27 +29,56 @@ int fontsize()
     return s >= 4 && s <= 72 ? s : 10;
 }
 
-tprintresult build(Tjform *w, QPagedPaintDevice *dev, const tpagegeometry &g)
+tprintresult layout(Tjform *w, tcanvas *canvas, const tpagegeometry &g)
 {
     tprintresult r;
-    QPainter p;
-    if (!p.begin(dev)) {
-        r.why = QStringLiteral("Cannot start the output");
-        return r;
-    }
-    tpaintercanvas canvas(&p, dev);
     tpageengine &e = pageengine();
     e.cancelled = false;
-    e.begin(&canvas, g, w->getprinthead(), fontname(), fontsize(), QDate::currentDate());
+    e.begin(canvas, g, w->getprinthead(), fontname(), fontsize(), QDate::currentDate());
     w->print();
     r.pages = e.pages();
     r.limited = e.limitreached();
     e.end();
+    r.ok = true;
+    return r;
+}
+
+tprintresult build(Tjform *w, QPagedPaintDevice *dev, const tpagegeometry &g)
+{
+    QPainter p;
+    if (!p.begin(dev)) {
+        tprintresult r;
+        r.why = QStringLiteral("Cannot start the output");
+        return r;
+    }
+    tpaintercanvas canvas(&p, dev);
+    tprintresult r = layout(w, &canvas, g);
     r.ok = p.end();
     if (!r.ok) r.why = QStringLiteral("The output could not be finished");
     return r;
 }
 }  // namespace
+
+tpagegeometry documentgeometry(int target)
+{
+    // A4 inside 10 mm margins, at the document engine's 96 pixels an inch
+    tpagegeometry g;
+    g.target = target;
+    g.widthmm = 190;
+    g.heightmm = 277;
+    g.xscale = g.yscale = 96 / 25.4;
+    g.widthpx = int(g.widthmm * g.xscale);
+    g.heightpx = int(g.heightmm * g.yscale);
+    return g;
+}
+
+tprintresult printrtf(Tjform *w, const QString &path)
+{
+    trtfcanvas canvas;
+    tprintresult r = layout(w, &canvas, documentgeometry(2));
+    r.ok = canvas.save(path, w->getprinthead(), &r.why);
+    return r;
+}
 
 tprintresult printpdf(Tjform *w, const QString &path)
 {
@@ -93,20 +123,34 @@ QString savedmessage(const QString &path, const tprintresult &r)
     return s;
 }
 
+QString documentpath(const QString &chosen, int target)
+{
+    const QString ext = target == 2 ? QStringLiteral(".rtf") : QStringLiteral(".pdf");
+    return chosen.endsWith(ext, Qt::CaseInsensitive) ? chosen : chosen + ext;
+}
+
+void savedocument(Tjform *w, QWidget *parent, int target)
+{
+    const bool rtf = target == 2;
+    const QString ext = rtf ? QStringLiteral(".rtf") : QStringLiteral(".pdf");
+    const QString start = QDir(myfilesdir()).filePath(proposedname(w->getprinthead()) + ext);
+    QString path = QFileDialog::getSaveFileName(parent, rtf ? QStringLiteral("Save to RTF") : QStringLiteral("Save to PDF"),
+                                                start, rtf ? QStringLiteral("RTF file (*.rtf)") : QStringLiteral("PDF file (*.pdf)"));
+    if (path.isEmpty()) return;
+    path = documentpath(path, target);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const tprintresult r = rtf ? printrtf(w, path) : printpdf(w, path);
+    QApplication::restoreOverrideCursor();
+    prompter().msgbox(r.ok ? savedmessage(path, r) : r.why, r.ok ? QStringLiteral("Info") : QStringLiteral("Error"));
+}
+
 void printwindow(Tjform *w)
 {
-    const auto choice = prompter().asklist(QStringLiteral("Print"), {QStringLiteral("Printer"), QStringLiteral("PDF-file")});
+    const auto choice = prompter().asklist(QStringLiteral("Print"), {QStringLiteral("Printer"), QStringLiteral("PDF-file"),
+                                                                     QStringLiteral("RTF-file")});
     if (!choice) return;
-    if (*choice == u"PDF-file") {
-        const QString start = QDir(myfilesdir()).filePath(proposedname(w->getprinthead()) + QStringLiteral(".pdf"));
-        QString path = QFileDialog::getSaveFileName(w, QStringLiteral("Save to PDF"), start,
-                                                    QStringLiteral("PDF file (*.pdf)"));
-        if (path.isEmpty()) return;
-        if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const tprintresult r = printpdf(w, path);
-        QApplication::restoreOverrideCursor();
-        prompter().msgbox(r.ok ? savedmessage(path, r) : r.why, r.ok ? QStringLiteral("Info") : QStringLiteral("Error"));
+    if (*choice != u"Printer") {
+        savedocument(w, w, *choice == u"RTF-file" ? 2 : 1);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);

@@ -4,6 +4,9 @@
 #include "windows/jtform.h"
 #include "windows/pageengine.h"
 #include "windows/preview.h"
+#include "windows/printjob.h"
+#include <QFile>
+#include <QRadioButton>
 #include <QDir>
 #include <QLabel>
 #include <QScrollBar>
@@ -87,6 +90,28 @@ private slots:
         w.hg->clear();
         p.waitbuilt();
         QVERIFY(p.pages() > 10);
+    }
+
+    // The same pages as an RTF document: title, heads and rows in it.
+    void rtffile()
+    {
+        tablewin w(120);
+        QTRY_COMPARE_WITH_TIMEOUT(w.hg->model()->visiblerows(), 120, 5000);
+        Tpreview_f p(&w);
+        QCOMPARE(p.rtfbut->text(), QStringLiteral("RTF-file"));
+        p.waitbuilt();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("s.rtf"));
+        const tprintresult r = printrtf(&w, path);
+        QVERIFY2(r.ok, qPrintable(r.why));
+        QVERIFY(!r.limited);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray rtf = f.readAll();
+        QVERIFY(rtf.startsWith("{\\rtf1"));
+        for (const char *s : {"Sessions running}", "\\b Nodename}", " NODE119}", "Page : 1}"}) QVERIFY2(rtf.contains(s), s);
+        QCOMPARE(int(rtf.count("\\page\\par")), r.pages - 1);
+        QCOMPARE(r.pages, p.pages());  // the preview and the document break alike
     }
 
     void closecancels()
