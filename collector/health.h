@@ -27,6 +27,7 @@ struct tservrec;
 class thealth
 {
 public:
+    // One monitor per site: it is the site's watch while it lives.
     explicit thealth(tsite &site);
     ~thealth();
     thealth(const thealth &) = delete;
