@@ -17,11 +17,16 @@ function(korvala_library name dir)
 endfunction()
 
 # One test executable per tst_*.cpp file of a folder, registered with CTest.
+# SUPPORT names extra helper sources of tests/common.
 # Tests that need widgets run offscreen.
 function(korvala_tests dir)
-  cmake_parse_arguments(KT "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(KT "" "" "LIBS;SUPPORT" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tst_*.cpp)
   file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/support_*.cpp)
+  # helpers shared between areas, from tests/common
+  foreach(_s ${KT_SUPPORT})
+    list(APPEND _support ${CMAKE_CURRENT_SOURCE_DIR}/common/${_s})
+  endforeach()
   foreach(_t ${_tests})
     get_filename_component(_n ${_t} NAME_WE)
     set(_target ${dir}_${_n})

@@ -205,6 +205,19 @@ const std::vector<tmenurow> rows = {
     {"Vaulting", "Generate recovery plan", 1003, 1},
     {"Vaulting", "Move DRM Media", 1004, 1},
     {"Vaulting", "Recovery plans", 156, 1},
+    {"Favorites", "Add / Remove favorites", 182, 0},
+    {"Favorites", "", -2, 0},
+    {"ISP support", "Data collection", 61, 0},
+    {"ISP support", "Data display", 103, 0},
+    {"Windows", "Background on/off", -14, 0},
+    {"Windows", "Gadgets on/off", -15, 0},
+    {"Windows", "Hints on/off", -16, 0},
+    {"Windows", "Navigator on/off", -17, 0},
+    {"Windows", "", -2, 0},
+    {"Windows", "Switch monitor", -18, 0},
+    {"Help", "About", 83, 0},
+    {"Help", "Program history", -19, 0},
+    {"Help", "Show manual (from web)", -20, 0},
 };
 }
 

@@ -11,6 +11,13 @@ inline constexpr int checkupdates = -10;
 inline constexpr int emaillog = -11;
 inline constexpr int logonother = -12;
 inline constexpr int openmonitor = -13;
+inline constexpr int backgroundonoff = -14;
+inline constexpr int gadgetsonoff = -15;
+inline constexpr int hintsonoff = -16;
+inline constexpr int navigatoronoff = -17;
+inline constexpr int switchmonitor = -18;
+inline constexpr int programhistory = -19;
+inline constexpr int showmanual = -20;
 }
 
 struct tmenurow

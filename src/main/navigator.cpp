@@ -3,6 +3,7 @@
 #include "core/registry.h"
 #include "core/servers.h"
 #include "menutable.h"
+#include "serverpopup.h"
 #include "statuslogic.h"
 #include "startwindow.h"
 #include "windowcatalogue.h"
@@ -144,9 +145,18 @@ Tnavigator_f::Tnavigator_f(QWidget *parent) : QWidget(parent, Qt::FramelessWindo
         selectserv(clickedserver);
         statusupd();
     });
+    connect(servlist, &QListWidget::itemPressed, this,
+            [this](QListWidgetItem *it) { clickedserver = it->data(Qt::UserRole).toInt(); });
     connect(servlist, &QListWidget::itemDoubleClicked, this, [](QListWidgetItem *it) {
-        const int slot = it->data(Qt::UserRole).toInt();
-        if (slot >= 0 && slot < 30) startwindow(firstmonitorid + slot);
+        serveraction(tservaction::openmonitor, it->data(Qt::UserRole).toInt());
+    });
+    servlist->setContextMenuPolicy(Qt::CustomContextMenu);
+    QMenu *servpopup = serverpopup(this, [this] { return clickedserver; });
+    connect(servlist, &QListWidget::customContextMenuRequested, this, [this, servpopup](const QPoint &p) {
+        QListWidgetItem *it = servlist->itemAt(p);
+        if (!it) return;
+        clickedserver = it->data(Qt::UserRole).toInt();
+        servpopup->exec(servlist->viewport()->mapToGlobal(p));
     });
 
     collist = new QListWidget(this);
@@ -168,6 +178,7 @@ Tnavigator_f::Tnavigator_f(QWidget *parent) : QWidget(parent, Qt::FramelessWindo
         QAction *a = m.exec(collist->viewport()->mapToGlobal(p));
         if (a == off || a == on) glob().colarr[size_t(c)].online = a == on;
         statusupd();
+        if (collectorschanged) collectorschanged();
     });
 
     fillfastpath();
@@ -264,16 +275,7 @@ void Tnavigator_f::openentry(int id)
         notimplemented();
         return;
     }
-    if (QGuiApplication::keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
-        const tformdescriptor *d = formdescriptor(id);
-        QString serv;
-        int col = -1;
-        if (!windowhooks().chooseserver) return;
-        if (!windowhooks().chooseserver(nullptr, 0, d && d->cross, serv, col)) return;
-        startwindow(id, serv, QString(), col);
-        return;
-    }
-    startwindow(id);
+    openfrommenu(id);
 }
 
 void Tnavigator_f::groupclick(int label)

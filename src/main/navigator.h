@@ -3,6 +3,7 @@
 // windows, servers and collectors.
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -42,6 +43,8 @@ public:
     QListWidget *fastlist = nullptr, *winlist = nullptr, *servlist = nullptr, *collist = nullptr;
     std::vector<QLabel *> grouplabels;
     int clickedserver = -1;
+    // The main window's collector selector follows the online flags.
+    std::function<void()> collectorschanged;
 
 private:
     void fillfastpath();

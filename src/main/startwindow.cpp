@@ -3,6 +3,7 @@
 #include "core/servers.h"
 #include "windowcatalogue.h"
 #include "windows/jform.h"
+#include <QGuiApplication>
 #include <algorithm>
 
 namespace {
@@ -162,6 +163,19 @@ tstartresult startwindowex(int id, const QString &servarg, const QString &initse
 int startwindow(int id, const QString &serv, const QString &initsel, int col)
 {
     return startwindowex(id, serv, initsel, col).result;
+}
+
+void openfrommenu(int id)
+{
+    if (QGuiApplication::keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
+        const tformdescriptor *d = formdescriptor(id);
+        QString serv;
+        int col = -1;
+        if (!windowhooks().chooseserver || !windowhooks().chooseserver(nullptr, 0, d && d->cross, serv, col)) return;
+        startwindow(id, serv, QString(), col);
+        return;
+    }
+    startwindow(id);
 }
 
 void installstartwindow()

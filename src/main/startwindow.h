@@ -41,6 +41,10 @@ struct tstartresult
 tstartresult startwindowex(int id, const QString &serv = QString(), const QString &initsel = QString(), int col = -1);
 int startwindow(int id, const QString &serv = QString(), const QString &initsel = QString(), int col = -1);
 
+// A menu entry's window: with Shift or Ctrl held down the server is chosen
+// first (cancel opens nothing).
+void openfrommenu(int id);
+
 // Makes startwindow the opener of windowhooks() and the source of related windows.
 void installstartwindow();
 

@@ -1,6 +1,6 @@
 // "Sessions running" printed to a PDF file and saved as a workbook, read
 // back with the command-line tools a user would have.
-#include "support_collector.h"
+#include "common/democollector.h"
 #include "catalogue/tablewindow.h"
 #include "core/folders.h"
 #include "core/globmod.h"

@@ -1,7 +1,7 @@
 // "Sessions running" and "Processes running" from their definitions, against
 // the stand-in collector's demonstration site: one server, all servers, row
 // commands to each row's own server, confirmations, continuation lines.
-#include "support_collector.h"
+#include "common/democollector.h"
 #include "catalogue/tablewindow.h"
 #include "core/folders.h"
 #include "core/globmod.h"

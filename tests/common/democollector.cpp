@@ -1,4 +1,4 @@
-#include "support_collector.h"
+#include "common/democollector.h"
 #include "common/temphome.h"
 #include "collector/demo.h"
 #include "collector/service.h"
