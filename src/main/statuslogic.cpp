@@ -1,5 +1,7 @@
 #include "statuslogic.h"
+#include <QtGlobal>
 #include <algorithm>
+#include <iterator>
 
 int servercode(const tservflags &f)
 {
@@ -98,4 +100,59 @@ std::optional<unsigned> codecolour(int code)
     static constexpr unsigned c[] = {0x808080, 0x80FF80, 0x80FF80, 0xFFFF80, 0xFFFF80, 0x8080FF, 0xFF8080};
     if (code < 0 || code > 6) return std::nullopt;
     return c[code];
+}
+
+tbuttonstrip buttonstrip(const std::vector<int> &widths, int panelwidth, bool selectorvisible, int ppi)
+{
+    tbuttonstrip s;
+    int top = 3, left = selectorvisible ? 180 : 2;
+    for (const int w : widths) {
+        if (panelwidth < left + w + 2) {
+            top += 21;
+            left = 2;
+        }
+        s.pos.emplace_back(left, top);
+        left += w + 2;
+    }
+    s.panelheight = top + 20;
+    s.mainheight = qRound((s.panelheight + 75) * double(ppi) / 96.0);
+    return s;
+}
+
+unsigned flashcolour(unsigned rgb)
+{
+    unsigned out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const unsigned ch = (rgb >> shift) & 0xFF;
+        out |= (ch > 80 ? ch - 80 : 0) << shift;
+    }
+    return out;
+}
+
+unsigned flashshown(unsigned rgb, bool flashing, int counter)
+{
+    return flashing && counter % 2 != 0 ? flashcolour(rgb) : rgb;
+}
+
+int nextflashcounter(int counter) { return counter < 0 || counter >= 10000 ? 0 : counter + 1; }
+
+QStringList autoupdateentries()
+{
+    return {QStringLiteral("No update"), QStringLiteral("1 minute"),   QStringLiteral("2 minutes"),
+            QStringLiteral("5 minutes"), QStringLiteral("10 minutes"), QStringLiteral("15 minutes"),
+            QStringLiteral("30 minutes"), QStringLiteral("1 hour")};
+}
+
+tautoupdate autoupdatefor(int entry)
+{
+    static constexpr int minutes[] = {noupdateminutes, 1, 2, 5, 10, 15, 30, 60};
+    if (entry <= 0 || entry >= int(std::size(minutes))) return {};
+    return {minutes[entry], true, minutes[entry] * 60};
+}
+
+tcountdown countdownstep(int countdown, int interval)
+{
+    const int left = countdown - 1;
+    if (left <= 0) return {interval, true};
+    return {left, false};
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The status cycle's rules as pure functions: server flags to codes,
-// collector and overall status, balloons, tray icon and hint, sound.
+// collector and overall status, balloons, tray icon and hint, sound; the
+// button strip's layout, the flash ticks and the automatic-update countdown.
+#include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -58,3 +61,52 @@ QString soundfor(int overall, bool requestseen, const tsoundopts &o);
 QString statuslines(int code, bool attention, const QString &lastacc);
 // The button colour of a code, 0xRRGGBB; nullopt for 7.
 std::optional<unsigned> codecolour(int code);
+
+// ---- the server button strip ------------------------------------------------
+
+struct tbuttonstrip
+{
+    std::vector<QPoint> pos;  // left, top of each button, in sorted-name order
+    int panelheight = 0;      // the last row's top + 20
+    int mainheight = 0;       // panelheight + 75, scaled to the screen's density
+};
+// Buttons in rows from the top left (x = 180 beside a visible collector
+// selector, else 2), 2 pixels apart; a button that would reach past the
+// panel's width starts a new row 21 pixels lower.
+tbuttonstrip buttonstrip(const std::vector<int> &widths, int panelwidth, bool selectorvisible, int ppi);
+
+// ---- flashing ----------------------------------------------------------------
+
+inline constexpr int flashms = 1000;
+// A colour 0xRRGGBB darkened by 80 in each channel, never below 0.
+unsigned flashcolour(unsigned rgb);
+// What a button shows on the tick with this counter: darkened on odd ticks
+// while it flashes, else its own colour.
+unsigned flashshown(unsigned rgb, bool flashing, int counter);
+// The counter after a tick: up by one, back to 0 once past 10000.
+int nextflashcounter(int counter);
+
+// ---- automatic update --------------------------------------------------------
+
+inline constexpr int autoupdatems = 60000;
+inline constexpr int gaugems = 5000;
+inline constexpr int gaugestep = 5;  // seconds added on each gauge tick
+inline constexpr int noupdateminutes = 32000;
+// The selector's entries, "No update" first.
+QStringList autoupdateentries();
+struct tautoupdate
+{
+    int interval = noupdateminutes;  // minutes
+    bool gauge = false;              // shown and running
+    int gaugemax = 0;                // seconds
+};
+// The setting of selector entry n; an entry outside the list means no update.
+tautoupdate autoupdatefor(int entry);
+struct tcountdown
+{
+    int minutes = 0;
+    bool update = false;  // autoupdate runs on this tick
+};
+// One minute's tick of the countdown: down by one; at 0 or below it starts
+// over at the interval and the windows are updated.
+tcountdown countdownstep(int countdown, int interval);

@@ -42,6 +42,15 @@ private slots:
     void balloons();
     void trayandsound();
     void lines();
+    void strip_data();
+    void strip();
+    void flashcolours();
+    void flashticks_data();
+    void flashticks();
+    void autoupdate_data();
+    void autoupdate();
+    void countdown_data();
+    void countdown();
 };
 
 void tst_statuslogic::codes_data()
@@ -173,6 +182,146 @@ void tst_statuslogic::lines()
     QCOMPARE(statuslines(6, false, QStringLiteral("2026-12-13 10:00")), QStringLiteral("Not responding since 2026-12-13 10:00"));
     QCOMPARE(*codecolour(0), 0x808080u);
     QVERIFY(!codecolour(7));
+}
+
+void tst_statuslogic::strip_data()
+{
+    // widths "n*w" repeat; places "left,top" per button
+    QTest::addColumn<QString>("widths");
+    QTest::addColumn<int>("panel");
+    QTest::addColumn<bool>("selector");
+    QTest::addColumn<int>("ppi");
+    QTest::addColumn<QString>("places");
+    QTest::addColumn<int>("panelheight");
+    QTest::addColumn<int>("mainheight");
+    QTest::newRow("no servers") << "" << 800 << false << 96 << "" << 23 << 98;
+    QTest::newRow("beside the selector") << "50,60" << 1000 << true << 96 << "180,3 232,3" << 23 << 98;
+    QTest::newRow("no selector") << "50,60" << 1000 << false << 96 << "2,3 54,3" << 23 << 98;
+    QTest::newRow("exact fit stays") << "50,50" << 106 << false << 96 << "2,3 54,3" << 23 << 98;
+    QTest::newRow("one pixel short wraps") << "50,50" << 105 << false << 96 << "2,3 2,24" << 44 << 119;
+    QTest::newRow("first button wraps past the selector") << "30,30" << 200 << true << 96 << "2,24 34,24" << 44 << 119;
+    QTest::newRow("31 narrow buttons, 4 a row")
+        << "31*20" << 100 << false << 96
+        << "2,3 24,3 46,3 68,3 2,24 24,24 46,24 68,24 2,45 24,45 46,45 68,45 2,66 24,66 46,66 68,66 "
+           "2,87 24,87 46,87 68,87 2,108 24,108 46,108 68,108 2,129 24,129 46,129 68,129 2,150 24,150 46,150"
+        << 170 << 245;
+    QTest::newRow("125 percent") << "50" << 800 << false << 120 << "2,3" << 23 << 123;
+    QTest::newRow("150 percent, two rows") << "50,50" << 105 << false << 144 << "2,3 2,24" << 44 << 179;
+}
+
+void tst_statuslogic::strip()
+{
+    QFETCH(QString, widths);
+    QFETCH(int, panel);
+    QFETCH(bool, selector);
+    QFETCH(int, ppi);
+    QFETCH(QString, places);
+    QFETCH(int, panelheight);
+    QFETCH(int, mainheight);
+    std::vector<int> w;
+    for (const QString &part : widths.split(u',', Qt::SkipEmptyParts)) {
+        const QStringList rep = part.split(u'*');
+        for (int i = 0; i < (rep.size() == 2 ? rep[0].toInt() : 1); ++i) w.push_back(rep.last().toInt());
+    }
+    const tbuttonstrip s = buttonstrip(w, panel, selector, ppi);
+    QStringList got;
+    for (const QPoint &p : s.pos) got << QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
+    QCOMPARE(got.join(u' '), places);
+    QCOMPARE(s.panelheight, panelheight);
+    QCOMPARE(s.mainheight, mainheight);
+}
+
+void tst_statuslogic::flashcolours()
+{
+    // The fixed colours lose 80 in each channel without borrowing from the next.
+    for (int code = 0; code <= 6; ++code) {
+        const unsigned c = *codecolour(code);
+        QCOMPARE(flashcolour(c), c - 5263440u);
+    }
+    QCOMPARE(flashcolour(0x204060), 0x000010u);
+    QCOMPARE(flashcolour(0x505050), 0x000000u);
+    QCOMPARE(flashcolour(0xFFFFFF), 0xAFAFAFu);
+}
+
+void tst_statuslogic::flashticks_data()
+{
+    QTest::addColumn<bool>("flashing");
+    QTest::addColumn<int>("counter");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("next");
+    QTest::newRow("even tick") << true << 0 << false << 1;
+    QTest::newRow("odd tick") << true << 1 << true << 2;
+    QTest::newRow("not flashing") << false << 1 << false << 2;
+    QTest::newRow("last before the wrap") << true << 9999 << true << 10000;
+    QTest::newRow("past 10000") << true << 10000 << false << 0;
+}
+
+void tst_statuslogic::flashticks()
+{
+    QFETCH(bool, flashing);
+    QFETCH(int, counter);
+    QFETCH(bool, dark);
+    QFETCH(int, next);
+    const unsigned yellow = *codecolour(3);
+    QCOMPARE(flashshown(yellow, flashing, counter), dark ? flashcolour(yellow) : yellow);
+    QCOMPARE(nextflashcounter(counter), next);
+}
+
+void tst_statuslogic::autoupdate_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<bool>("gauge");
+    QTest::addColumn<int>("gaugemax");
+    QTest::newRow("no update") << 0 << "No update" << 32000 << false << 0;
+    QTest::newRow("1 minute") << 1 << "1 minute" << 1 << true << 60;
+    QTest::newRow("2 minutes") << 2 << "2 minutes" << 2 << true << 120;
+    QTest::newRow("5 minutes") << 3 << "5 minutes" << 5 << true << 300;
+    QTest::newRow("10 minutes") << 4 << "10 minutes" << 10 << true << 600;
+    QTest::newRow("15 minutes") << 5 << "15 minutes" << 15 << true << 900;
+    QTest::newRow("30 minutes") << 6 << "30 minutes" << 30 << true << 1800;
+    QTest::newRow("1 hour") << 7 << "1 hour" << 60 << true << 3600;
+    QTest::newRow("beyond the list") << 8 << "" << 32000 << false << 0;
+    QTest::newRow("nothing picked") << -1 << "" << 32000 << false << 0;
+}
+
+void tst_statuslogic::autoupdate()
+{
+    QFETCH(int, entry);
+    QFETCH(QString, text);
+    QFETCH(int, interval);
+    QFETCH(bool, gauge);
+    QFETCH(int, gaugemax);
+    QCOMPARE(autoupdateentries().value(entry), text);
+    const tautoupdate a = autoupdatefor(entry);
+    QCOMPARE(a.interval, interval);
+    QCOMPARE(a.gauge, gauge);
+    QCOMPARE(a.gaugemax, gaugemax);
+}
+
+void tst_statuslogic::countdown_data()
+{
+    QTest::addColumn<int>("countdown");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<bool>("update");
+    QTest::newRow("runs down") << 5 << 5 << 4 << false;
+    QTest::newRow("reaches 0") << 1 << 5 << 5 << true;
+    QTest::newRow("already below") << -3 << 2 << 2 << true;
+    QTest::newRow("every minute") << 1 << 1 << 1 << true;
+    QTest::newRow("no update still counts") << 32000 << 32000 << 31999 << false;
+}
+
+void tst_statuslogic::countdown()
+{
+    QFETCH(int, countdown);
+    QFETCH(int, interval);
+    QFETCH(int, minutes);
+    QFETCH(bool, update);
+    const tcountdown c = countdownstep(countdown, interval);
+    QCOMPARE(c.minutes, minutes);
+    QCOMPARE(c.update, update);
 }
 
 QTEST_GUILESS_MAIN(tst_statuslogic)
