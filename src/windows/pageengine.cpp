@@ -1,5 +1,10 @@
 #include "pageengine.h"
 #include "canvas.h"
+#include "chartimage.h"
+#include <QAbstractBarSeries>
+#include <QChart>
+#include <QCoreApplication>
+#include <QThread>
 #include <QDate>
 #include <QLocale>
 #include <cmath>
@@ -176,4 +181,66 @@ void tpageengine::printvertical(int x, int y, const QString &text, bool centre)
     if (!canvas_) return;
     const int w = canvas_->textwidth(text, normal_);
     canvas_->vertical(x, centre ? y + w / 2 : y, text, normal_);
+}
+
+QRect pageposition(int position, int w, int top, int bottom, int chartheight)
+{
+    const int h = (bottom - top) / 6, c = bottom / 5, d = (bottom - top) / 5;
+    auto box = [](int x1, int y1, int x2, int y2) { return QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)); };
+    auto half = [&](int right, int y1, int y2) { return right ? box(w / 2, y1, w, y2) : box(0, y1, w / 2, y2); };
+    auto third = [&](int i, int y1, int y2) { return box(i * w / 3, y1, (i + 1) * w / 3, y2); };
+    switch (position) {
+    case 1: case 2: return half(position - 1, top, top + h);
+    case 3: case 4: return half(position - 3, top + h, top + 2 * h);
+    case 5: case 6: return half(position - 5, top + 2 * h, top + 3 * h);
+    case 61: case 62: return half(position - 61, top + 3 * h, top + 4 * h);
+    case 7: return box(0, top + 4 * h, w, bottom);
+    case 8: return box(0, top, w, bottom / 2);
+    case 9: return box(0, bottom / 2, w, bottom);
+    case 10: return box(0, top, w, std::min(bottom, (chartheight / 20) * ((bottom - top) / 70)));
+    case 31: case 32: case 33: return third(position - 31, top, c);
+    case 34: case 35: case 36: return third(position - 34, c, c + d);
+    case 37: case 38: case 39: return third(position - 37, c + d, c + 2 * d);
+    case 30: return box(0, c + 2 * d, w, bottom);
+    default: return {};
+    }
+}
+
+void tpageengine::printimage(const QImage &img, const QRect &pixels)
+{
+    if (canvas_ && !img.isNull() && !pixels.isEmpty()) canvas_->image(pixels, img);
+}
+
+namespace {
+bool guithread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+}  // namespace
+
+// The chart is laid out at the rectangle's size in screen pixels, so its
+// fonts keep their share of the page on a printer of any resolution, and
+// drawn at no less than twice the screen's resolution.
+static QImage pageimage(QChart *chart, const QRect &r, double fontscale)
+{
+    const double scale = fontscale > 0 ? fontscale : 1;
+    const QSize logical = (QSizeF(r.size()) / scale).toSize();
+    return chartimage(chart, logical, std::max(2.0, scale));
+}
+
+bool tpageengine::printchart(QChart *chart, int position)
+{
+    if (!canvas_ || !chart || !guithread()) return false;
+    const QRect r = pageposition(position, geo_.widthpx, y_, geo_.heightpx, int(chart->size().height()));
+    if (r.isEmpty()) return false;
+    printimage(pageimage(chart, r, geo_.fontscale), r);
+    return true;
+}
+
+bool tpageengine::printbars(const QChart *chart, const QAbstractBarSeries *bars, const QRect &pixels)
+{
+    if (!canvas_ || !bars || pixels.isEmpty() || !guithread()) return false;
+    const std::unique_ptr<QChart> copy = barchart(chart, bars);
+    printimage(pageimage(copy.get(), pixels, geo_.fontscale), pixels);
+    return true;
 }

@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <atomic>
 
+class QAbstractBarSeries;
+class QChart;
+class QImage;
+class QRect;
 class tcanvas;
 
 inline constexpr int maxpages = 100;
@@ -46,6 +50,15 @@ public:
     void printcentre(const QString &text, QChar font);
     void printwrap(double x1, double x2, const QString &text, QChar font);
     void printvertical(int x, int y, const QString &text, bool centre);
+    // A chart into a page position of the chart windows (see pageposition)
+    // from the current line, its fonts kept in proportion to the page.
+    // Charts are drawn on the user-interface thread only; false elsewhere
+    // or for an unknown position.
+    bool printchart(QChart *chart, int position);
+    // A copy of chart holding only bars, drawn into a pixel rectangle.
+    bool printbars(const QChart *chart, const QAbstractBarSeries *bars, const QRect &pixels);
+    // A picture scaled into a pixel rectangle; works on any thread.
+    void printimage(const QImage &img, const QRect &pixels);
 
     int pages() const { return pages_; }
     int y() const { return y_; }
@@ -75,3 +88,10 @@ private:
 };
 
 tpageengine &pageengine();
+
+// The rectangle of a page position on a printable area from x = 0 to w and
+// y = top to bottom: 1-6 and 61, 62 halves of six rows, 7 full width under
+// them, 8 and 9 the upper and lower half, 31-39 a 3 x 3 grid with 30 under
+// it, 10 full width as high as a chart of chartheight screen pixels asks.
+// Empty for any other position.
+QRect pageposition(int position, int w, int top, int bottom, int chartheight = 0);

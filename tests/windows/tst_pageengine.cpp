@@ -3,7 +3,13 @@
 #include "windows/canvas.h"
 #include "windows/pageengine.h"
 #include "windows/printtable.h"
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
 #include <QDate>
+#include <QLineSeries>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -26,6 +32,28 @@ struct fixture
     tpageengine e;
     fixture() { e.begin(&canvas, geometry(), QStringLiteral("Sessions running"), QStringLiteral("Arial"), 10, QDate(2026, 3, 5)); }
 };
+
+// A line chart of a few points with a title.
+std::unique_ptr<QChart> linechart()
+{
+    auto c = std::make_unique<QChart>();
+    c->setTitle(QStringLiteral("Daily utilization"));
+    auto *s = new QLineSeries;
+    for (int i = 0; i < 10; ++i) s->append(i, i * i);
+    c->addSeries(s);
+    c->createDefaultAxes();
+    c->resize(400, 300);
+    return c;
+}
+
+int countcolour(const QImage &img, QColor c)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y) == c) ++n;
+    return n;
+}
 
 ttablesnap table(int rows, int cols, const QString &cell = QStringLiteral("x"))
 {
@@ -183,6 +211,112 @@ private slots:
         for (const auto &o : f.canvas.texts())
             if (o.s == u"x") ++cells;
         QCOMPARE(cells, 600);
+    }
+
+    // W = 600, T = 100, B = 1300: h = 200, c = 260, d = 240.
+    void positions_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QRect>("rect");
+        auto r = [](int x1, int y1, int x2, int y2) { return QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)); };
+        QTest::newRow("1 left of first row") << 1 << r(0, 100, 300, 300);
+        QTest::newRow("2 right of first row") << 2 << r(300, 100, 600, 300);
+        QTest::newRow("4 right of second row") << 4 << r(300, 300, 600, 500);
+        QTest::newRow("5 left of third row") << 5 << r(0, 500, 300, 700);
+        QTest::newRow("62 right of fourth row") << 62 << r(300, 700, 600, 900);
+        QTest::newRow("7 full width below") << 7 << r(0, 900, 600, 1300);
+        QTest::newRow("8 upper half") << 8 << r(0, 100, 600, 650);
+        QTest::newRow("9 lower half") << 9 << r(0, 650, 600, 1300);
+        QTest::newRow("31 first third") << 31 << r(0, 100, 200, 260);
+        QTest::newRow("35 middle") << 35 << r(200, 260, 400, 500);
+        QTest::newRow("39 last third") << 39 << r(400, 500, 600, 740);
+        QTest::newRow("30 below the grid") << 30 << r(0, 740, 600, 1300);
+        QTest::newRow("10 as high as the chart asks") << 10 << r(0, 100, 600, 15 * 17);
+        QTest::newRow("unknown") << 11 << QRect();
+        QTest::newRow("none") << 0 << QRect();
+    }
+    void positions()
+    {
+        QFETCH(int, position);
+        QFETCH(QRect, rect);
+        QCOMPARE(pageposition(position, 600, 100, 1300, 300), rect);
+    }
+
+    void chart_data()
+    {
+        QTest::addColumn<double>("fontscale");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("document, drawn twice as fine") << 1.0 << 2.0;
+        QTest::newRow("600 dpi printer") << 6.25 << 6.25;
+    }
+    void chart()
+    {
+        QFETCH(double, fontscale);
+        QFETCH(double, ratio);
+        trecordcanvas canvas;
+        tpageengine e;
+        tpagegeometry g = geometry();
+        g.fontscale = fontscale;
+        e.begin(&canvas, g, QStringLiteral("Server history"), QStringLiteral("Arial"), 10, QDate(2026, 3, 5));
+        const int top = e.y();
+        auto c = linechart();
+        QVERIFY(e.printchart(c.get(), 8));
+        QCOMPARE(e.y(), top);  // positions are absolute: no advance
+        QVERIFY(!e.printchart(c.get(), 11));
+        QCOMPARE(int(canvas.images.size()), 1);
+        const auto &op = canvas.ops.back();
+        QCOMPARE(op.what, trecordcanvas::op::image);
+        QCOMPARE(op.box, pageposition(8, 1000, top, 2000));
+        const QImage &img = canvas.images.back();
+        // the chart is laid out at the rectangle in screen pixels
+        QVERIFY(qAbs(img.width() - int(int(op.box.width() / fontscale) * ratio)) <= 1);
+        QVERIFY(countcolour(img, Qt::white) < img.width() * img.height());
+        QCOMPARE(c->size(), QSizeF(400, 300));  // the window's chart keeps its size
+    }
+
+    void bars()
+    {
+        fixture f;
+        QChart c;
+        c.setTitle(QStringLiteral("Sessions by hour"));
+        auto *series = new QBarSeries;
+        auto *set = new QBarSet(QStringLiteral("Sessions"));
+        *set << 3 << 9 << 4;
+        set->setColor(QColor(255, 0, 0));
+        set->setBorderColor(QColor(255, 0, 0));
+        series->append(set);
+        c.addSeries(series);
+        auto *x = new QBarCategoryAxis;
+        x->append({QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("02")});
+        c.addAxis(x, Qt::AlignBottom);
+        series->attachAxis(x);
+        const QRect r(30, f.e.y(), 940, 10 * f.e.lineheight());
+        QVERIFY(f.e.printbars(&c, series, r));
+        QCOMPARE(f.canvas.ops.back().box, r);
+        QVERIFY(countcolour(f.canvas.images.back(), QColor(255, 0, 0)) > 100);
+        // the window's chart is left as it was
+        QCOMPARE(series->chart(), &c);
+        QCOMPARE(int(c.series().size()), 1);
+        QVERIFY(!f.e.printbars(&c, nullptr, r));
+        QVERIFY(!f.e.printbars(&c, series, QRect()));
+    }
+
+    // Charts belong to the user-interface thread: a build thread gets no picture.
+    void chartoffthread()
+    {
+        fixture f;
+        auto c = linechart();
+        bool drawn = true;
+        std::unique_ptr<QThread> t(QThread::create([&] { drawn = f.e.printchart(c.get(), 7); }));
+        t->start();
+        QVERIFY(t->wait(10000));
+        QVERIFY(!drawn);
+        QVERIFY(f.canvas.images.empty());
+        QImage img(4, 4, QImage::Format_RGB32);
+        std::unique_ptr<QThread> t2(QThread::create([&] { f.e.printimage(img, QRect(0, 100, 40, 40)); }));
+        t2->start();
+        QVERIFY(t2->wait(10000));
+        QCOMPARE(int(f.canvas.images.size()), 1);
     }
 
     void tablelimit()
