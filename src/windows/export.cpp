@@ -19,13 +19,13 @@ QString ttablesnap::shown(int col, int row) const
     return fmtcell(f, r);
 }
 
-ttablesnap snapshot(Theadgrid_f *frame)
+ttablesnap snapshot(Theadgrid_f *frame, bool allcols)
 {
     ttablesnap t;
     const tgridmodel *m = frame->model();
     std::vector<int> cs;
     for (int c = 0; c < m->columnCount(); ++c)
-        if (size_t(c) >= frame->colonoff.size() || frame->colonoff[size_t(c)]) cs.push_back(c);
+        if (allcols || size_t(c) >= frame->colonoff.size() || frame->colonoff[size_t(c)]) cs.push_back(c);
     for (int c : cs) {
         const tgridcolumn &col = m->columns()[size_t(c)];
         t.titles << col.title.trimmed();

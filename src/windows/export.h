@@ -24,8 +24,9 @@ struct ttablesnap
     QString shown(int col, int row) const;
 };
 
-// The visible columns and rows of a header grid frame, in display order.
-ttablesnap snapshot(Theadgrid_f *frame);
+// The visible columns (every column with allcols) and rows of a header grid
+// frame, in display order.
+ttablesnap snapshot(Theadgrid_f *frame, bool allcols = false);
 
 // One cell of comma-separated text: quoted, quotes doubled, and a text that
 // a spreadsheet would run as a formula is made inert with a leading "'".
