@@ -202,6 +202,14 @@ std::vector<Tjform *> openwindowsinslotorder()
     return out;
 }
 
+twndtarget wndtarget(const twindowrec &rec)
+{
+    if (rec.col != -2) return {rec.content, rec.col};
+    if (rec.content == allserverstext) return {rec.content, -2};
+    if (validwndname(rec.content) && QFileInfo::exists(servviewpath(rec.content))) return {rec.content, -2};
+    return {rec.content, -3};
+}
+
 int loadwindows(const QString &name, bool closeall, const twndopener &open)
 {
     const QString path = wndpath(name);
@@ -216,11 +224,36 @@ int loadwindows(const QString &name, bool closeall, const twndopener &open)
     }
     if (closeall)
         for (Tjform *w : openwindowsinslotorder()) w->close();
-    const twndopener opener = open ? open : [](const twindowrec &r) { startwindow(r.tag, r.content, QString(), r.col); };
+    const twndopener opener = open ? open : [](const twindowrec &r) {
+        const twndtarget t = wndtarget(r);
+        startwindow(r.tag, t.serv, QString(), t.col);
+    };
     for (const twindowrec &r : *recs) {
         glob().winpos.store(r.tag, QRect(r.left, r.top, r.width, r.height));
         curview() = r.view;
         opener(r);
     }
     return int(recs->size());
+}
+
+bool savewinconfig(const QString &name)
+{
+    if (name.isEmpty()) return false;
+    QString why;
+    if (!savewindows(name, openwindowsinslotorder(), &why)) {
+        prompter().msgbox(why, QStringLiteral("Error"));
+        return false;
+    }
+    return true;
+}
+
+bool deletewinconfig(const QString &name)
+{
+    if (name.isEmpty()) return false;
+    const QString path = wndpath(name);
+    if (path.isEmpty()) return false;  // never saved under such a name
+    if (!prompter().question(QStringLiteral("Are you sure you want to delete this windows configuration? (") + name + u')',
+                             QStringLiteral("Attention")))
+        return false;
+    return QFile::remove(path);
 }

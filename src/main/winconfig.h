@@ -57,9 +57,21 @@ bool savewindows(const QString &name, const std::vector<Tjform *> &slotorder, QS
 // The open windows of the window list in slot order.
 std::vector<Tjform *> openwindowsinslotorder();
 
+// The target a record's window opens on. A multi-server record (collector
+// -2) keeps "All servers" and the name of a server view that still exists;
+// any other content text is the display text of a selection made by hand,
+// which opens as that record's own selection (collector -3, curview()), so
+// no view file is looked for under a name that never was one.
+struct twndtarget
+{
+    QString serv;
+    int col = -1;
+};
+twndtarget wndtarget(const twindowrec &rec);
+
 // Opens one window of a configuration: the record's window id on its server
-// name (content text with collector -2) and collector index. The default
-// calls startwindow; the main window passes one that also starts a monitor
+// name and collector index as wndtarget gives them. The default calls
+// startwindow; the main window passes one that also starts a monitor
 // console's server.
 using twndopener = std::function<void(const twindowrec &rec)>;
 
@@ -71,3 +83,11 @@ using twndopener = std::function<void(const twindowrec &rec)>;
 // reported to the user and nothing is opened. Returns the records handed to
 // open, or -1 when the file was refused.
 int loadwindows(const QString &name, bool closeall, const twndopener &open = {});
+
+// The bar's "Save" button: nothing for an empty name; a name that is not
+// allowed, or a file that cannot be written, is told to the user. True when
+// the configuration was written (the caller then adds the name to the selector).
+bool savewinconfig(const QString &name);
+// The bar's "Delete...": nothing for an empty name; asks first, then removes
+// the file. True when it was removed (the caller refills the selector).
+bool deletewinconfig(const QString &name);

@@ -5,6 +5,7 @@
 #include "core/folders.h"
 #include "core/globmod.h"
 #include "core/prompts.h"
+#include "main/startwindow.h"
 #include "main/winconfig.h"
 #include <QDir>
 #include <QFile>
@@ -19,8 +20,13 @@ namespace {
 struct trecorder : tprompter
 {
     QStringList shown;
+    bool answer = false;
     void msgbox(const QString &text, const QString &caption) override { shown << caption + u'|' + text; }
-    bool question(const QString &, const QString &) override { return false; }
+    bool question(const QString &text, const QString &caption) override
+    {
+        shown << caption + u'|' + text;
+        return answer;
+    }
 };
 
 class testwindow : public Tjform
@@ -81,6 +87,7 @@ private slots:
     void init()
     {
         rec_.shown.clear();
+        rec_.answer = false;
         resetglob();
         for (const QString &f : QDir(userdir()).entryList({QStringLiteral("*.wnd")}, QDir::Files))
             QFile::remove(userdir() + f);
@@ -259,6 +266,54 @@ private slots:
         QVERIFY(glob().winpos.at(9)->stored());
     }
 
+    void targets_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<int>("opencol");
+        QTest::newRow("one server") << 3 << "ALPHA" << 3;
+        QTest::newRow("current collector") << -1 << "ALPHA" << -1;
+        QTest::newRow("all servers") << -2 << "All servers" << -2;
+        QTest::newRow("a view that exists") << -2 << "nightly" << -2;
+        QTest::newRow("a view that is gone") << -2 << "weekly" << -3;
+        QTest::newRow("a hand-made selection") << -2 << "3 server(s)" << -3;
+        QTest::newRow("a name reaching out") << -2 << "../nightly" << -3;
+    }
+    void targets()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, content);
+        QFETCH(int, opencol);
+        QVERIFY(writeservview(QStringLiteral("nightly"), tservview{}));
+        const twndtarget t = wndtarget(rec(9, col, content));
+        QCOMPARE(t.col, opencol);
+        QCOMPARE(t.serv, content);
+    }
+
+    // The bar's buttons: empty names do nothing, bad names are told, delete asks.
+    void savebuttonanddelete()
+    {
+        QVERIFY(!savewinconfig(QString()));
+        QVERIFY(!deletewinconfig(QString()));
+        QVERIFY(rec_.shown.isEmpty());
+        QVERIFY(!savewinconfig(QStringLiteral("../up")));
+        QCOMPARE(rec_.shown.size(), 1);
+        QVERIFY(rec_.shown.first().startsWith(QStringLiteral("Error|")));
+        QVERIFY(!QFile::exists(userdir() + QStringLiteral("../up.wnd")));
+
+        QVERIFY(savewinconfig(QStringLiteral("Morning")));
+        const QString path = wndpath(QStringLiteral("Morning"));
+        QVERIFY(QFile::exists(path));
+        rec_.shown.clear();
+        QVERIFY(!deletewinconfig(QStringLiteral("Morning")));
+        QCOMPARE(rec_.shown, QStringList({"Attention|Are you sure you want to delete this windows configuration? (Morning)"}));
+        QVERIFY(QFile::exists(path));
+        rec_.answer = true;
+        QVERIFY(deletewinconfig(QStringLiteral("Morning")));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!wndnames(userdir()).contains(QStringLiteral("Morning")));
+    }
+
     // Each record's bounds and selection are in force when its window opens,
     // in file order; a missing file opens nothing.
     void loadopens()
@@ -284,6 +339,28 @@ private slots:
             QCOMPARE(opened[i].bounds, QRect(in[i].left, in[i].top, in[i].width, in[i].height));
         }
         QVERIFY(rec_.shown.isEmpty());
+    }
+
+    // Through startwindow itself: a window that is refused does not keep the
+    // others from opening, and each opens on its record's target.
+    void loadthroughstartwindow()
+    {
+        QVERIFY(writewndfile(wndpath(QStringLiteral("mixed")),
+                             {rec(9, -2, allserverstext), rec(16, 0, QStringLiteral("NOSUCH")), rec(75, 0, QStringLiteral("X")),
+                              rec(16, -2, QStringLiteral("2 server(s)"))}));
+        QStringList opened;
+        const twindowopener standin = [&opened](int id, bool, const QString &serv, int col) -> Tjform * {
+            opened << QStringLiteral("%1 %2 %3").arg(id).arg(serv).arg(col);
+            return nullptr;
+        };
+        replacewindowopener(9, standin);
+        replacewindowopener(16, standin);
+        QCOMPARE(loadwindows(QStringLiteral("mixed"), false), 4);
+        replacewindowopener(9, {});
+        replacewindowopener(16, {});
+        QCOMPARE(opened, QStringList({"9 All servers -2", "16 2 server(s) -3"}));
+        QCOMPARE(rec_.shown.size(), 1);
+        QVERIFY2(rec_.shown.first().contains(QStringLiteral("NOSUCH")), qPrintable(rec_.shown.first()));
     }
 
     // Closing the open windows first is asked for; a refused file closes
