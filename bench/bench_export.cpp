@@ -1,11 +1,13 @@
 // A 100,000-row, 9-column table saved as CSV, as a workbook (up to the
-// cell limit), laid out into a PDF (up to the page limit), and the time
-// until the preview's first page is finished.
+// cell limit), laid out into a PDF and an RTF document (up to the page
+// limit), and the time until the preview's first page is finished.
 #include "windows/canvas.h"
 #include "windows/export.h"
 #include "windows/pageengine.h"
 #include "windows/preview.h"
+#include "windows/printjob.h"
 #include "windows/printtable.h"
+#include "windows/rtfcanvas.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -64,7 +66,7 @@ int main(int argc, char **argv)
         tpaintercanvas canvas(&p, &pdf);
         tpageengine &e = pageengine();
         e.cancelled = false;
-        e.begin(&canvas, previewgeometry(), QStringLiteral("Bench"), QStringLiteral("Arial"), 10, QDate::currentDate());
+        e.begin(&canvas, documentgeometry(1), QStringLiteral("Bench"), QStringLiteral("Arial"), 10, QDate::currentDate());
         printtable(e, t);
         pages = e.pages();
         e.end();
@@ -72,8 +74,22 @@ int main(int argc, char **argv)
     std::printf("PDF: %d pages, %lld bytes in %.0f ms\n", pages, (long long)QFileInfo(pdfpath).size(), tm.nsecsElapsed() / 1e6);
 
     tm.restart();
+    const QString rtfpath = dir.filePath(QStringLiteral("t.rtf"));
+    {
+        trtfcanvas canvas;
+        tpageengine &e = pageengine();
+        e.cancelled = false;
+        e.begin(&canvas, documentgeometry(2), QStringLiteral("Bench"), QStringLiteral("Arial"), 10, QDate::currentDate());
+        printtable(e, t);
+        pages = e.pages();
+        e.end();
+        canvas.save(rtfpath, QStringLiteral("Bench"));
+    }
+    std::printf("RTF: %d pages, %lld bytes in %.0f ms\n", pages, (long long)QFileInfo(rtfpath).size(), tm.nsecsElapsed() / 1e6);
+
+    tm.restart();
     double first = -1;
-    tbuildthread b(std::vector<ttablesnap>{t}, previewgeometry(), QStringLiteral("Bench"), QStringLiteral("Arial"), 10);
+    tbuildthread b(std::vector<ttablesnap>{t}, documentgeometry(1), QStringLiteral("Bench"), QStringLiteral("Arial"), 10);
     QEventLoop loop;
     QObject::connect(&b, &tbuildthread::pagedone, &loop, [&](int) {
         if (first < 0) first = tm.nsecsElapsed() / 1e6;

@@ -56,3 +56,11 @@ void tpaintercanvas::image(const QRect &r, const QImage &img)
     p_->drawImage(r, img);
     p_->restore();
 }
+
+std::pair<int, int> printrange(int from, int to, int built)
+{
+    built = std::max(1, built);
+    if (from < 1 || from > built) from = 1;
+    if (to < 1 || to > built) to = built;
+    return {from, std::max(from, to)};
+}

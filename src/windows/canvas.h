@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <utility>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -48,6 +49,71 @@ private:
     QPainter *p_;
     QPagedPaintDevice *dev_;
 };
+
+// Passes pages from to to (1-based, inclusive) on to another canvas and
+// drops the rest, with a new sheet only between pages passed on: a print
+// range. Fonts are always measured on the other canvas, so every page is
+// laid out as in a full print.
+class trangecanvas final : public tcanvas
+{
+public:
+    trangecanvas(tcanvas *inner, int from, int to) : in_(inner), from_(from), to_(to) {}
+    void newpage() override
+    {
+        ++page_;
+        if (page_ > from_ && page_ <= to_) in_->newpage();
+    }
+    int charheight(const QFont &f) override { return in_->charheight(f); }
+    int textwidth(const QString &t, const QFont &f) override { return in_->textwidth(t, f); }
+    void text(const QRect &box, int align, const QString &t, const QFont &f) override
+    {
+        if (on()) in_->text(box, align, t, f);
+    }
+    void line(int x1, int y, int x2, double w) override
+    {
+        if (on()) in_->line(x1, y, x2, w);
+    }
+    void fill(const QRect &r, const QColor &c) override
+    {
+        if (on()) in_->fill(r, c);
+    }
+    void vertical(int x, int y, const QString &t, const QFont &f) override
+    {
+        if (on()) in_->vertical(x, y, t, f);
+    }
+    void image(const QRect &r, const QImage &img) override
+    {
+        if (on()) in_->image(r, img);
+    }
+
+private:
+    bool on() const { return page_ >= from_ && page_ <= to_; }
+    tcanvas *in_;
+    int from_, to_, page_ = 1;
+};
+
+// Only counts pages; fonts are measured on another canvas.
+class tcountcanvas final : public tcanvas
+{
+public:
+    explicit tcountcanvas(tcanvas *measure) : m_(measure) {}
+    int pages = 1;
+    void newpage() override { ++pages; }
+    int charheight(const QFont &f) override { return m_->charheight(f); }
+    int textwidth(const QString &t, const QFont &f) override { return m_->textwidth(t, f); }
+    void text(const QRect &, int, const QString &, const QFont &) override {}
+    void line(int, int, int, double) override {}
+    void fill(const QRect &, const QColor &) override {}
+    void vertical(int, int, const QString &, const QFont &) override {}
+    void image(const QRect &, const QImage &) override {}
+
+private:
+    tcanvas *m_;
+};
+
+// The pages a print range asks for among built pages: from or to 0 means
+// the first or last page; a start beyond the last page starts at page 1.
+std::pair<int, int> printrange(int from, int to, int built);
 
 // Every character is pointsize pixels wide and twice the point size high
 // (large fonts are twice the size); bold is as wide as normal.

@@ -221,9 +221,9 @@ bool guithread()
 // The chart is laid out at the rectangle's size in screen pixels, so its
 // fonts keep their share of the page on a printer of any resolution, and
 // drawn at no less than twice the screen's resolution.
-static QImage pageimage(QChart *chart, const QRect &r, double fontscale)
+static QImage pageimage(QChart *chart, const QRect &r, double xscale)
 {
-    const double scale = fontscale > 0 ? fontscale : 1;
+    const double scale = xscale > 0 ? xscale * 25.4 / 96 : 1;  // device pixels a screen pixel
     const QSize logical = (QSizeF(r.size()) / scale).toSize();
     return chartimage(chart, logical, std::max(2.0, scale));
 }
@@ -233,7 +233,7 @@ bool tpageengine::printchart(QChart *chart, int position)
     if (!canvas_ || !chart || !guithread()) return false;
     const QRect r = pageposition(position, geo_.widthpx, y_, geo_.heightpx, int(chart->size().height()));
     if (r.isEmpty()) return false;
-    printimage(pageimage(chart, r, geo_.fontscale), r);
+    printimage(pageimage(chart, r, geo_.xscale), r);
     return true;
 }
 
@@ -241,6 +241,6 @@ bool tpageengine::printbars(const QChart *chart, const QAbstractBarSeries *bars,
 {
     if (!canvas_ || !bars || pixels.isEmpty() || !guithread()) return false;
     const std::unique_ptr<QChart> copy = barchart(chart, bars);
-    printimage(pageimage(copy.get(), pixels, geo_.fontscale), pixels);
+    printimage(pageimage(copy.get(), pixels, geo_.xscale), pixels);
     return true;
 }

@@ -24,6 +24,8 @@ struct tpagegeometry
     int heightpx = 0;
     double xscale = 1;     // device pixels per millimetre
     double yscale = 1;
+    // Qt measures fonts in points on every device, so a printer needs no
+    // font scale of its own: 1 everywhere unless a caller wants otherwise.
     double fontscale = 1;
 };
 

@@ -1,6 +1,7 @@
 #include "preview.h"
 #include "canvas.h"
 #include "core/folders.h"
+#include "core/globmod.h"
 #include "core/prompts.h"
 #include "core/registry.h"
 #include "headgrid.h"
@@ -15,7 +16,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QGuiApplication>
+#include <QPageSetupDialog>
 #include <QPainter>
+#include <QScreen>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
@@ -24,17 +28,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-
-tpagegeometry previewgeometry()
-{
-    tpagegeometry g;
-    g.widthmm = 190;
-    g.heightmm = 277;
-    g.xscale = g.yscale = 96 / 25.4;
-    g.widthpx = int(g.widthmm * g.xscale);
-    g.heightpx = int(g.heightmm * g.yscale);
-    return g;
-}
 
 // Draws every page into its own picture.
 class tpicturecanvas final : public tcanvas
@@ -139,7 +132,7 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), QColor(224, 224, 224));
         if (!p_->build_) return;
-        const tpagegeometry g = previewgeometry();
+        const tpagegeometry &g = p_->geo_;
         const double margin = 6 * g.xscale;
         const double boxw = width() / 2.0;
         const double scale = p_->fullwidth ? (boxw - 2 * margin) / g.widthpx : (height() - 2 * margin) / g.heightpx;
@@ -181,6 +174,7 @@ Tpreview_f::Tpreview_f(Tjform *w, QWidget *parent) : QDialog(parent), w_(w)
     };
     exitbut = tool(QStringLiteral("Exit"));
     printbut = tool(QStringLiteral("Print"));
+    setupbut = tool(QStringLiteral("Setup"));
     fontbut = tool(QStringLiteral("Font"));
     fitbut = tool(QStringLiteral("Full width"));
     printerbut = new QRadioButton(QStringLiteral("Printer"), bar);
@@ -207,7 +201,18 @@ Tpreview_f::Tpreview_f(Tjform *w, QWidget *parent) : QDialog(parent), w_(w)
 
     connect(exitbut, &QToolButton::clicked, this, &QDialog::close);
     connect(printbut, &QToolButton::clicked, this, &Tpreview_f::doprint);
+    connect(setupbut, &QToolButton::clicked, this, &Tpreview_f::setup);
     connect(fontbut, &QToolButton::clicked, this, &Tpreview_f::choosefont);
+    // a new target lays the pages out on its own paper
+    for (QRadioButton *b : {printerbut, pdfbut, rtfbut})
+        connect(b, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) rebuild();
+        });
+    if (glob().winpos.at(previewslot) && glob().winpos.at(previewslot)->stored()) {
+        QScreen *scr = screen() ? screen() : QGuiApplication::primaryScreen();
+        const QRect area = scr ? scr->availableGeometry() : QRect(0, 0, 1280, 1024);
+        setGeometry(placewindow(glob().winpos, previewslot, size(), minimumSizeHint(), area));
+    }
     connect(fitbut, &QToolButton::clicked, this, [this] {
         fullwidth = !fullwidth;
         fitbut->setText(fullwidth ? QStringLiteral("Full height") : QStringLiteral("Full width"));
@@ -248,7 +253,8 @@ void Tpreview_f::rebuild()
     if (auto *t = qobject_cast<Tjtform *>(w_))
         for (Theadgrid_f *f : t->findChildren<Theadgrid_f *>()) tables.push_back(snapshot(f));
     pageengine().cancelled = false;
-    build_ = new tbuildthread(std::move(tables), previewgeometry(), w_->getprinthead(), font_, size_, this);
+    geo_ = pagegeometry();
+    build_ = new tbuildthread(std::move(tables), geo_, w_->getprinthead(), font_, size_, this);
     connect(build_, &tbuildthread::pagedone, this, [this](int n) {
         scroll->setRange(0, std::max(0, n - 1));
         if (n <= 2) view_->update();
@@ -271,6 +277,18 @@ int Tpreview_f::pages() const
     return build_ ? build_->pagecount() : 0;
 }
 
+tpagegeometry Tpreview_f::pagegeometry() const
+{
+    const int target = rtfbut->isChecked() ? 2 : pdfbut->isChecked() ? 1 : 0;
+    return target ? documentgeometry(target, printer_.pageLayout()) : layoutgeometry(printer_.pageLayout(), 0);
+}
+
+void Tpreview_f::setup()
+{
+    QPageSetupDialog dlg(&printer_, this);
+    if (dlg.exec() == QDialog::Accepted) rebuild();
+}
+
 void Tpreview_f::choosefont()
 {
     bool ok = false;
@@ -289,16 +307,10 @@ void Tpreview_f::doprint()
 {
     // the page engine serves one build at a time
     stop();
-    if (pdfbut->isChecked() || rtfbut->isChecked()) {
-        savedocument(w_, this, rtfbut->isChecked() ? 2 : 1);
-    } else {
-        QPrinter printer(QPrinter::HighResolution);
-        QPrintDialog dlg(&printer, this);
-        if (dlg.exec() == QDialog::Accepted) {
-            const tprintresult r = printprinter(w_, &printer);
-            if (!r.ok) prompter().msgbox(r.why, QStringLiteral("Error"));
-        }
-    }
+    if (pdfbut->isChecked() || rtfbut->isChecked())
+        savedocument(w_, this, rtfbut->isChecked() ? 2 : 1, printer_.pageLayout());
+    else
+        printdialog(w_, &printer_, this);
     rebuild();
 }
 
@@ -316,5 +328,6 @@ void Tpreview_f::keyPressEvent(QKeyEvent *e)
 void Tpreview_f::closeEvent(QCloseEvent *e)
 {
     stop();
+    if (!isMaximized() && !isMinimized()) glob().winpos.store(previewslot, geometry());
     QDialog::closeEvent(e);
 }

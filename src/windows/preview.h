@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QMutex>
 #include <QPicture>
+#include <QPrinter>
 #include <QThread>
 #include <vector>
 
@@ -62,7 +63,12 @@ public:
     int pages() const;
     bool fullwidth = false;
 
-    QToolButton *exitbut = nullptr, *printbut = nullptr, *fontbut = nullptr, *fitbut = nullptr;
+    // The printer whose paper the pages are laid out on.
+    QPrinter &printer() { return printer_; }
+    // The page geometry of the target chosen.
+    tpagegeometry pagegeometry() const;
+
+    QToolButton *exitbut = nullptr, *printbut = nullptr, *setupbut = nullptr, *fontbut = nullptr, *fitbut = nullptr;
     QRadioButton *printerbut = nullptr, *pdfbut = nullptr, *rtfbut = nullptr;
     QLabel *status = nullptr;
     QScrollBar *scroll = nullptr;
@@ -75,8 +81,11 @@ private:
     void stop();
     void doprint();
     void choosefont();
+    void setup();
     void showstatus();
     Tjform *w_;
+    QPrinter printer_{QPrinter::HighResolution};
+    tpagegeometry geo_;
     tbuildthread *build_ = nullptr;
     tpagesview *view_ = nullptr;
     QString font_;
@@ -84,5 +93,5 @@ private:
     friend class tpagesview;
 };
 
-// The geometry of a preview page (A4 inside 10 mm margins at 96 pixels an inch).
-tpagegeometry previewgeometry();
+// The slot of the window bounds table the preview keeps its bounds in.
+inline constexpr int previewslot = 99;

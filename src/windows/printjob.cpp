@@ -43,7 +43,7 @@ tprintresult layout(Tjform *w, tcanvas *canvas, const tpagegeometry &g)
     return r;
 }
 
-tprintresult build(Tjform *w, QPagedPaintDevice *dev, const tpagegeometry &g)
+tprintresult build(Tjform *w, QPagedPaintDevice *dev, const tpagegeometry &g, int from = 0, int to = 0)
 {
     QPainter p;
     if (!p.begin(dev)) {
@@ -52,54 +52,76 @@ tprintresult build(Tjform *w, QPagedPaintDevice *dev, const tpagegeometry &g)
         return r;
     }
     tpaintercanvas canvas(&p, dev);
-    tprintresult r = layout(w, &canvas, g);
+    tprintresult r;
+    if (from == 0 && to == 0) {
+        r = layout(w, &canvas, g);
+    } else {
+        // the pages are counted first, so that the range can be clipped to them
+        tcountcanvas count(&canvas);
+        const int built = layout(w, &count, g).pages;
+        const auto [first, last] = printrange(from, to, built);
+        trangecanvas range(&canvas, first, last);
+        r = layout(w, &range, g);
+    }
     r.ok = p.end();
     if (!r.ok) r.why = QStringLiteral("The output could not be finished");
     return r;
 }
 }  // namespace
 
-tpagegeometry documentgeometry(int target)
+QPageLayout defaultlayout()
 {
-    // A4 inside 10 mm margins, at the document engine's 96 pixels an inch
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                       QPageLayout::Millimeter);
+}
+
+QPageLayout documentlayout(const QPageLayout &printer)
+{
+    return QPageLayout(printer.pageSize(), printer.orientation(), QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+}
+
+tpagegeometry layoutgeometry(const QPageLayout &layout, int target)
+{
+    const QRectF mm = layout.paintRect(QPageLayout::Millimeter);
     tpagegeometry g;
     g.target = target;
-    g.widthmm = 190;
-    g.heightmm = 277;
+    g.widthmm = std::max(1, int(mm.width()));
+    g.heightmm = std::max(1, int(mm.height()));
     g.xscale = g.yscale = 96 / 25.4;
     g.widthpx = int(g.widthmm * g.xscale);
     g.heightpx = int(g.heightmm * g.yscale);
     return g;
 }
 
-tprintresult printrtf(Tjform *w, const QString &path)
+tpagegeometry documentgeometry(int target, const QPageLayout &printer)
 {
-    trtfcanvas canvas;
-    tprintresult r = layout(w, &canvas, documentgeometry(2));
+    return layoutgeometry(documentlayout(printer), target);
+}
+
+tprintresult printrtf(Tjform *w, const QString &path, const QPageLayout &printer)
+{
+    const QPageLayout l = documentlayout(printer);
+    trtfpaper paper;
+    paper.sizemm = l.fullRect(QPageLayout::Millimeter).size();
+    paper.marginsmm = l.margins(QPageLayout::Millimeter);
+    trtfcanvas canvas(paper);
+    tprintresult r = layout(w, &canvas, layoutgeometry(l, 2));
     r.ok = canvas.save(path, w->getprinthead(), &r.why);
     return r;
 }
 
-tprintresult printpdf(Tjform *w, const QString &path)
+tprintresult printpdf(Tjform *w, const QString &path, const QPageLayout &printer)
 {
+    const QPageLayout l = documentlayout(printer);
     QPdfWriter pdf(path);
     pdf.setTitle(w->getprinthead());
     pdf.setCreator(QStringLiteral("Korvala"));
     pdf.setResolution(96);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    const QRectF mm = pdf.pageLayout().paintRect(QPageLayout::Millimeter);
-    tpagegeometry g;
-    g.target = 1;
-    g.widthmm = int(mm.width());
-    g.heightmm = int(mm.height());
-    g.xscale = g.yscale = 96 / 25.4;
-    g.widthpx = int(g.widthmm * g.xscale);
-    g.heightpx = int(g.heightmm * g.yscale);
-    return build(w, &pdf, g);
+    pdf.setPageLayout(l);
+    return build(w, &pdf, layoutgeometry(l, 1));
 }
 
-tprintresult printprinter(Tjform *w, QPrinter *printer)
+tprintresult printprinter(Tjform *w, QPrinter *printer, int from, int to)
 {
     printer->setDocName(QStringLiteral("Korvala"));
     const QRectF mm = printer->pageLayout().paintRect(QPageLayout::Millimeter);
@@ -111,7 +133,7 @@ tprintresult printprinter(Tjform *w, QPrinter *printer)
     g.heightpx = printer->height();
     g.xscale = double(g.widthpx) / g.widthmm;
     g.yscale = double(g.heightpx) / g.heightmm;
-    return build(w, printer, g);
+    return build(w, printer, g, from, to);
 }
 
 QString savedmessage(const QString &path, const tprintresult &r)
@@ -129,7 +151,7 @@ QString documentpath(const QString &chosen, int target)
     return chosen.endsWith(ext, Qt::CaseInsensitive) ? chosen : chosen + ext;
 }
 
-void savedocument(Tjform *w, QWidget *parent, int target)
+void savedocument(Tjform *w, QWidget *parent, int target, const QPageLayout &printer)
 {
     const bool rtf = target == 2;
     const QString ext = rtf ? QStringLiteral(".rtf") : QStringLiteral(".pdf");
@@ -139,7 +161,7 @@ void savedocument(Tjform *w, QWidget *parent, int target)
     if (path.isEmpty()) return;
     path = documentpath(path, target);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const tprintresult r = rtf ? printrtf(w, path) : printpdf(w, path);
+    const tprintresult r = rtf ? printrtf(w, path, printer) : printpdf(w, path, printer);
     QApplication::restoreOverrideCursor();
     prompter().msgbox(r.ok ? savedmessage(path, r) : r.why, r.ok ? QStringLiteral("Info") : QStringLiteral("Error"));
 }
@@ -154,9 +176,17 @@ void printwindow(Tjform *w)
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dlg(&printer, w);
+    printdialog(w, &printer, w);
+}
+
+void printdialog(Tjform *w, QPrinter *printer, QWidget *parent)
+{
+    QPrintDialog dlg(printer, parent);
+    dlg.setMinMax(1, 999);
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange);
     if (dlg.exec() != QDialog::Accepted) return;
-    const tprintresult r = printprinter(w, &printer);
+    const bool range = printer->printRange() == QPrinter::PageRange;
+    const tprintresult r = printprinter(w, printer, range ? printer->fromPage() : 0, range ? printer->toPage() : 0);
     if (!r.ok)
         prompter().msgbox(r.why, QStringLiteral("Error"));
     else if (r.limited)

@@ -244,19 +244,21 @@ private slots:
 
     void chart_data()
     {
-        QTest::addColumn<double>("fontscale");
-        QTest::addColumn<double>("ratio");
-        QTest::newRow("document, drawn twice as fine") << 1.0 << 2.0;
-        QTest::newRow("600 dpi printer") << 6.25 << 6.25;
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<double>("ratio");  // image pixels a screen pixel
+        QTest::newRow("document, drawn twice as fine") << 96.0 << 2.0;
+        QTest::newRow("600 dpi printer") << 600.0 << 6.25;
     }
     void chart()
     {
-        QFETCH(double, fontscale);
+        QFETCH(double, dpi);
         QFETCH(double, ratio);
         trecordcanvas canvas;
         tpageengine e;
         tpagegeometry g = geometry();
-        g.fontscale = fontscale;
+        g.xscale = g.yscale = dpi / 25.4;
+        g.widthpx = int(g.widthmm * g.xscale);
+        g.heightpx = int(g.heightmm * g.yscale);
         e.begin(&canvas, g, QStringLiteral("Server history"), QStringLiteral("Arial"), 10, QDate(2026, 3, 5));
         const int top = e.y();
         auto c = linechart();
@@ -266,10 +268,12 @@ private slots:
         QCOMPARE(int(canvas.images.size()), 1);
         const auto &op = canvas.ops.back();
         QCOMPARE(op.what, trecordcanvas::op::image);
-        QCOMPARE(op.box, pageposition(8, 1000, top, 2000));
+        QCOMPARE(op.box, pageposition(8, g.widthpx, top, g.heightpx));
         const QImage &img = canvas.images.back();
         // the chart is laid out at the rectangle in screen pixels
-        QVERIFY(qAbs(img.width() - int(int(op.box.width() / fontscale) * ratio)) <= 1);
+        const int screenwidth = int(op.box.width() * 96 / dpi);
+        // within one screen pixel
+        QVERIFY2(qAbs(img.width() - screenwidth * ratio) <= ratio + 1, qPrintable(QString::number(img.width())));
         QVERIFY(countcolour(img, Qt::white) < img.width() * img.height());
         QCOMPARE(c->size(), QSizeF(400, 300));  // the window's chart keeps its size
     }
@@ -317,6 +321,57 @@ private slots:
         t2->start();
         QVERIFY(t2->wait(10000));
         QCOMPARE(int(f.canvas.images.size()), 1);
+    }
+
+    void range_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::newRow("all") << 0 << 0 << 1 << 5;
+        QTest::newRow("middle") << 2 << 3 << 2 << 3;
+        QTest::newRow("end clipped") << 4 << 999 << 4 << 5;
+        QTest::newRow("start beyond the last page") << 7 << 9 << 1 << 5;
+        QTest::newRow("the last page") << 5 << 5 << 5 << 5;
+        QTest::newRow("open end") << 3 << 0 << 3 << 5;
+    }
+    void range()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QCOMPARE(printrange(from, to, 5), std::make_pair(first, last));
+    }
+
+    // Pages 2 and 3 of a print are the same pages as in the whole print, on two sheets.
+    void rangecanvas()
+    {
+        fixture whole;
+        QVERIFY(printtable(whole.e, ::table(300, 2)));
+        QVERIFY(whole.e.pages() >= 4);
+        trecordcanvas sheets;
+        trangecanvas range(&sheets, 2, 3);
+        tpageengine e;
+        e.begin(&range, geometry(), QStringLiteral("Sessions running"), QStringLiteral("Arial"), 10, QDate(2026, 3, 5));
+        QVERIFY(printtable(e, ::table(300, 2)));
+        QCOMPARE(e.pages(), whole.e.pages());
+        QCOMPARE(sheets.page, 2);
+        std::vector<trecordcanvas::op> expect;
+        for (const auto &o : whole.canvas.ops)
+            if (o.page == 2 || o.page == 3) expect.push_back(o);
+        QCOMPARE(sheets.ops.size(), expect.size());
+        for (size_t i = 0; i < expect.size(); ++i) {
+            QCOMPARE(sheets.ops[i].page, expect[i].page - 1);
+            QCOMPARE(sheets.ops[i].box, expect[i].box);
+            QCOMPARE(sheets.ops[i].s, expect[i].s);
+        }
+        tcountcanvas count(&sheets);
+        tpageengine c;
+        c.begin(&count, geometry(), QStringLiteral("Sessions running"), QStringLiteral("Arial"), 10, QDate(2026, 3, 5));
+        printtable(c, ::table(300, 2));
+        QCOMPARE(count.pages, whole.e.pages());
     }
 
     void tablelimit()

@@ -1,5 +1,6 @@
 // The print preview: pages built on the build thread from a copy of the
 // grid, the page limit shown, a running build cancelled on close.
+#include "core/globmod.h"
 #include "windows/headgrid.h"
 #include "windows/jtform.h"
 #include "windows/pageengine.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -99,10 +101,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.hg->model()->visiblerows(), 120, 5000);
         Tpreview_f p(&w);
         QCOMPARE(p.rtfbut->text(), QStringLiteral("RTF-file"));
+        p.rtfbut->setChecked(true);  // the pages are laid out again for the document
         p.waitbuilt();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("s.rtf"));
-        const tprintresult r = printrtf(&w, path);
+        const tprintresult r = printrtf(&w, path, p.printer().pageLayout());
         QVERIFY2(r.ok, qPrintable(r.why));
         QVERIFY(!r.limited);
         QFile f(path);
@@ -112,6 +115,53 @@ private slots:
         for (const char *s : {"Sessions running}", "\\b Nodename}", " NODE119}", "Page : 1}"}) QVERIFY2(rtf.contains(s), s);
         QCOMPARE(int(rtf.count("\\page\\par")), r.pages - 1);
         QCOMPARE(r.pages, p.pages());  // the preview and the document break alike
+    }
+
+    // The pages follow the printer's paper; the documents keep 10 mm margins on it.
+    void paper()
+    {
+        tablewin w(300);
+        QTRY_COMPARE_WITH_TIMEOUT(w.hg->model()->visiblerows(), 300, 5000);
+        Tpreview_f p(&w);
+        QCOMPARE(p.setupbut->text(), QStringLiteral("Setup"));
+        p.printer().setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
+                                              QPageLayout::Millimeter));
+        p.rebuild();
+        p.waitbuilt();
+        const int portrait = p.pages();
+        QCOMPARE(p.pagegeometry().widthmm, 200);
+        QCOMPARE(p.pagegeometry().heightmm, 287);
+        p.printer().setPageOrientation(QPageLayout::Landscape);
+        p.rebuild();
+        p.waitbuilt();
+        QCOMPARE(p.pagegeometry().widthmm, 287);
+        QVERIFY(p.pages() > portrait);
+        p.pdfbut->setChecked(true);
+        p.waitbuilt();
+        QCOMPARE(p.pagegeometry().target, 1);
+        QCOMPARE(p.pagegeometry().widthmm, 277);  // landscape A4 inside 10 mm margins
+        QCOMPARE(p.pagegeometry().heightmm, 190);
+    }
+
+    // Closed in its normal state, the preview leaves its bounds in slot 99 and comes back there.
+    void bounds()
+    {
+        tablewin w(5);
+        glob().winpos.clear();
+        {
+            Tpreview_f p(&w);
+            p.show();
+            p.setGeometry(QRect(40, 50, 640, 480));
+            p.close();
+        }
+        const twinposrec *r = glob().winpos.at(previewslot);
+        QVERIFY(r && r->stored());
+        QCOMPARE(QSize(r->width, r->height), QSize(640, 480));
+        Tpreview_f again(&w);
+        QCOMPARE(again.size(), QSize(640, 480));
+        again.showMaximized();
+        again.close();
+        QCOMPARE(QSize(glob().winpos.at(previewslot)->width, glob().winpos.at(previewslot)->height), QSize(640, 480));
     }
 
     void closecancels()
