@@ -235,25 +235,3 @@ int loadwindows(const QString &name, bool closeall, const twndopener &open)
     }
     return int(recs->size());
 }
-
-bool savewinconfig(const QString &name)
-{
-    if (name.isEmpty()) return false;
-    QString why;
-    if (!savewindows(name, openwindowsinslotorder(), &why)) {
-        prompter().msgbox(why, QStringLiteral("Error"));
-        return false;
-    }
-    return true;
-}
-
-bool deletewinconfig(const QString &name)
-{
-    if (name.isEmpty()) return false;
-    const QString path = wndpath(name);
-    if (path.isEmpty()) return false;  // never saved under such a name
-    if (!prompter().question(QStringLiteral("Are you sure you want to delete this windows configuration? (") + name + u')',
-                             QStringLiteral("Attention")))
-        return false;
-    return QFile::remove(path);
-}

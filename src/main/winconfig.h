@@ -83,11 +83,3 @@ using twndopener = std::function<void(const twindowrec &rec)>;
 // reported to the user and nothing is opened. Returns the records handed to
 // open, or -1 when the file was refused.
 int loadwindows(const QString &name, bool closeall, const twndopener &open = {});
-
-// The bar's "Save" button: nothing for an empty name; a name that is not
-// allowed, or a file that cannot be written, is told to the user. True when
-// the configuration was written (the caller then adds the name to the selector).
-bool savewinconfig(const QString &name);
-// The bar's "Delete...": nothing for an empty name; asks first, then removes
-// the file. True when it was removed (the caller refills the selector).
-bool deletewinconfig(const QString &name);

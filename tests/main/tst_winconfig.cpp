@@ -20,13 +20,8 @@ namespace {
 struct trecorder : tprompter
 {
     QStringList shown;
-    bool answer = false;
     void msgbox(const QString &text, const QString &caption) override { shown << caption + u'|' + text; }
-    bool question(const QString &text, const QString &caption) override
-    {
-        shown << caption + u'|' + text;
-        return answer;
-    }
+    bool question(const QString &, const QString &) override { return false; }
 };
 
 class testwindow : public Tjform
@@ -87,7 +82,6 @@ private slots:
     void init()
     {
         rec_.shown.clear();
-        rec_.answer = false;
         resetglob();
         for (const QString &f : QDir(userdir()).entryList({QStringLiteral("*.wnd")}, QDir::Files))
             QFile::remove(userdir() + f);
@@ -288,30 +282,6 @@ private slots:
         const twndtarget t = wndtarget(rec(9, col, content));
         QCOMPARE(t.col, opencol);
         QCOMPARE(t.serv, content);
-    }
-
-    // The bar's buttons: empty names do nothing, bad names are told, delete asks.
-    void savebuttonanddelete()
-    {
-        QVERIFY(!savewinconfig(QString()));
-        QVERIFY(!deletewinconfig(QString()));
-        QVERIFY(rec_.shown.isEmpty());
-        QVERIFY(!savewinconfig(QStringLiteral("../up")));
-        QCOMPARE(rec_.shown.size(), 1);
-        QVERIFY(rec_.shown.first().startsWith(QStringLiteral("Error|")));
-        QVERIFY(!QFile::exists(userdir() + QStringLiteral("../up.wnd")));
-
-        QVERIFY(savewinconfig(QStringLiteral("Morning")));
-        const QString path = wndpath(QStringLiteral("Morning"));
-        QVERIFY(QFile::exists(path));
-        rec_.shown.clear();
-        QVERIFY(!deletewinconfig(QStringLiteral("Morning")));
-        QCOMPARE(rec_.shown, QStringList({"Attention|Are you sure you want to delete this windows configuration? (Morning)"}));
-        QVERIFY(QFile::exists(path));
-        rec_.answer = true;
-        QVERIFY(deletewinconfig(QStringLiteral("Morning")));
-        QVERIFY(!QFile::exists(path));
-        QVERIFY(!wndnames(userdir()).contains(QStringLiteral("Morning")));
     }
 
     // Each record's bounds and selection are in force when its window opens,
