@@ -113,6 +113,11 @@ private slots:
         QVERIFY(d.rtf.contains(" NODE0}"));
         if (rows > 1) QVERIFY(d.rtf.contains("C:\\\\dir \\{x\\} caf\\'e9 \\u8364?}"));
         QCOMPARE(d.limited, rows == 8000);
+        if (qEnvironmentVariableIsSet("KORVALA_SHOTS") && rows == 150) {
+            QFile f(QString::fromLocal8Bit(qgetenv("KORVALA_SHOTS")) + QStringLiteral("/table.rtf"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(d.rtf);
+        }
         if (rows > 100) QVERIFY(d.pages > 1);
         QCOMPARE(count(d.rtf, QStringLiteral("\\\\page(?![a-z])")), d.pages - 1);
         QCOMPARE(count(d.rtf, QStringLiteral("Page : \\d+")), d.pages);
