@@ -1,9 +1,8 @@
-#include "catalogue/tablewindow.h"
 #include "core/globmod.h"
 #include "core/servers.h"
 #include "core/startup.h"
 #include "envcollector.h"
-#include "main/navigator.h"
+#include "main/mainform.h"
 #include "tour.h"
 #include "windows/logon.h"
 #include "windows/printjob.h"
@@ -39,21 +38,12 @@ int main(int argc, char **argv)
     int rc = 0;
     if (touring) {
         rc = runtour(args.at(tour + 1));
-    } else if (selectcollector(-1) != tselectresult::cancelled) {
-        Tlogon_f logonwin;
-        if (logonwin.exec() == QDialog::Accepted) {
-            // Until the main bar exists, the session starts with the
-            // navigator and the running sessions of the current server.
-            if (logon().loggedon) {
-                auto *nav = new Tnavigator_f;
-                nav->setAttribute(Qt::WA_DeleteOnClose);
-                nav->installhooks();
-                nav->statusupd();
-                nav->show();
-                opentablewindow(9, glob().curcol, glob().server());
-                rc = app.exec();
-            }
-        }
+    } else {
+        // The bar runs the start sequence (collector, logon, companions,
+        // first status cycle) when it is first shown.
+        Tmainform_f mainform;
+        mainform.show();
+        rc = app.exec();
     }
 
     closing();

@@ -4,13 +4,17 @@
 #include "core/request.h"
 #include "core/servers.h"
 #include "windows/jform.h"
+#include "main/mainform.h"
 #include "main/navigator.h"
+#include "core/registry.h"
 #include "windows/loglist.h"
 #include "windows/logon.h"
 #include "windows/preview.h"
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QWidget>
 #include <cstdio>
@@ -92,27 +96,48 @@ QWidget *openpreview()
     return w;
 }
 
-QWidget *opennavigator()
+// The bar and the navigator as they stand on a monitor, in one picture.
+QPointer<Tmainform_f> desktop;
+
+QWidget *opendesktop()
 {
-    auto *nav = new Tnavigator_f;
-    nav->installhooks();
-    nav->statusupd();
-    nav->resize(260, 720);
-    nav->show();
-    return nav;
+    // The welcome window waits for a click nobody gives on a tour.
+    if (registry().isopen()) registry().writebool(QStringLiteral("initmessage"), true);
+    desktop = new Tmainform_f;
+    desktop->setGeometry(0, 0, 1280, 100);
+    desktop->show();
+    desktop->startsequence();
+    desktop->setmonitor(0);
+    QApplication::processEvents();
+    Tnavigator_f *nav = desktop->navigator;
+    const QPixmap bar = desktop->grab();
+    const QPixmap side = nav ? nav->grab(QRect(0, 0, nav->width(), std::min(nav->height(), 640))) : QPixmap();
+    QPixmap shot(bar.width(), bar.height() + side.height());
+    shot.fill(QColor(0x80, 0x80, 0x80));
+    QPainter p(&shot);
+    p.drawPixmap(0, 0, bar);
+    p.drawPixmap(0, bar.height(), side);
+    p.end();
+    auto *w = new QLabel;
+    w->setPixmap(shot);
+    w->resize(shot.size());
+    return w;
 }
+
+QWidget *openbar() { return desktop; }
 
 // One row per window the tour shows, in the order a user meets them.
 std::vector<tourstep> toursteps()
 {
     return {
         {"01_logon.png", openlogon, dologon},
-        {"02_navigator.png", opennavigator},
-        {"03_sessions_one_server.png", [] { return opentablewindow(9, glob().curcol, glob().server()); }},
-        {"04_sessions_all_servers.png", openallsessions},
-        {"05_processes.png", [] { return opentablewindow(16, glob().curcol, glob().server()); }},
-        {"06_failed_command.png", openfailedcommand},
-        {"07_print_preview.png", openpreview},
+        {"02_desktop.png", opendesktop},
+        {"03_bar.png", openbar},
+        {"04_sessions_one_server.png", [] { return opentablewindow(9, glob().curcol, glob().server()); }},
+        {"05_sessions_all_servers.png", openallsessions},
+        {"06_processes.png", [] { return opentablewindow(16, glob().curcol, glob().server()); }},
+        {"07_failed_command.png", openfailedcommand},
+        {"08_print_preview.png", openpreview},
     };
 }
 }  // namespace

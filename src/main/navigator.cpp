@@ -5,6 +5,7 @@
 #include "menutable.h"
 #include "serverpopup.h"
 #include "statuslogic.h"
+#include "statusimages.h"
 #include "startwindow.h"
 #include "windowcatalogue.h"
 #include "windows/jform.h"
@@ -26,18 +27,6 @@ constexpr int collapsed = 20;
 constexpr int minwidth = 140;
 
 QString rgb(unsigned c) { return QStringLiteral("#%1").arg(c, 6, 16, QLatin1Char('0')); }
-
-// A small square in the colour of a status code, standing in for the status images.
-QIcon statusicon(int code)
-{
-    QPixmap p(14, 12);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setPen(Qt::black);
-    g.setBrush(QColor(QRgb(codecolour(code).value_or(0xFFFFFF))));
-    g.drawRect(0, 0, 13, 11);
-    return QIcon(p);
-}
 
 void notimplemented()
 {

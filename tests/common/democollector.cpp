@@ -1,6 +1,7 @@
 #include "common/democollector.h"
 #include "common/temphome.h"
 #include "collector/demo.h"
+#include "collector/health.h"
 #include "collector/service.h"
 #include "collector/simserver.h"
 #include "collector/site.h"
@@ -15,7 +16,21 @@ tdemocollector::tdemocollector() : dir_(std::make_unique<QTemporaryDir>()) {}
 
 tdemocollector::~tdemocollector()
 {
+    health_.reset();
     if (service_) service_->stop();
+}
+
+void tdemocollector::stop()
+{
+    if (service_) service_->stop();
+}
+
+QString tdemocollector::datadir() const { return dir_->path(); }
+
+void tdemocollector::checkhealth()
+{
+    if (!health_) health_ = std::make_unique<thealth>(*site_);
+    health_->check();
 }
 
 bool tdemocollector::start(QString *why)

@@ -8,6 +8,7 @@
 class tsite;
 class tservice;
 class QTemporaryDir;
+class thealth;
 
 class tdemocollector
 {
@@ -17,6 +18,11 @@ public:
     // Starts the service and logs the viewer on; false with why.
     bool start(QString *why);
     quint16 port() const;
+    void stop();
+    // The collector's data folder (down.txt goes there).
+    QString datadir() const;
+    // One pass of the collector's health check over its servers.
+    void checkhealth();
     // A select or command run straight on a simulated server, first cells of the rows.
     QStringList run(const QString &server, const QString &text);
 
@@ -29,4 +35,5 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<tsite> site_;
     std::unique_ptr<tservice> service_;
+    std::unique_ptr<thealth> health_;
 };
