@@ -130,6 +130,7 @@ private slots:
     // else and returns at once either way.
     void playerpicksfromprogramfolder()
     {
+        QVERIFY2(soundsupported(), "the viewer is built with audio support");
         initfolders(prog.path());
         const QString name = QStringLiteral("soundyellowalert.wav");
         QVERIFY(QFile::copy(shipped() + u'/' + name, withslash(prog.path()) + name));
