@@ -43,7 +43,7 @@ std::optional<twndlayout> wndlayout(qint64 size, QString *why)
 
 QByteArray convertoldwindowrec(QByteArrayView old)
 {
-    Q_ASSERT(old.size() == oldwindowrecsize);
+    if (old.size() != oldwindowrecsize) return {};
     QByteArray out(windowrecsize, '\0');
     memcpy(out.data(), old.data(), reservedat);  // left, top, width, height, tag, collector
     memcpy(out.data() + newstringat, old.data() + oldstringat, shortstringsize);

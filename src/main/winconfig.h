@@ -24,7 +24,8 @@ enum class twndlayout { current, older };
 std::optional<twndlayout> wndlayout(qint64 size, QString *why = nullptr);
 
 // One 108-byte record turned into 760 bytes: the six numbers and the short
-// string keep their bytes, the reserved word is 0 and the server view all false.
+// string keep their bytes, the reserved word is 0 and the server view all
+// false. Empty for anything but 108 bytes.
 QByteArray convertoldwindowrec(QByteArrayView old);
 
 // A whole file's bytes as records; older-layout bytes are converted first

@@ -118,20 +118,25 @@ private slots:
     {
         const QString path = wndpath(QStringLiteral("old"));
         const QByteArray name = QByteArray("SERV\xc9", 5);  // Windows-1252 E acute
-        QVERIFY(writeall(path, oldrec(-20, 30, 640, 480, 9, 0, name) + oldrec(1, 2, 3, 4, 51, 3, "OTHER")));
+        QByteArray overlong = oldrec(5, 6, 7, 8, 16, 2, QByteArray(80, 'L'));
+        overlong[24] = char(200);  // a length past the string's room
+        QVERIFY(writeall(path, oldrec(-20, 30, 640, 480, 9, 0, name) + oldrec(1, 2, 3, 4, 51, 3, "OTHER") + overlong));
         QString why;
         const auto recs = readwndfile(path, &why);
         QVERIFY2(recs, qPrintable(why));
-        QCOMPARE(recs->size(), size_t(2));
+        QCOMPARE(recs->size(), size_t(3));
         const twindowrec &a = recs->at(0);
         QCOMPARE(QList<int>({a.left, a.top, a.width, a.height, a.tag, a.col}), QList<int>({-20, 30, 640, 480, 9, 0}));
         QCOMPARE(a.content, QStringLiteral("SERV\u00c9"));
         QVERIFY(sameview(a.view, tservview{}));
         QCOMPARE(recs->at(1).tag, 51);
         QCOMPARE(recs->at(1).content, QStringLiteral("OTHER"));
+        QCOMPARE(recs->at(2).content, QString(80, u'L'));
+        QVERIFY(convertoldwindowrec(QByteArray(107, '\0')).isEmpty());
 
         const QByteArray now = readall(path);
-        QCOMPARE(now.size(), 2 * windowrecsize);
+        QCOMPARE(now.size(), 3 * windowrecsize);
+        QCOMPARE(uint8_t(now[2 * windowrecsize + 28]), uint8_t(80));
         QCOMPARE(now.mid(24, 4), QByteArray(4, '\0'));
         QCOMPARE(now.mid(28, 6), QByteArray("\x05SERV\xc9", 6));
         QCOMPARE(now.mid(109, servviewsize), QByteArray(servviewsize, '\0'));
