@@ -221,7 +221,9 @@ QByteArray trtfcanvas::document(const QString &title) const
     out += "\\paperw" + num(mmtwips(paper_.sizemm.width())) + "\\paperh" + num(mmtwips(paper_.sizemm.height())) +
            "\\margl" + num(mmtwips(paper_.marginsmm.left())) + "\\margr" + num(mmtwips(paper_.marginsmm.right())) +
            "\\margt" + num(mmtwips(paper_.marginsmm.top())) + "\\margb" +
-           num(mmtwips(paper_.marginsmm.bottom() / 2)) + "\n\\sectd\n";
+           num(mmtwips(paper_.marginsmm.bottom() / 2));
+    if (paper_.sizemm.width() > paper_.sizemm.height()) out += "\\landscape";
+    out += "\n\\sectd\n";
     for (size_t i = 0; i < pages_.size(); ++i) {
         // The break sits in a paragraph of its own, one twip high.
         if (i > 0) out += "\\pard\\plain\\sb0\\sa0\\sl-1\\slmult0\\fs2\\page\\par\n";

@@ -173,6 +173,24 @@ private slots:
         QCOMPARE(back.pixelColor(5, 5), QColor(Qt::red));
     }
 
+    void paper_data()
+    {
+        QTest::addColumn<QSizeF>("mm");
+        QTest::addColumn<QByteArray>("header");
+        QTest::newRow("A4 portrait") << QSizeF(210, 297)
+                                     << QByteArray("\\paperw11906\\paperh16838\\margl567\\margr567\\margt567\\margb283\n");
+        QTest::newRow("A4 landscape") << QSizeF(297, 210)
+                                      << QByteArray("\\paperw16838\\paperh11906\\margl567\\margr567\\margt567\\margb283\\landscape\n");
+    }
+    void paper()
+    {
+        QFETCH(QSizeF, mm);
+        QFETCH(QByteArray, header);
+        trtfpaper paper;
+        paper.sizemm = mm;
+        QVERIFY(trtfcanvas(paper).document(QStringLiteral("t")).contains(header));
+    }
+
     void save()
     {
         QTemporaryDir dir;
