@@ -108,16 +108,30 @@ void tbuildthread::finishpage()
     emit pagedone(n);
 }
 
-void tbuildthread::run()
+void tbuildthread::build(Tjform *w)
 {
     tpageengine &e = pageengine();
     tpicturecanvas canvas(this);
     e.begin(&canvas, g_, head_, font_, size_, QDate::currentDate());
-    for (const ttablesnap &t : tables_)
-        if (!printtable(e, t)) break;
+    if (w)
+        w->print();
+    else
+        for (const ttablesnap &t : tables_)
+            if (!printtable(e, t)) break;
     limited_ = e.limitreached();
     e.end();
     canvas.finish();
+    done_ = true;
+}
+
+void tbuildthread::run()
+{
+    build(nullptr);
+}
+
+void tbuildthread::buildhere(Tjform *w)
+{
+    build(w);
 }
 
 // Two consecutive pages, scaled to the height or the width of the window.
@@ -230,7 +244,7 @@ Tpreview_f::~Tpreview_f()
 void Tpreview_f::showstatus()
 {
     QString s = QStringLiteral("Font : ") + font_ + u' ' + QString::number(size_) + QStringLiteral(" point");
-    if (build_ && build_->isFinished() && build_->limited())
+    if (build_ && build_->done() && build_->limited())
         s += QStringLiteral("   The output stops at page ") + QString::number(maxpages) +
              QStringLiteral(": the rest did not fit.");
     status->setText(s);
@@ -249,9 +263,10 @@ void Tpreview_f::rebuild()
 {
     stop();
     // the tables are copied here, on this thread, before the build starts
+    auto *table = qobject_cast<Tjtform *>(w_);
     std::vector<ttablesnap> tables;
-    if (auto *t = qobject_cast<Tjtform *>(w_))
-        for (Theadgrid_f *f : t->findChildren<Theadgrid_f *>()) tables.push_back(snapshot(f));
+    if (table)
+        for (Theadgrid_f *f : table->findChildren<Theadgrid_f *>()) tables.push_back(snapshot(f));
     pageengine().cancelled = false;
     geo_ = pagegeometry();
     build_ = new tbuildthread(std::move(tables), geo_, w_->getprinthead(), font_, size_, this);
@@ -262,7 +277,15 @@ void Tpreview_f::rebuild()
     connect(build_, &QThread::finished, this, [this] { showstatus(); }, Qt::QueuedConnection);
     scroll->setRange(0, 0);
     showstatus();
-    build_->start();
+    if (table) {
+        build_->start();
+    } else {
+        // other windows print themselves, charts included, here
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        build_->buildhere(w_);
+        QApplication::restoreOverrideCursor();
+        showstatus();
+    }
 }
 
 void Tpreview_f::waitbuilt()

@@ -17,13 +17,18 @@ class QScrollBar;
 class QToolButton;
 class Tjform;
 
-// Builds the pages of a set of tables into pictures, one per page.
+// Builds the pages of a set of tables into pictures, one per page. Without
+// tables, a window given to buildhere prints itself on the calling thread:
+// windows that draw charts, which live on the user-interface thread.
 class tbuildthread final : public QThread
 {
     Q_OBJECT
 public:
     tbuildthread(std::vector<ttablesnap> tables, tpagegeometry g, QString head, QString font, int size,
                  QObject *parent = nullptr);
+    void buildhere(Tjform *w);
+    // The build has ended (run on its thread or built here).
+    bool done() const { return done_; }
     void cancel() { pageengine().cancelled = true; }
     // Pages finished so far.
     int pagecount() const;
@@ -39,6 +44,8 @@ protected:
 private:
     friend class tpicturecanvas;
     void finishpage();
+    void build(Tjform *w);
+    std::atomic<bool> done_{false};
     std::vector<ttablesnap> tables_;
     tpagegeometry g_;
     QString head_, font_;

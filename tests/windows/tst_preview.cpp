@@ -6,7 +6,9 @@
 #include "windows/pageengine.h"
 #include "windows/preview.h"
 #include "windows/printjob.h"
+#include <QChart>
 #include <QFile>
+#include <QLineSeries>
 #include <QRadioButton>
 #include <QDir>
 #include <QLabel>
@@ -37,6 +39,30 @@ public:
         setWindowTitle(QStringLiteral("Sessions running"));
     }
     Theadgrid_f *hg = nullptr;
+};
+// A window that is no table: it prints a chart and lines of its own.
+class chartwin : public Tjform
+{
+public:
+    chartwin() : Tjform(0, QStringLiteral("Server history"), QStringLiteral("Tchart_f"), false)
+    {
+        auto *s = new QLineSeries;
+        s->append(0, 1);
+        s->append(1, 3);
+        chart.addSeries(s);
+        chart.createDefaultAxes();
+        chart.resize(400, 300);
+    }
+    void print() override
+    {
+        charted = pageengine().printchart(&chart, 8);
+        for (int i = 0; i < 150; ++i) {
+            pageengine().printat(3, QStringLiteral("line %1").arg(i), u'N');
+            if (!pageengine().nextlines(1)) break;
+        }
+    }
+    QChart chart;
+    bool charted = false;
 };
 }  // namespace
 
@@ -162,6 +188,20 @@ private slots:
         again.showMaximized();
         again.close();
         QCOMPARE(QSize(glob().winpos.at(previewslot)->width, glob().winpos.at(previewslot)->height), QSize(640, 480));
+    }
+
+    void ownprint()
+    {
+        chartwin w;
+        Tpreview_f p(&w);
+        p.waitbuilt();
+        QVERIFY(w.charted);
+        QVERIFY(p.pages() > 1);
+        QTRY_COMPARE_WITH_TIMEOUT(p.scroll->maximum(), p.pages() - 1, 5000);
+        QVERIFY(!pageengine().active());
+        p.show();
+        const QByteArray dir = qgetenv("KORVALA_SHOTS");
+        if (!dir.isEmpty()) p.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("preview-chart.png")));
     }
 
     void closecancels()
