@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QFile>
 #include <QLineSeries>
+#include <QProcess>
 #include <QRadioButton>
 #include <QDir>
 #include <QLabel>
@@ -202,6 +203,46 @@ private slots:
         p.show();
         const QByteArray dir = qgetenv("KORVALA_SHOTS");
         if (!dir.isEmpty()) p.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("preview-chart.png")));
+    }
+
+    // The chart reaches both documents as a picture, with the lines after it.
+    void chartdocuments_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::newRow("PDF") << 1;
+        QTest::newRow("RTF") << 2;
+    }
+    void chartdocuments()
+    {
+        QFETCH(int, target);
+        chartwin w;
+        QTemporaryDir dir;
+        const QString path = documentpath(dir.filePath(QStringLiteral("chart")), target);
+        const tprintresult r = target == 1 ? printpdf(&w, path) : printrtf(&w, path);
+        QVERIFY2(r.ok, qPrintable(r.why));
+        QVERIFY(w.charted);
+        QVERIFY(r.pages > 1);
+        QString text;
+        int images = 0;
+        if (target == 1) {
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+            QVERIFY(p.waitForFinished(20000));
+            text = QString::fromUtf8(p.readAllStandardOutput());
+            p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+            QVERIFY(p.waitForFinished(20000));
+            for (const QByteArray &l : p.readAllStandardOutput().split('\n'))
+                if (l.contains(" image ")) ++images;
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray rtf = f.readAll();
+            text = QString::fromLatin1(rtf);
+            images = int(rtf.count("\\pngblip"));
+        }
+        QCOMPARE(images, 1);
+        QVERIFY(text.contains(QStringLiteral("Server history")));
+        QVERIFY(text.contains(QStringLiteral("line 149")));
     }
 
     void closecancels()
