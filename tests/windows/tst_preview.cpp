@@ -8,6 +8,7 @@
 #include "windows/printjob.h"
 #include <QChart>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineSeries>
 #include <QProcess>
 #include <QRadioButton>
@@ -222,6 +223,8 @@ private slots:
         QVERIFY2(r.ok, qPrintable(r.why));
         QVERIFY(w.charted);
         QVERIFY(r.pages > 1);
+        if (qEnvironmentVariableIsSet("KORVALA_SHOTS"))
+            QFile::copy(path, QString::fromLocal8Bit(qgetenv("KORVALA_SHOTS")) + QStringLiteral("/chart.") + QFileInfo(path).suffix());
         QString text;
         int images = 0;
         if (target == 1) {
