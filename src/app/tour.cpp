@@ -108,6 +108,8 @@ QWidget *opendesktop()
     desktop->show();
     desktop->startsequence();
     desktop->setmonitor(0);
+    // The offscreen screen is narrower than a monitor: the bar gets a monitor's width.
+    desktop->setGeometry(0, 0, 1400, desktop->height());
     QApplication::processEvents();
     Tnavigator_f *nav = desktop->navigator;
     const QPixmap bar = desktop->grab();

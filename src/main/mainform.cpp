@@ -429,6 +429,7 @@ void Tmainform_f::startsequence()
     setautoupdate(entry >= 0 && entry < autocombo->count() ? entry : 0);
     autotimer.start();
     flashtimer.start();
+    serverchanged();
 }
 
 void Tmainform_f::statusupdate()
@@ -584,8 +585,8 @@ void Tmainform_f::set_collector_noconnection_status()
 
 void Tmainform_f::animtick()
 {
-    static const std::vector<QIcon> frames = trayanimation();
-    tray->setIcon(frames[size_t(animframe) % frames.size()]);
+    if (animframes.empty()) animframes = trayanimation();
+    tray->setIcon(animframes[size_t(animframe) % animframes.size()]);
     ++animframe;
 }
 

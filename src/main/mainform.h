@@ -2,10 +2,12 @@
 // The bar across the top of one monitor: main menu, one coloured button per
 // server of the current collector, the selectors, the tray icon, and the
 // status cycle that drives all of them once a minute.
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 #include <array>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -94,6 +96,7 @@ private:
     bool cycling = false;
     bool started = false;
     int animframe = 0;
+    std::vector<QIcon> animframes;
     QString basecaption;
     QString lastserver;
     QMenu *popup = nullptr;
