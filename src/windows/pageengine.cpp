@@ -24,7 +24,7 @@ void tpageengine::begin(tcanvas *canvas, const tpagegeometry &g, const QString &
     date_ = QLocale::c().toString(today, QStringLiteral("dd MMM yyyy"));
     limit_ = false;
     const int size = std::max(1, int(std::lrint(pointsize * g.fontscale)));
-    normal_ = QFont(fontname);
+    normal_ = QFont(fontoverride.isEmpty() ? fontname : fontoverride);
     normal_.setPointSize(size);
     bold_ = normal_;
     bold_.setBold(true);

@@ -69,6 +69,9 @@ public:
     // The build stopped at the page limit: what was built is not all of it.
     bool limitreached() const { return limit_; }
     std::atomic<bool> cancelled{false};
+    // Replaces the name of every font a build selects (a console prints in
+    // its own fixed font); the preview sets it when it is created.
+    QString fontoverride;
 
     // Lines of text wrapped at word boundaries into width pixels (words
     // wider than that are broken), at most 10.

@@ -171,8 +171,9 @@ private:
     Tpreview_f *p_;
 };
 
-Tpreview_f::Tpreview_f(Tjform *w, QWidget *parent) : QDialog(parent), w_(w)
+Tpreview_f::Tpreview_f(Tjform *w, QWidget *parent, const QString &fontoverride) : QDialog(parent), w_(w)
 {
+    pageengine().fontoverride = fontoverride;
     setWindowTitle(w->getprinthead());
     font_ = registry().isopen() ? registry().readstring(QStringLiteral("previewfont"), QStringLiteral("Arial"))
                                 : QStringLiteral("Arial");

@@ -62,7 +62,9 @@ class Tpreview_f final : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Tpreview_f(Tjform *w, QWidget *parent = nullptr);
+    // fontoverride: the font every page is printed in instead of the
+    // preview font (empty: none), for this preview and the prints from it.
+    explicit Tpreview_f(Tjform *w, QWidget *parent = nullptr, const QString &fontoverride = {});
     ~Tpreview_f() override;
     // (Re)starts the build; a running one is cancelled and waited for first.
     void rebuild();

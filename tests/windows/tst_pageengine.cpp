@@ -85,6 +85,20 @@ private slots:
         QCOMPARE(f.canvas.texts()[2].align, int(Qt::AlignRight));
     }
 
+    void fontoverride()
+    {
+        trecordcanvas canvas;
+        tpageengine e;
+        e.fontoverride = QStringLiteral("Lucida console");
+        e.begin(&canvas, geometry(), QStringLiteral("Monitor"), QStringLiteral("Arial"), 10, QDate(2026, 3, 5));
+        for (QChar f : {u'N', u'b', u'L'}) QCOMPARE(e.font(f).family(), QStringLiteral("Lucida console"));
+        QVERIFY(e.font(u'b').bold());
+        QCOMPARE(e.font(u'L').pointSize(), 20);
+        e.fontoverride.clear();
+        e.begin(&canvas, geometry(), QStringLiteral("Monitor"), QStringLiteral("Arial"), 10, QDate(2026, 3, 5));
+        QCOMPARE(e.font(u'N').family(), QStringLiteral("Arial"));
+    }
+
     void textlines_data()
     {
         QTest::addColumn<QString>("text");

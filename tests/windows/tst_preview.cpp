@@ -195,10 +195,16 @@ private slots:
     void ownprint()
     {
         chartwin w;
-        Tpreview_f p(&w);
+        {
+            Tpreview_f console(&w, nullptr, QStringLiteral("Lucida console"));
+            console.waitbuilt();
+            QCOMPARE(pageengine().font(u'N').family(), QStringLiteral("Lucida console"));
+        }
+        Tpreview_f p(&w);  // a new preview clears the override
         p.waitbuilt();
         QVERIFY(w.charted);
         QVERIFY(p.pages() > 1);
+        QCOMPARE(pageengine().font(u'N').family(), QStringLiteral("Arial"));
         QTRY_COMPARE_WITH_TIMEOUT(p.scroll->maximum(), p.pages() - 1, 5000);
         QVERIFY(!pageengine().active());
         p.show();
