@@ -637,11 +637,15 @@ void Tmainform_f::flashtick()
 void Tmainform_f::updatecolcombo()
 {
     const tglobals &g = glob();
-    if (colcombo->count() == 0) {
-        for (int c = 0; c < maxcollectors; ++c) {
-            const tcolrec &cr = g.colarr[size_t(c)];
-            if (cr.inuse) colcombo->addItem(cr.name, c);
-        }
+    // Filled again when the collectors in use are no longer the ones listed
+    // (one defined or deleted during the run), not only when empty.
+    QList<int> inuse, listed;
+    for (int c = 0; c < maxcollectors; ++c)
+        if (g.colarr[size_t(c)].inuse) inuse << c;
+    for (int i = 0; i < colcombo->count(); ++i) listed << colcombo->itemData(i).toInt();
+    if (inuse != listed) {
+        colcombo->clear();
+        for (int c : inuse) colcombo->addItem(g.colarr[size_t(c)].name, c);
     }
     // The icons follow every cycle, not only the first fill.
     for (int i = 0; i < colcombo->count(); ++i) {

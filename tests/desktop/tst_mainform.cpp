@@ -10,6 +10,7 @@
 #include "core/servers.h"
 #include "main/mainform.h"
 #include "main/navigator.h"
+#include "main/statusimages.h"
 #include "main/statuslogic.h"
 #include "main/windowcatalogue.h"
 #include "windows/jform.h"
@@ -267,6 +268,48 @@ private slots:
         main->deletewinconfig();
         QVERIFY(!QFile::exists(userdir() + QStringLiteral("night shift.wnd")));
         closeall();
+    }
+
+    void emaillogopenswhatthecollectorwrote()
+    {
+        // The loss and return of ALTAIR above are in the collector's mail log.
+        folders().editorpath = QStringLiteral("true");
+        const QString path = tempdir() + QStringLiteral("maillog.txt");
+        QDir().mkpath(tempdir());
+        QFile::remove(path);
+        main->emaillog();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(f.readAll());
+        QVERIFY2(text.contains(QStringLiteral("ALTAIR")), qPrintable(text));
+        QVERIFY(!text.contains(QChar(0)));
+    }
+
+    void collectorselectorfollowseverycycle()
+    {
+        // A second collector nobody answers for.
+        tcolrec &second = glob().colarr[1];
+        second.inuse = true;
+        second.online = true;
+        second.host = QStringLiteral("127.0.0.1");
+        second.port = 1;
+        second.name = QStringLiteral("Far away");
+        main->statusupdate();
+        QVERIFY(!main->colcombo->isHidden());
+        QCOMPARE(main->colcombo->count(), 2);
+        QCOMPARE(main->colcombo->itemText(main->colcombo->currentIndex()), QStringLiteral("Demo"));
+        const auto iconof = [this](int i) { return main->colcombo->itemIcon(i).pixmap(16).toImage(); };
+        QCOMPARE(iconof(1), statusicon(7).pixmap(16).toImage());
+        QCOMPARE(main->overall, 7);
+        // Set offline from the navigator: left out of the cycle, and its icon
+        // changes on the next one although the selector was not empty.
+        second.online = false;
+        main->statusupdate();
+        QCOMPARE(iconof(1), statusicon(0).pixmap(16).toImage());
+        QVERIFY(main->overall != 7);
+        second = tcolrec{};
+        main->statusupdate();
+        QVERIFY(main->colcombo->isHidden());
     }
 
     void lostcollectoranimatesthetray()
