@@ -113,17 +113,15 @@ void trtfcanvas::writepage(QByteArray &out, const page &p) const
 {
     const int bodyw = mmtwips(paper_.sizemm.width() - paper_.marginsmm.left() - paper_.marginsmm.right());
     // Everything on the page becomes a paragraph at the height it was drawn.
-    enum kind { rule, picture, texts };
+    enum kind { rule, texts };
     struct elem
     {
         int top, bottom;
         kind what;
-        size_t first, count;  // rule or picture index, or a run of sorted texts
+        size_t first, count;  // a rule, or a run of sorted texts
     };
     std::vector<elem> elems;
     for (size_t i = 0; i < p.lines.size(); ++i) elems.push_back({p.lines[i].y, p.lines[i].y + 1, rule, i, 1});
-    for (size_t i = 0; i < p.images.size(); ++i)
-        elems.push_back({p.images[i].r.top(), p.images[i].r.top() + p.images[i].r.height(), picture, i, 1});
 
     auto anchor = [](const textop &t) {
         return t.align & Qt::AlignHCenter ? t.box.left() + t.box.width() / 2
@@ -151,6 +149,30 @@ void trtfcanvas::writepage(QByteArray &out, const page &p) const
     std::stable_sort(elems.begin(), elems.end(), [](const elem &a, const elem &b) { return a.top < b.top; });
 
     int cursor = 0;  // twips from the top of the body
+    if (!p.images.empty()) {
+        // Pictures float where they were drawn, behind the text, and take
+        // no room from it: a one-twip paragraph anchors them to the page.
+        out += "\\pard\\plain\\sb0\\sa0\\sl-1\\slmult0\\fs2";
+        for (const imageop &im : p.images) {
+            QByteArray png;
+            QBuffer buf(&png);
+            buf.open(QIODevice::WriteOnly);
+            im.img.save(&buf, "PNG");
+            const QRect &r = im.r;
+            out += "{\\shp{\\*\\shpinst\\shpleft" + num(twips(r.left())) + "\\shptop" + num(twips(r.top())) +
+                   "\\shpright" + num(twips(r.left() + r.width())) + "\\shpbottom" + num(twips(r.top() + r.height())) +
+                   "\\shpfhdr0\\shpbxmargin\\shpbymargin\\shpwr3\\shpwrk0\\shpfblwtxt1\\shpz0"
+                   "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn posrelh}{\\sv 0}}{\\sp{\\sn posrelv}{\\sv 0}}"
+                   "{\\sp{\\sn fBehindDocument}{\\sv 1}}{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picw" +
+                   num(im.img.width()) + "\\pich" + num(im.img.height()) + "\\picwgoal" + num(twips(r.width())) +
+                   "\\pichgoal" + num(twips(r.height())) + '\n';
+            const QByteArray hex = png.toHex();
+            for (qsizetype at = 0; at < hex.size(); at += 128) out += hex.mid(at, 128) + '\n';
+            out += "}}}}}";
+        }
+        out += "\\par\n";
+        cursor = 1;
+    }
     for (const elem &e : elems) {
         const int top = twips(e.top);
         const int height = std::max(1, twips(e.bottom) - top);
@@ -164,21 +186,6 @@ void trtfcanvas::writepage(QByteArray &out, const page &p) const
             const int w = std::clamp(int(std::lrint(l.pen / paper_.pxpermm * 1440 / 25.4)), 2, 75);
             out += "\\li" + num(x1) + "\\ri" + num(bodyw - x2) + "\\sl-" + num(height) +
                    "\\slmult0\\brdrt\\brdrs\\brdrw" + num(w) + "\\brsp0\\fs2\\par\n";
-            continue;
-        }
-        if (e.what == picture) {
-            const imageop &im = p.images[e.first];
-            QByteArray png;
-            QBuffer buf(&png);
-            buf.open(QIODevice::WriteOnly);
-            im.img.save(&buf, "PNG");
-            // at least the picture's height: an exact line would clip it
-            out += "\\li" + num(std::clamp(twips(im.r.left()), 0, bodyw)) + "\\sl" + num(height) +
-                   "\\slmult0{\\pict\\pngblip\\picw" + num(im.img.width()) + "\\pich" + num(im.img.height()) +
-                   "\\picwgoal" + num(twips(im.r.width())) + "\\pichgoal" + num(height) + '\n';
-            const QByteArray hex = png.toHex();
-            for (qsizetype at = 0; at < hex.size(); at += 128) out += hex.mid(at, 128) + '\n';
-            out += "}\\par\n";
             continue;
         }
         out += "\\li0\\ri0\\sl-" + num(height) + "\\slmult0";

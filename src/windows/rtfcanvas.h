@@ -2,8 +2,8 @@
 // The page engine's pages as an RTF document. RTF flows text, so every page
 // is rebuilt from what was drawn on it: texts that share a line become one
 // paragraph with a tab stop for each, rules become bordered paragraphs,
-// shaded bands shade the paragraphs inside them and pictures are embedded
-// as PNG. Paragraph heights are exact, so a page holds what the page engine
+// shaded bands shade the paragraphs inside them and pictures float as PNG
+// where they were drawn. Paragraph heights are exact, so a page holds what the page engine
 // put on it and a word processor breaks pages where the engine did.
 #include "canvas.h"
 #include <QByteArray>

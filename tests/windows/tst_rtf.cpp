@@ -162,8 +162,13 @@ private slots:
         img.fill(Qt::red);
         trtfcanvas canvas;
         canvas.image(QRect(10, 30, 80, 40), img);
+        canvas.text(QRect(0, 30, 100, 18), Qt::AlignLeft, QStringLiteral("under"), QFont(QStringLiteral("Arial"), 10));
         const QByteArray rtf = canvas.document(QStringLiteral("Chart"));
         QVERIFY(balanced(rtf));
+        // it floats at its place on the page, behind the text, and leaves the text where it was
+        QVERIFY(rtf.contains("{\\shp{\\*\\shpinst\\shpleft150\\shptop450\\shpright1350\\shpbottom1050"));
+        QVERIFY(rtf.contains("{\\sp{\\sn fBehindDocument}{\\sv 1}}"));
+        QVERIFY(rtf.contains("\\pard\\plain\\sb449\\sa0\\li0\\ri0\\sl-270"));
         const QRegularExpressionMatch m =
             QRegularExpression(QStringLiteral("\\\\pngblip\\\\picw40\\\\pich20\\\\picwgoal1200\\\\pichgoal600\\s([0-9a-f\\s]+)\\}"))
                 .match(QString::fromLatin1(rtf));
