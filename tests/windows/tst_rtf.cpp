@@ -5,7 +5,9 @@
 #include "windows/rtfcanvas.h"
 #include <QBuffer>
 #include <QDate>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -194,6 +196,38 @@ private slots:
         trtfpaper paper;
         paper.sizemm = mm;
         QVERIFY(trtfcanvas(paper).document(QStringLiteral("t")).contains(header));
+    }
+
+    // A word processor, where one is installed, breaks the pages where the
+    // page engine did and reads the escaped cell back.
+    void wordprocessor()
+    {
+        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (soffice.isEmpty()) QSKIP("no word processor to read the document back");
+        QTemporaryDir dir;
+        const document d = write(150);
+        QFile f(dir.filePath(QStringLiteral("t.rtf")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(d.rtf);
+        f.close();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), dir.path());
+        p.setProcessEnvironment(env);
+        p.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                          QStringLiteral("--outdir"), dir.path(), f.fileName()});
+        QVERIFY(p.waitForFinished(120000));
+        p.start(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("t.pdf")), QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(20000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY(d.pages > 1);
+        QCOMPARE(int(text.count(u'\f')), d.pages);  // one form feed after every page
+        for (int i = 1; i <= d.pages; ++i) {
+            const qsizetype at = text.indexOf(QStringLiteral("Page : %1").arg(i));
+            QVERIFY(at >= 0);
+            QCOMPARE(int(text.left(at).count(u'\f')), i - 1);  // on its own sheet
+        }
+        QVERIFY(text.contains(QStringLiteral("C:\\dir {x} caf\u00e9 \u20ac")));
     }
 
     void save()
