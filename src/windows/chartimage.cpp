@@ -104,28 +104,35 @@ bool savechart(QChart *chart, const QString &path, tchartformat format, QSize si
     return true;
 }
 
+QStringList chartfilters()
+{
+    return {QStringLiteral("Bitmap file (*.bmp)"), QStringLiteral("PNG file (*.png)"), QStringLiteral("SVG file (*.svg)"),
+            QStringLiteral("JPG file (*.jpg)")};
+}
+
+std::pair<QString, tchartformat> chartsavepath(const QString &chosen, int filterindex)
+{
+    if (const auto f = chartformat(chosen)) return {chosen, *f};
+    static const std::pair<const char *, tchartformat> byfilter[] = {
+        {".bmp", tchartformat::bmp}, {".png", tchartformat::png}, {".svg", tchartformat::svg}, {".jpg", tchartformat::jpeg}};
+    const auto &[ext, format] = byfilter[filterindex >= 0 && filterindex < 4 ? filterindex : 0];
+    return {chosen + QLatin1String(ext), format};
+}
+
 void savechartdialog(QChart *chart, QWidget *parent)
 {
     if (!chart) return;
-    static const QStringList filters{QStringLiteral("Bitmap file (*.bmp)"), QStringLiteral("PNG file (*.png)"),
-                                     QStringLiteral("SVG file (*.svg)"), QStringLiteral("JPG file (*.jpg)")};
-    static const char *const exts[] = {".bmp", ".png", ".svg", ".jpg"};
+    const QStringList filters = chartfilters();
     QString filter = filters[0];
     const QString start = QDir(myfilesdir()).filePath(proposedname(chart->title()) + QStringLiteral(".bmp"));
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save graphic to file..."), start,
-                                                filters.join(QStringLiteral(";;")), &filter);
-    if (path.isEmpty()) return;
-    // The chosen filter decides unless the name already says which format.
-    auto format = chartformat(path);
-    if (!format) {
-        const qsizetype i = std::max<qsizetype>(0, filters.indexOf(filter));
-        path += QLatin1String(exts[i]);
-        format = chartformat(path);
-    }
+    const QString chosen = QFileDialog::getSaveFileName(parent, QStringLiteral("Save graphic to file..."), start,
+                                                        filters.join(QStringLiteral(";;")), &filter);
+    if (chosen.isEmpty()) return;
+    const auto [path, format] = chartsavepath(chosen, int(filters.indexOf(filter)));
     QSize size = chart->size().toSize();
     if (size.isEmpty()) size = QSize(640, 480);
     QString why;
-    if (!savechart(chart, path, *format, size, &why)) prompter().msgbox(why, QStringLiteral("Error"));
+    if (!savechart(chart, path, format, size, &why)) prompter().msgbox(why, QStringLiteral("Error"));
 }
 
 std::unique_ptr<QChart> barchart(const QChart *chart, const QAbstractBarSeries *bars)

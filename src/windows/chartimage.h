@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,10 @@ std::optional<tchartformat> chartformat(const QString &path);
 QByteArray chartsvg(QChart *chart, QSize size, const QString &title = {});
 // Written atomically. JPEG: 24 bits a pixel, progressive, quality 50.
 bool savechart(QChart *chart, const QString &path, tchartformat format, QSize size, QString *why = nullptr);
+// The save dialog's choices, in order, and the file its answer names: the
+// name's own picture extension decides, otherwise the chosen filter's is added.
+QStringList chartfilters();
+std::pair<QString, tchartformat> chartsavepath(const QString &chosen, int filterindex);
 // "Save graphic to file...": the chart at its size on screen.
 void savechartdialog(QChart *chart, QWidget *parent);
 

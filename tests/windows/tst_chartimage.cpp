@@ -65,6 +65,31 @@ private slots:
         QCOMPARE(f ? int(*f) : -1, format);
     }
 
+    void savepath_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("format");
+        QTest::newRow("bitmap filter adds .bmp") << "/d/a" << 0 << "/d/a.bmp" << int(tchartformat::bmp);
+        QTest::newRow("png filter") << "/d/a" << 1 << "/d/a.png" << int(tchartformat::png);
+        QTest::newRow("jpg filter") << "/d/a" << 3 << "/d/a.jpg" << int(tchartformat::jpeg);
+        QTest::newRow("the name's extension decides") << "/d/a.svg" << 0 << "/d/a.svg" << int(tchartformat::svg);
+        QTest::newRow("a metafile name gets the filter's") << "/d/a.wmf" << 0 << "/d/a.wmf.bmp" << int(tchartformat::bmp);
+        QTest::newRow("unknown filter: bitmap") << "/d/a" << -1 << "/d/a.bmp" << int(tchartformat::bmp);
+    }
+    void savepath()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(int, filter);
+        QFETCH(QString, path);
+        QFETCH(int, format);
+        const auto [p, f] = chartsavepath(chosen, filter);
+        QCOMPARE(p, path);
+        QCOMPARE(int(f), format);
+        QCOMPARE(chartfilters().size(), 4);
+    }
+
     void save_data()
     {
         QTest::addColumn<QString>("name");
