@@ -102,6 +102,8 @@ private slots:
         QVERIFY(dlg.columnbut->isChecked() && dlg.commabut->isChecked() && dlg.rawbut->isChecked());
         QCOMPARE(dlg.doitbut->text(), QStringLiteral("Do it"));
         dlg.show();
+        if (qEnvironmentVariableIsSet("KORVALA_SHOTS"))
+            dlg.grab().save(QString::fromLocal8Bit(qgetenv("KORVALA_SHOTS")) + QStringLiteral("/exportsetup.png"));
         dlg.doitbut->click();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("3725,59,"));
         QVERIFY(dlg.isVisible());  // open for another copy
