@@ -161,7 +161,7 @@ void thealth::checkone(int index, const QDateTime &now, const QStringList &down)
     if (st.down)
         appendmaillog(store, now, name, QStringLiteral("The server is responding again"));
     st.down = false;
-    const double answered = todelphidate(now);
+    const double answered = toservdate(now);
     const QString admin = rec->con[conadmin];
     if (sim->checkadmin(admin, rec->con[conpasswd]) != 0) {
         site_.updatestatus(index, [answered](tservrec &r) {

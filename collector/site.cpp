@@ -67,7 +67,7 @@ bool tsite::adddemo(const std::vector<tdemoserver> &servers, QString *why)
 {
     QMutexLocker lock(&mutex_);
     tservtable t = table_;
-    const double now = todelphidate(QDateTime::currentDateTime());
+    const double now = toservdate(QDateTime::currentDateTime());
     int slot = 0;
     for (const tdemoserver &d : servers) {
         while (slot < servtableslots && t[slot].inuse)

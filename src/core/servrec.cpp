@@ -101,7 +101,7 @@ void tservrec::blank(int conentry)
     std::memset(raw.data() + ocon + conentry * constride, 0, constride);
 }
 
-double todelphidate(const QDateTime &t)
+double toservdate(const QDateTime &t)
 {
     static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), Qt::LocalTime);
     QDateTime local = t.toLocalTime();
@@ -109,7 +109,7 @@ double todelphidate(const QDateTime &t)
     return double(days) + local.time().msecsSinceStartOfDay() / 86'400'000.0;
 }
 
-QDateTime fromdelphidate(double d)
+QDateTime fromservdate(double d)
 {
     if (!(d == d))
         return {};

@@ -60,5 +60,5 @@ struct tservrec
 
 // Calendar helpers for the record's date-times.
 class QDateTime;
-double todelphidate(const QDateTime &t);
-QDateTime fromdelphidate(double d);
+double toservdate(const QDateTime &t);
+QDateTime fromservdate(double d);

@@ -79,8 +79,7 @@ tservflags flagsof(const tservrec &r)
 QString lastacctext(double days)
 {
     if (days <= 0) return QString();
-    const QDateTime t = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(qint64(days * 86400000.0));
-    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return fromservdate(days).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 void welcome(QWidget *parent)
@@ -392,6 +391,8 @@ void Tmainform_f::showEvent(QShowEvent *e)
     QMainWindow::showEvent(e);
     if (started) return;
     started = true;
+    // On its monitor before the first dialog, so the welcome and logon windows come up over the bar.
+    setmonitor(registry().isopen() ? registry().readinteger(lastmonitor, 0) : 0);
     QTimer::singleShot(0, this, &Tmainform_f::startsequence);
 }
 

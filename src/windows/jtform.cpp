@@ -1,4 +1,5 @@
 #include "jtform.h"
+#include "exportsetup.h"
 #include "core/debuglog.h"
 #include "core/lookuplists.h"
 #include "core/prompts.h"
@@ -199,27 +200,9 @@ void Tjtform::savetofile()
     }
 }
 
-QString Tjtform::exporttext(Theadgrid_f *frame, bool row)
-{
-    const tgridmodel *m = frame->model();
-    const QModelIndex cur = frame->localgrid->currentIndex();
-    if (!cur.isValid()) return {};
-    QStringList parts;
-    if (row) {
-        for (int c : visiblecols(frame)) parts << m->celltext(c, cur.row());
-        return parts.join(u'\t');
-    }
-    for (int r = 0; r < m->visiblerows(); ++r) parts << m->celltext(cur.column(), r);
-    return parts.join(u'\n');
-}
-
 void Tjtform::exporttoclipboard()
 {
-    if (!myhg) return;
-    const auto choice = prompter().asklist(QStringLiteral("Export row or column to clipboard"),
-                                           {QStringLiteral("Row"), QStringLiteral("Column")});
-    if (!choice) return;
-    QApplication::clipboard()->setText(exporttext(myhg, *choice == u"Row"));
+    if (myhg) exportsetup(myhg, this);
 }
 
 QString commentfile(const QString &nodename, QString *why)

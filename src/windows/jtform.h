@@ -49,8 +49,7 @@ public:
     void printdata(Theadgrid_f *frame);
     // Comma-separated values of the rows on screen, as shown. False with why.
     static bool savecsv(Theadgrid_f *frame, const QString &path, QString *why = nullptr);
-    // The current row (cells joined by tabs) or column (one cell a line).
-    static QString exporttext(Theadgrid_f *frame, bool row);
+    // "Export data to the clipboard" for the current cell.
     void exporttoclipboard();
 
     // Edits the comment of a node kept by the collector; true when saved.

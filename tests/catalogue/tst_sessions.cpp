@@ -7,8 +7,10 @@
 #include "core/globmod.h"
 #include "core/prompts.h"
 #include "core/servers.h"
+#include "windows/exportsetup.h"
 #include "windows/headgrid.h"
 #include <QComboBox>
+#include <QRadioButton>
 #include <QDir>
 #include <QSet>
 #include <QSignalSpy>
@@ -118,8 +120,11 @@ private slots:
         QVERIFY(lines[0].contains(QStringLiteral("ID,Type,Nodename,Start time,Bytes sent,Bytes received,Wait,State")));
         w->myhg->selectrows(0, 0);
         w->myhg->localgrid->setCurrentIndex(w->myhg->model()->index(0, 1));
-        QCOMPARE(Tjtform::exporttext(w->myhg, false).split(u'\n').size(), ids.size());
-        QVERIFY(Tjtform::exporttext(w->myhg, true).contains(w->myhg->model()->rawtext(1, 0)));
+        Texportsetup_f clip(w->myhg, 1, 0);
+        clip.crlfbut->setChecked(true);
+        QCOMPARE(clip.doit().split(QStringLiteral("\r\n")).size(), ids.size());
+        clip.rowbut->setChecked(true);
+        QVERIFY(clip.doit().contains(w->myhg->model()->rawtext(1, 0)));
     }
 
     void allservers()

@@ -219,7 +219,7 @@ private slots:
         QTEST(bool(r.genbol[genbolattention]), "attention");
         QTEST(bool(r.genbol[genbolattentionquiet]), "quiet");
         QFETCH(bool, answered);
-        QCOMPARE(r.lastacc, answered ? todelphidate(now) : 1.0);
+        QCOMPARE(r.lastacc, answered ? toservdate(now) : 1.0);
         QCOMPARE(r.perm, perm);
         // what other flags the record carries stays
         QVERIFY(r.genbol[genbolcross]);
@@ -253,7 +253,7 @@ private slots:
         setdown({});
         health->check(t0.addSecs(90));
         QVERIFY(!alpha().temp);
-        QCOMPARE(alpha().lastacc, todelphidate(t0.addSecs(90)));
+        QCOMPARE(alpha().lastacc, toservdate(t0.addSecs(90)));
         const QStringList lines = maillines();
         QCOMPARE(lines.size(), 2);
         QVERIFY(lines[0].startsWith(t0.addSecs(30).toString(u"yyyy-MM-dd hh:mm:ss")));
@@ -407,7 +407,7 @@ private slots:
         QCOMPARE(byname.size(), 4);
         for (const tservrec &r : std::as_const(byname)) {
             QVERIFY(!r.temp && !r.badlogon);
-            QCOMPARE(r.lastacc, todelphidate(now));
+            QCOMPARE(r.lastacc, toservdate(now));
             QVERIFY(!r.genbol[genbolattentionquiet]);
             const QString n = r.con[conname];
             QCOMPARE(r.genbol[genbolattention], n == u"VEGA");
