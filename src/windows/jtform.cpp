@@ -135,51 +135,6 @@ void Tjtform::print()
     for (Theadgrid_f *f : findChildren<Theadgrid_f *>()) printdata(f);
 }
 
-namespace {
-QString csvfield(const QString &s)
-{
-    if (!s.contains(u',') && !s.contains(u'"') && !s.contains(u'\n') && !s.contains(u'\r')) return s;
-    QString q = s;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
-}
-
-std::vector<int> visiblecols(Theadgrid_f *f)
-{
-    std::vector<int> out;
-    const int n = f->model()->columnCount();
-    for (int c = 0; c < n; ++c)
-        if (size_t(c) >= f->colonoff.size() || f->colonoff[size_t(c)]) out.push_back(c);
-    return out;
-}
-}  // namespace
-
-bool Tjtform::savecsv(Theadgrid_f *frame, const QString &path, QString *why)
-{
-    const tgridmodel *m = frame->model();
-    const std::vector<int> cs = visiblecols(frame);
-    QString out;
-    QStringList line;
-    for (int c : cs) line << csvfield(m->columns()[size_t(c)].title.trimmed());
-    out += line.join(u',') + QStringLiteral("\r\n");
-    for (int r = 0; r < m->visiblerows(); ++r) {
-        line.clear();
-        for (int c : cs) line << csvfield(m->celltext(c, r));
-        out += line.join(u',') + QStringLiteral("\r\n");
-    }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (why) *why = f.errorString();
-        return false;
-    }
-    f.write(out.toUtf8());
-    if (!f.commit()) {
-        if (why) *why = f.errorString();
-        return false;
-    }
-    return true;
-}
-
 void Tjtform::savetofile()
 {
     const QString csvfilter = QStringLiteral("Comma delimited text (*.csv)");

@@ -47,8 +47,6 @@ public:
 
     // Lays one grid out on the pages of the page engine while a print runs.
     void printdata(Theadgrid_f *frame);
-    // Comma-separated values of the rows on screen, as shown. False with why.
-    static bool savecsv(Theadgrid_f *frame, const QString &path, QString *why = nullptr);
     // "Export data to the clipboard" for the current cell.
     void exporttoclipboard();
 

@@ -7,6 +7,7 @@
 #include "core/globmod.h"
 #include "core/prompts.h"
 #include "core/servers.h"
+#include "windows/export.h"
 #include "windows/exportsetup.h"
 #include "windows/headgrid.h"
 #include <QComboBox>
@@ -112,12 +113,13 @@ private slots:
 
         // saved as shown: a title line, then one line per row
         const QString path = home.filePath(QStringLiteral("sessions.csv"));
-        QVERIFY(Tjtform::savecsv(w->myhg, path));
+        QVERIFY(savecsvfile(snapshot(w->myhg), path));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), ids.size() + 1);
-        QVERIFY(lines[0].contains(QStringLiteral("ID,Type,Nodename,Start time,Bytes sent,Bytes received,Wait,State")));
+        QVERIFY2(lines[0].contains(QStringLiteral(R"("ID","Type","Nodename","Start time","Bytes sent","Bytes received","Wait","State",)")),
+                 qPrintable(lines[0]));
         w->myhg->selectrows(0, 0);
         w->myhg->localgrid->setCurrentIndex(w->myhg->model()->index(0, 1));
         Texportsetup_f clip(w->myhg, 1, 0);
