@@ -224,6 +224,7 @@ Tmainform_f::Tmainform_f(QWidget *parent) : QMainWindow(parent)
 
     navigator = new Tnavigator_f;
     navigator->setAttribute(Qt::WA_DeleteOnClose, false);
+    navigator->collectorschanged = [this] { updatecolcombo(); };
     installhooks();
     loadwinconfig();
     autocombo->setCurrentIndex(0);

@@ -199,6 +199,9 @@ QWidget *Tnavigator_f::header(const QString &text, bool *option)
         but->setText(*option ? QStringLiteral("-") : QStringLiteral("+"));
         adjustoptions();
     });
+    // A double-click on the caption does what the button does.
+    cap->setProperty("panebutton", QVariant::fromValue(static_cast<QObject *>(but)));
+    cap->installEventFilter(this);
     return h;
 }
 
@@ -295,6 +298,12 @@ void Tnavigator_f::groupclick(int label)
 
 bool Tnavigator_f::eventFilter(QObject *o, QEvent *e)
 {
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (auto *b = qobject_cast<QToolButton *>(o->property("panebutton").value<QObject *>())) {
+            b->click();
+            return true;
+        }
+    }
     if (e->type() == QEvent::MouseButtonRelease) {
         const QVariant g = o->property("navgroup");
         if (g.isValid()) {

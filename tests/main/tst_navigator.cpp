@@ -180,6 +180,18 @@ void tst_navigator::widthbuttons()
     QCOMPARE(nav.width(), 140);
     nav.widen();
     QCOMPARE(nav.width(), 155);
+
+    // A double-click on a pane's caption folds and unfolds it like its button.
+    QLabel *caption = nullptr;
+    for (QLabel *l : nav.findChildren<QLabel *>())
+        if (l->text() == QLatin1String("Fast path")) caption = l;
+    QVERIFY(caption);
+    QVERIFY(nav.fastexpanded);
+    QTest::mouseDClick(caption, Qt::LeftButton);
+    QVERIFY(!nav.fastexpanded);
+    QVERIFY(nav.fastlist->isHidden());
+    QTest::mouseDClick(caption, Qt::LeftButton);
+    QVERIFY(nav.fastexpanded);
 }
 
 void tst_navigator::screenshot()
