@@ -34,6 +34,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -404,16 +405,20 @@ void Tmainform_f::startsequence()
         welcome(this);
         registry().writebool(initmessage, true);
     }
+    bool ending = false;
     if (!logon().loggedon) {
         if (selectcollector(-1) == tselectresult::cancelled) {
-            QTimer::singleShot(0, this, &QWidget::close);
+            ending = true;
         } else {
             Tlogon_f l(this);
-            if (l.exec() != QDialog::Accepted && !l.bypassed()) QTimer::singleShot(0, this, &QWidget::close);
+            ending = l.exec() != QDialog::Accepted && !l.bypassed();
         }
+        if (ending) QTimer::singleShot(0, this, &QWidget::close);
     }
     if (logon().loggedon) {
         setWindowTitle(basecaption + QStringLiteral(" --- ") + glob().curadmin + QStringLiteral(" is logged on"));
+    } else if (ending) {
+        setWindowTitle(basecaption + QStringLiteral(" --- no logon, limited access"));
     } else {
         setWindowTitle(basecaption + QStringLiteral(" --- no logon, limited access"));
         prompter().msgbox(QStringLiteral("You are not logged on, you will only have access to defining the collector and ISP servers"),
@@ -787,4 +792,13 @@ void Tmainform_f::closeEvent(QCloseEvent *e)
     for (const topenwin &w : glob().openwins)
         if (auto *f = qobject_cast<QWidget *>(w.window.data())) f->close();
     tray->hide();
+    // Windows that refused to close do not keep the run alive.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void Tmainform_f::resizeEvent(QResizeEvent *e)
+{
+    QMainWindow::resizeEvent(e);
+    // The strip wraps at the bar's width; placing it may set the height, not the width.
+    if (e->oldSize().width() != e->size().width() && glob().curcol >= 0 && !cycling) placebuttons();
 }
