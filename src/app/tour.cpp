@@ -6,6 +6,7 @@
 #include "windows/jform.h"
 #include "main/mainform.h"
 #include "main/navigator.h"
+#include "main/startwindow.h"
 #include "core/registry.h"
 #include "windows/loglist.h"
 #include "windows/logon.h"
@@ -112,6 +113,12 @@ QWidget *opendesktop()
     desktop->setGeometry(0, 0, 1400, desktop->height());
     QApplication::processEvents();
     Tnavigator_f *nav = desktop->navigator;
+    // A data window floats over the desktop, opened as the menu opens it.
+    QPointer<Tjform> sessions = startwindowex(9).window;
+    if (sessions) {
+        sessions->resize(820, 380);
+        QApplication::processEvents();
+    }
     const QPixmap bar = desktop->grab();
     const QPixmap side = nav ? nav->grab(QRect(0, 0, nav->width(), std::min(nav->height(), 640))) : QPixmap();
     QPixmap shot(bar.width(), bar.height() + side.height());
@@ -119,6 +126,10 @@ QWidget *opendesktop()
     QPainter p(&shot);
     p.drawPixmap(0, 0, bar);
     p.drawPixmap(0, bar.height(), side);
+    if (sessions) {
+        p.drawPixmap(side.width() + 40, bar.height() + 40, sessions->grab());
+        sessions->close();
+    }
     p.end();
     auto *w = new QLabel;
     w->setPixmap(shot);
