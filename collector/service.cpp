@@ -168,7 +168,10 @@ void tservice::serve(qintptr descriptor)
         }
     }
 
-    sock.write(encodereply(reply.rc, int8_t(servnum), reply.body));
+    // Header and body go out as they are: a large body is handed to the
+    // socket shared, never joined into a copy.
+    sock.write(encodereplyhead(reply.rc, int8_t(servnum), reply.body.size()));
+    sock.write(reply.body);
     while (sock.bytesToWrite() > 0 && sock.state() == QAbstractSocket::ConnectedState)
         if (!sock.waitForBytesWritten(readtimeoutms_))
             break;

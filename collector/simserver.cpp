@@ -1,6 +1,7 @@
 #include "simserver.h"
 #include "commands.h"
 #include "core/cp1252.h"
+#include "core/protocol.h"
 #include "demo.h"
 #include "schema.h"
 #include "simdb.h"
@@ -38,16 +39,36 @@ int selectauthorizer(void *, int action, const char *a, const char *b, const cha
     }
 }
 
-bool isascii(const char *p, int n)
+// A cell may not carry the separators or a zero byte: each would shift
+// every following cell on the wire.
+void blankseps(char *o, qsizetype n)
 {
+    for (qsizetype i = 0; i < n; ++i)
+        if (o[i] == colsep || o[i] == rowsep || o[i] == '\0') o[i] = ' ';
+}
+
+// Copies an ASCII cell to o with blankseps applied; false, o undefined,
+// when it has other bytes and needs converting.
+bool copyascii(char *o, const char *p, int n)
+{
+    constexpr quint64 ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
+    quint64 any = 0, low = 0;  // high bits set anywhere; some byte below 8
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         quint64 w;
         std::memcpy(&w, p + i, 8);
-        if (w & 0x8080808080808080ull) return false;
+        any |= w;
+        low |= (w - 8 * ones) & ~w;
+        std::memcpy(o + i, &w, 8);
     }
-    for (; i < n; ++i)
-        if (uchar(p[i]) & 0x80) return false;
+    for (; i < n; ++i) {
+        const uchar b = uchar(p[i]);
+        any |= b;
+        low |= b < 8 ? high : 0;
+        o[i] = char(b);
+    }
+    if (any & high) return false;
+    if (low & high) blankseps(o, n);
     return true;
 }
 
@@ -192,40 +213,45 @@ private:
         }
         tsimresult r;
         const int ncol = sqlite3_column_count(st);
+        // The rows are written in their wire form straight away: the reply
+        // is then this buffer itself, with no index and no second copy.
         QByteArray buf;
-        std::vector<uint32_t> pos, len;
-        std::vector<uint32_t> rowends;
+        QList<uint32_t> rowends;
+        qsizetype used = 0;
+        buf.resize(1 << 20);
+        auto room = [&](qsizetype n) {
+            if (buf.size() - used < n) buf.resize(std::max(buf.size() * 2, used + n));
+            return buf.data() + used;
+        };
         int rc;
-        pos.reserve(size_t(ncol) * 4096);
-        len.reserve(size_t(ncol) * 4096);
-        rowends.reserve(4096);
-        buf.reserve(1 << 20);
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             for (int c = 0; c < ncol; ++c) {
-                const auto start = uint32_t(buf.size());
                 // NULL comes back as a null pointer: an empty cell
                 if (const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c))) {
                     const int n = sqlite3_column_bytes(st, c);
-                    if (isascii(p, n)) buf.append(p, n);
-                    else buf.append(tocp1252(QString::fromUtf8(p, n)));
+                    if (!copyascii(room(n + 1), p, n)) {
+                        const QByteArray b = tocp1252(QString::fromUtf8(p, n));
+                        char *o = room(b.size() + 1);
+                        std::memcpy(o, b.constData(), size_t(b.size()));
+                        blankseps(o, b.size());
+                        used += b.size();
+                    } else {
+                        used += n;
+                    }
                 }
-                pos.push_back(start);
-                len.push_back(uint32_t(buf.size()) - start);
+                *room(1) = colsep;
+                ++used;
             }
-            rowends.push_back(uint32_t(pos.size()));
+            rowends.append(uint32_t(used));
+            *room(1) = rowsep;
+            ++used;
         }
+        buf.resize(used);
         const bool failed = rc != SQLITE_DONE;
         const QString why = failed ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
         sqlite3_finalize(st);
         if (failed) return failure(3, QStringLiteral("ANR2938E The SQL statement cannot be run: %1.").arg(why));
-        r.rows.adopt(std::move(buf));
-        r.rows.reserve(pos.size(), rowends.size());
-        size_t i = 0;
-        for (uint32_t end : rowends) {
-            for (; i < end; ++i) r.rows.addcellref(pos[i], len[i]);
-            r.rows.endrow();
-        }
-        r.rows.setcols(ncol);
+        r.rows.adoptwire(std::move(buf), std::move(rowends), ncol, 0, ncol > 0);
         return r;
     }
 

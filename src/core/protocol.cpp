@@ -59,26 +59,6 @@ QByteArray headwith(int32_t len, int8_t servnum, int8_t encode, int16_t clientve
     return h.tobytes();
 }
 
-// Column and row separators in d[0..n): sixteen bytes a step where the
-// processor allows, so sizing the cell index costs a fraction of the scan.
-void countseps(const char *d, size_t n, size_t &cols, size_t &rows)
-{
-    size_t i = 0;
-    cols = rows = 0;
-#if defined(__SSE2__)
-    const __m128i c7 = _mm_set1_epi8(colsep), c6 = _mm_set1_epi8(rowsep);
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
-        cols += size_t(__builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c7)))));
-        rows += size_t(__builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c6)))));
-    }
-#endif
-    for (; i < n; ++i) {
-        cols += d[i] == colsep;
-        rows += d[i] == rowsep;
-    }
-}
-
 bool fail(QString *why, const char *text)
 {
     if (why) *why = QString::fromLatin1(text);
@@ -263,6 +243,7 @@ std::optional<tdecodedrequest> decoderequest(const tsockhead &head, const QByteA
 
 QByteArray encodetable(const tgrid &g)
 {
+    if (g.isexactwire()) return g.buffer();
     QByteArray out;
     out.reserve(g.buffer().size() + qsizetype(g.rows()) * (2 * std::max(g.cols(), 1) + 1));
     if (!g.hasextra()) {
@@ -303,13 +284,18 @@ QByteArray encoderow(const QStringList &fields)
     return out;
 }
 
-QByteArray encodereply(int32_t retcode, int8_t servnum, const QByteArray &body)
+QByteArray encodereplyhead(int32_t retcode, int8_t servnum, qsizetype bodylen)
 {
     tsockhead h;
-    h.len = int32_t(body.size());
+    h.len = int32_t(bodylen);
     h.retcode = retcode;
     h.servnum = servnum;
-    return h.tobytes() + body;
+    return h.tobytes();
+}
+
+QByteArray encodereply(int32_t retcode, int8_t servnum, const QByteArray &body)
+{
+    return encodereplyhead(retcode, servnum, body.size()) + body;
 }
 
 int decodetable(QByteArray body, tgrid &g)
@@ -320,41 +306,65 @@ int decodetable(QByteArray body, tgrid &g)
         g.setcols(1);
         return 0;
     }
-    // One cheap counting pass lets the cell index be allocated once, so the
-    // peak stays near the final size instead of a growing vector's double.
-    size_t seps = 0, rowseps = 0;
-    countseps(body.constData(), size_t(n), seps, rowseps);
-    g.adopt(std::move(body));
-    g.reserve(seps + 1, rowseps + 1);
-    const char *base = g.buffer().constData();
-    const size_t size = size_t(n), last = size - 1;
-    size_t pos = 0;
-    int incells = 0, widest = 0, rows = 0;
-    while (pos < last) {
-        const auto *sep = static_cast<const char *>(std::memchr(base + pos, colsep, size - pos));
-        size_t end = sep ? size_t(sep - base) : size;
-        if (!sep && base[end - 1] == rowsep) --end;  // last cell without its column separator
-        size_t len = end - pos;
-        if (len > size_t(maxcellchars)) len = maxcellchars - 1;
-        g.addcellref(uint32_t(pos), uint32_t(len));
-        ++incells;
-        if (!sep) break;
-        if (end + 1 < size && base[end + 1] == rowsep) {
-            g.endrow();
-            ++rows;
-            widest = std::max(widest, incells);
-            incells = 0;
-            pos = end + 2;
-        } else {
-            pos = end + 1;
+    // One pass finds every row end (a row separator straight after a column
+    // separator) and counts the cells of each row; the cells themselves are
+    // found when read, so no index as large as the reply is ever written.
+    const char *base = body.constData();
+    const size_t size = size_t(n);
+    QList<uint32_t> ends;
+    size_t seps = 0, rowfirst = 0;  // column separators before this point, before this row
+    size_t widest = 0;
+    bool aftersep = false;          // the byte before this point is a column separator
+    size_t i = 0;
+    auto rowend = [&](size_t at, size_t sepsbefore) {
+        widest = std::max(widest, sepsbefore - rowfirst);
+        rowfirst = sepsbefore;
+        ends.append(uint32_t(at));
+    };
+#if defined(__SSE2__)
+    const __m128i c7 = _mm_set1_epi8(colsep), c6 = _mm_set1_epi8(rowsep);
+    for (; i + 64 <= size; i += 64) {
+        uint64_t cm = 0, rm = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(base + i + 16 * k));
+            cm |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c7)))) << (16 * k);
+            rm |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c6)))) << (16 * k);
         }
+        for (uint64_t e = rm & ((cm << 1) | uint64_t(aftersep)); e; e &= e - 1) {
+            const int b = __builtin_ctzll(e);
+            rowend(i + size_t(b), seps + size_t(__builtin_popcountll(cm & ((uint64_t(1) << b) - 1))));
+        }
+        seps += size_t(__builtin_popcountll(cm));
+        aftersep = cm >> 63;
     }
-    if (incells) {  // a cut reply: keep the cells of its unfinished last row
-        g.endrow();
-        ++rows;
-        widest = std::max(widest, incells);
+#endif
+    for (; i < size; ++i) {
+        if (base[i] == rowsep && aftersep) rowend(i, seps);
+        aftersep = base[i] == colsep;
+        seps += aftersep;
     }
-    g.setcols(std::max(widest, 1));
+    // A cut reply: the cells after the last row end form one more row. A
+    // last byte alone is no cell, nor is an empty cell ended by the last
+    // byte; a row separator ending an unended last cell is dropped.
+    const size_t from = ends.isEmpty() ? 0 : size_t(ends.last()) + 1;
+    if (size - from >= 2) {
+        size_t end = size;
+        if (base[size - 1] == colsep) {
+            if (base[size - 2] == colsep) --end;
+        } else {
+            size_t cellfrom = size;
+            while (cellfrom > from && base[cellfrom - 1] != colsep) --cellfrom;
+            const size_t tail = size - cellfrom;
+            if (tail == 1 || base[size - 1] == rowsep) --end;
+        }
+        size_t cells = 0;
+        for (size_t p = from; p < end; ++p) cells += base[p] == colsep;
+        cells += base[end - 1] != colsep;
+        widest = std::max(widest, cells);
+        ends.append(uint32_t(end));
+    }
+    const int rows = int(ends.size());
+    g.adoptwire(std::move(body), std::move(ends), int(std::max<size_t>(widest, 1)), maxcellchars, false);
     return rows;
 }
 

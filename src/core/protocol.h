@@ -94,6 +94,8 @@ QByteArray encoderow(const QStringList &fields);        // form 0 body, each fie
 
 // A whole reply: header (len, retcode, servnum) and body.
 QByteArray encodereply(int32_t retcode, int8_t servnum, const QByteArray &body);
+// Its header alone, for a sender that writes a large body without joining.
+QByteArray encodereplyhead(int32_t retcode, int8_t servnum, qsizetype bodylen);
 
 // Form 3: returns the number of rows; the grid's cols() is the widest row.
 int decodetable(QByteArray body, tgrid &g);

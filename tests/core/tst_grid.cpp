@@ -1,5 +1,6 @@
 #include "core/cp1252.h"
 #include "core/grid.h"
+#include "core/protocol.h"
 #include <QtTest>
 
 class tst_grid : public QObject
@@ -40,6 +41,54 @@ private Q_SLOTS:
         QCOMPARE(g.cell(1, 1), QStringLiteral("beyond"));
         QCOMPARE(g.cell(0, 1), QString::fromUtf8("Ā"));
         QCOMPARE(g.row(1), (QStringList{QString::fromUtf8("Ā"), QStringLiteral("beyond")}));
+    }
+
+    // A grid over wire bytes finds cells when read, and turns into an index
+    // of cells at its first change without losing any.
+    void wire_form_read_then_changed()
+    {
+        const QByteArray bytes = QByteArray("ab\x07\x07" "c\x07\x06" "d\x07\x06" "e\x07" "fg", 14);
+        tgrid g;
+        g.adoptwire(bytes, {6, 9, 13}, 3, 0, false);
+        QCOMPARE(g.rows(), 3);
+        QCOMPARE(g.cols(), 3);
+        QCOMPARE(g.row(0), (QStringList{"ab", "", "c"}));
+        QCOMPARE(g.row(1), (QStringList{"d", "", ""}));
+        QCOMPARE(g.cellsinrow(1), 1);
+        QCOMPARE(g.cellsinrow(2), 2);                  // "fg" has no separator: still a cell
+        QCOMPARE(g.rawcell(1, 2), QByteArrayView("f"));  // row ends where it was told
+        QVERIFY(g.rawcell(2, 2).isNull());
+        QVERIFY(!g.isexactwire());
+
+        g.setcell(1, 1, QStringLiteral("new"));
+        QCOMPARE(g.row(0), (QStringList{"ab", "", "c"}));
+        QCOMPARE(g.row(1), (QStringList{"d", "new", ""}));
+        QCOMPARE(g.row(2), (QStringList{"e", "f", ""}));
+        QCOMPARE(g.cellsinrow(2), 2);
+
+        tgrid cut;
+        cut.adoptwire(QByteArray("abcdef\x07\x06"), {7}, 1, 4, false);
+        QCOMPARE(cut.cell(0, 0), QStringLiteral("abc"));  // longer than 4: the first 3
+        cut.setrows(3);
+        QCOMPARE(cut.rows(), 3);
+        QCOMPARE(cut.cell(0, 0), QStringLiteral("abc"));
+        QCOMPARE(cut.cellsinrow(2), 0);
+    }
+
+    void exact_wire_form_is_sent_as_it_is()
+    {
+        const QByteArray bytes("a\x07" "b\x07\x06" "c\x07" "d\x07\x06");
+        tgrid g;
+        g.adoptwire(bytes, {4, 9}, 2, 0, true);
+        QVERIFY(g.isexactwire());
+        QCOMPARE(encodetable(g), bytes);
+        QCOMPARE(encodetable(g).constData(), bytes.constData());  // shared, not copied
+        g.setrows(1);
+        QVERIFY(!g.isexactwire());
+        QCOMPARE(encodetable(g), QByteArray("a\x07" "b\x07\x06"));
+        g.appendrow({"x"});
+        QVERIFY(!g.isexactwire());
+        QCOMPARE(encodetable(g), QByteArray("a\x07" "b\x07\x06" "x\x07\x07\x06"));
     }
 
     void rows_grow_and_shrink()

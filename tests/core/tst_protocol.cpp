@@ -20,6 +20,38 @@ rowlist rowsof(const tgrid &g)
     return out;
 }
 
+// The table rules read one cell at a time, the way the reply is defined:
+// a cell ends at a column separator, a row separator straight after it ends
+// the row; an unended last cell loses a trailing row separator; nothing
+// starts at the last byte; cells longer than 10,000 bytes keep 9,999.
+rowlist cellbycell(const QByteArray &body)
+{
+    rowlist out;
+    if (!body.contains(rowsep)) return out;
+    QStringList row;
+    const qsizetype size = body.size();
+    qsizetype pos = 0;
+    auto add = [&](qsizetype from, qsizetype len) {
+        row << fromcp1252(QByteArrayView(body).sliced(from, len > maxcellchars ? maxcellchars - 1 : len));
+    };
+    while (pos < size - 1) {
+        const qsizetype sep = body.indexOf(colsep, pos);
+        if (sep < 0) {
+            add(pos, size - pos - (body[size - 1] == rowsep ? 1 : 0));
+            break;
+        }
+        add(pos, sep - pos);
+        pos = sep + 1;
+        if (pos < size && body[pos] == rowsep) {
+            out << row;
+            row.clear();
+            ++pos;
+        }
+    }
+    if (!row.isEmpty()) out << row;
+    return out;
+}
+
 trequest req(char kind, const QString &p1, const QString &p4 = {})
 {
     trequest r;
@@ -87,6 +119,50 @@ private Q_SLOTS:
         QTest::addRow("cut inside a cell") << b({"a", C, R, "cd"}) << 1 << rowlist{{"a"}, {"cd"}};
         QTest::addRow("cp1252 text") << b({"\x80", C, "\xe9t\xe9", C, R}) << 2
                                      << rowlist{{QString::fromUtf8("€"), QString::fromUtf8("été")}};
+        QTest::addRow("row separator inside a cell") << b({"a", R, "b", C, R, R, C, R}) << 1
+                                                     << rowlist{{"a\x06" "b"}, {"\x06"}};
+        QTest::addRow("one byte after the last row") << b({"a", C, R, "z"}) << 1 << rowlist{{"a"}};
+        QTest::addRow("empty cell ended by the last byte") << b({"a", C, R, "b", C, C}) << 1
+                                                            << rowlist{{"a"}, {"b"}};
+        QTest::addRow("unended cell of one byte") << b({"a", C, R, "b", C, "c"}) << 1
+                                                  << rowlist{{"a"}, {"b"}};
+        QTest::addRow("row separator alone") << R << 1 << rowlist{};
+        QTest::addRow("separators only") << b({C, R, C, R}) << 1 << rowlist{{""}, {""}};
+        // long enough for the rows to cross the decoder's 64-byte steps
+        QByteArray wide;
+        rowlist widerows;
+        for (int r = 0; r < 9; ++r) {
+            QStringList cells;
+            for (int c = 0; c < 7; ++c) {
+                cells << QString(1 + (r * 7 + c) % 13, QChar(u'a' + c));
+                wide += cells.last().toLatin1() + C;
+            }
+            wide += R;
+            widerows << cells;
+        }
+        QTest::addRow("rows across 64-byte steps") << wide << 7 << widerows;
+    }
+
+    // Random bodies of separators and text against the rules cell by cell.
+    void table_decode_matches_the_rules()
+    {
+        quint32 seed = 12345;
+        auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+        static const char alphabet[] = {'a', 'b', colsep, colsep, colsep, rowsep, rowsep, '\0'};
+        for (int round = 0; round < 3000; ++round) {
+            QByteArray body(int(next() % 300), Qt::Uninitialized);
+            for (char &c : body) c = alphabet[next() % sizeof alphabet];
+            const rowlist want = cellbycell(body);
+            int widest = 1;
+            for (const QStringList &r : want) widest = std::max(widest, int(r.size()));
+            tgrid g;
+            QCOMPARE(decodetable(body, g), int(want.size()));
+            QCOMPARE(g.cols(), widest);
+            for (int r = 0; r < g.rows(); ++r) {
+                QCOMPARE(g.cellsinrow(r), int(want[r].size()));
+                for (int c = 0; c < widest; ++c) QCOMPARE(g.cell(c, r), want[r].value(c));
+            }
+        }
     }
     void table_decode()
     {
