@@ -11,6 +11,9 @@
 #include <cstring>
 #include <mutex>
 #include <sqlite3.h>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -70,6 +73,20 @@ bool copyascii(char *o, const char *p, int n)
     if (any & high) return false;
     if (low & high) blankseps(o, n);
     return true;
+}
+
+// Asks for large pages where the system offers them on request: filling a
+// reply of many megabytes then costs a few page faults instead of thousands.
+void largepages(char *p, qsizetype n)
+{
+#if defined(MADV_HUGEPAGE)
+    constexpr quintptr huge = 2 * 1024 * 1024;
+    const quintptr from = (quintptr(p) + huge - 1) & ~(huge - 1), to = (quintptr(p) + quintptr(n)) & ~(huge - 1);
+    if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(p);
+    Q_UNUSED(n);
+#endif
 }
 
 tsimresult failure(int rc, const QString &message)
@@ -215,12 +232,18 @@ private:
         const int ncol = sqlite3_column_count(st);
         // The rows are written in their wire form straight away: the reply
         // is then this buffer itself, with no index and no second copy.
+        // Past a small start, room for the largest reply is taken at once:
+        // address space only, its pages are touched as the rows are written,
+        // and no growing step copies what was written so far.
         QByteArray buf;
         QList<uint32_t> rowends;
         qsizetype used = 0;
-        buf.resize(1 << 20);
+        buf.resize(64 * 1024);
         auto room = [&](qsizetype n) {
-            if (buf.size() - used < n) buf.resize(std::max(buf.size() * 2, used + n));
+            if (buf.size() - used < n) {
+                buf.resize(std::max({buf.size() * 2, used + n, qsizetype(maxreplylen) + 64 * 1024}));
+                largepages(buf.data() + used, buf.size() - used);
+            }
             return buf.data() + used;
         };
         int rc;
