@@ -4,6 +4,7 @@
 #include "core/protocol.h"
 #include <QByteArray>
 #include <QFile>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -109,11 +110,13 @@ int main()
     const size_t indexbytes = size_t(rows) * cellsperrow * 8 + size_t(rows) * 4;
     const double touchms = firsttouchms(indexbytes);
     const double peakmb = double(peak - base) * 1024 / 1e6;
-    std::printf("first touch of %.0f MB (the cell index's size): %.1f ms\n", double(indexbytes) / 1e6, touchms);
+    std::printf("first touch of %.0f MB (an index of every cell would take this): %.1f ms\n", double(indexbytes) / 1e6,
+                touchms);
     std::printf("decode, index on fresh pages: %.1f ms = %.2fx the scan\n", coldms, coldms / scanms);
     std::printf("decode, index pages reused: %.1f ms = %.2fx the scan, %.0f MB/s\n", warmms, warmms / scanms,
                 mb / warmms * 1000);
     std::printf("peak memory, reply included: %.1f MB = %.2fx the reply (target <=3x)\n", peakmb, peakmb / mb);
-    std::printf("protocol: %.2fx (target 4x)\n", warmms / scanms);
+    // the promise holds for a decode on fresh pages too, the first reply of a session
+    std::printf("protocol: %.2fx (target 4x)\n", std::max(coldms, warmms) / scanms);
     return 0;
 }
