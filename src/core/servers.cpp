@@ -119,10 +119,15 @@ void refreshservlist()
     g.servlist.clear();
     logon().servindex.clear();
     for (const auto &e : list) {
+        // Names that differ only in case are one server to the user: the first slot wins.
+        if (!g.servlist.isEmpty() && g.servlist.last() == e.first) continue;
         g.servlist << e.first;
         logon().servindex << e.second;
     }
     g.curservpos = g.servnum >= 0 ? int(logon().servindex.indexOf(g.servnum)) : -1;
+    if (g.curservpos < 0)
+        if (const tservrec *r = serverrecord(g.curcol, g.servnum); r && r->inuse)
+            g.curservpos = int(g.servlist.indexOf(r->con[conname].toUpper()));
 }
 
 QString versionmismatch(const QString &greeting, const QString &collectorname)
