@@ -28,7 +28,11 @@ public:
     // The row counter: rows that hold data (0 for an empty table).
     int rows() const { return wire_ ? int(wend_.size()) : int(rowstart_.size()) - 1; }
     int cols() const { return cols_; }
-    void setcols(int n) { cols_ = n < 0 ? 0 : n; }
+    void setcols(int n)
+    {
+        if (n != cols_) exact_ = false;  // rows would need padding or cutting on the wire
+        cols_ = n < 0 ? 0 : n;
+    }
     // Cells stored in a row (a one-row reply may keep an uncounted tail cell).
     int cellsinrow(int row) const;
 

@@ -83,6 +83,10 @@ private Q_SLOTS:
         QVERIFY(g.isexactwire());
         QCOMPARE(encodetable(g), bytes);
         QCOMPARE(encodetable(g).constData(), bytes.constData());  // shared, not copied
+        g.setcols(3);
+        QVERIFY(!g.isexactwire());
+        QCOMPARE(encodetable(g), QByteArray("a\x07" "b\x07\x07\x06" "c\x07" "d\x07\x07\x06"));
+        g.setcols(2);
         g.setrows(1);
         QVERIFY(!g.isexactwire());
         QCOMPARE(encodetable(g), QByteArray("a\x07" "b\x07\x06"));
