@@ -127,6 +127,9 @@ public:
         // while a crash still leaves a consistent file.
         sdb_->run(QStringLiteral("PRAGMA journal_mode=WAL"));
         sdb_->run(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // Large selects read the file through a mapping instead of a copy
+        // per page; the file is the collector's own, nobody truncates it.
+        sdb_->run(QStringLiteral("PRAGMA mmap_size=268435456"));
         return !name_.isEmpty() && vers_ > 0;
     }
 
