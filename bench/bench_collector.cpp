@@ -1,9 +1,12 @@
 // The collector over loopback: small selects per second with one connection
 // per request, and a 100,000-row select end to end (service, wire, the
-// viewer's table decoder) against the same query straight on SQLite.
+// viewer's request thread and table decoder) against the same query straight
+// on SQLite.
 #include "collector/service.h"
 #include "collector/site.h"
+#include "core/globmod.h"
 #include "core/protocol.h"
+#include "core/request.h"
 #include "core/version.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -116,16 +119,26 @@ int main(int argc, char *argv[])
     const double rps = smallcount * 1000.0 / qMax<qint64>(1, t.elapsed());
     std::printf("small select: %.0f requests/s (one connection per request)\n", rps);
 
-    // the big select end to end, through the viewer's decoder
+    // the big select end to end as the viewer makes it: testcmd on a request
+    // thread of its own, the reply read and decoded there; best of three
+    tglobals &g = glob();
+    g.colarr[0].inuse = true;
+    g.colarr[0].host = QStringLiteral("127.0.0.1");
+    g.colarr[0].port = service.port();
+    g.curcol = 0;
+    g.curadmin = QString::fromLatin1(demoadmin);
+    g.curpasswd = QString::fromLatin1(demopassword);
     const char *bigsql = "select * from actlog";
-    t.restart();
-    tsockhead h;
-    QByteArray body = exchange(service.port(), selectrequest(demo[0].name, QString::fromLatin1(bigsql)), h);
-    tgrid g;
-    const int rows = decodetable(body, g);
-    const qint64 e2e = t.elapsed();
-    std::printf("100k select end to end: %lld ms, %d rows, %lld bytes, rc %d\n", e2e, rows,
-                qint64(body.size()), h.retcode);
+    qint64 e2e = -1;
+    int rows = 0, rc = -1;
+    for (int run = 0; run < 3; ++run) {
+        tgrid g3;
+        t.restart();
+        rows = testcmd(QStringLiteral("S"), QString::fromLatin1(bigsql), {}, {}, {}, demo[0].name, g3, 0, rc);
+        const qint64 ms = t.elapsed();
+        if (e2e < 0 || ms < e2e) e2e = ms;
+    }
+    std::printf("100k select end to end (best of 3): %lld ms, %d rows, rc %d\n", e2e, rows, rc);
 
     // where the time goes: the simulated server's select, then the table encoder
     t.restart();
@@ -141,25 +154,32 @@ int main(int argc, char *argv[])
     std::printf("  of which: simulated select %lld ms, table encoding %lld ms, decoding %lld ms\n", simms, encms,
                 decms);
 
-    // the same query straight on SQLite, every cell read as text
-    t.restart();
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "select * from ACTLOG", -1, &st, nullptr);
-    qint64 bytes = 0;
+    // the same query straight on SQLite, every cell read as text, the file
+    // mapped as the collector maps it; best of three
+    exec(db, "PRAGMA mmap_size=268435456");
+    qint64 straight = -1;
     int direct = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            sqlite3_column_text(st, c);
-            bytes += sqlite3_column_bytes(st, c);
+    for (int run = 0; run < 3; ++run) {
+        t.restart();
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "select * from ACTLOG", -1, &st, nullptr);
+        qint64 bytes = 0;
+        direct = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                sqlite3_column_text(st, c);
+                bytes += sqlite3_column_bytes(st, c);
+            }
+            ++direct;
         }
-        ++direct;
+        sqlite3_finalize(st);
+        const qint64 ms = qMax<qint64>(1, t.elapsed());
+        if (straight < 0 || ms < straight) straight = ms;
     }
-    sqlite3_finalize(st);
-    const qint64 straight = qMax<qint64>(1, t.elapsed());
     sqlite3_close(db);
     std::printf("100k select straight on SQLite: %lld ms, %d rows\n", straight, direct);
     service.stop();
     std::printf("collector: %.1fx the direct query for 100k rows, %.0f small selects/s (target 3x)\n",
                 double(e2e) / double(straight), rps);
-    return rows == bigrows && h.retcode == 0 ? 0 : 1;
+    return rows == bigrows && rc == 0 ? 0 : 1;
 }
