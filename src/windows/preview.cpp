@@ -150,12 +150,14 @@ protected:
         const double margin = 6 * g.xscale;
         const double boxw = width() / 2.0;
         const double scale = p_->fullwidth ? (boxw - 2 * margin) / g.widthpx : (height() - 2 * margin) / g.heightpx;
-        const int first = p_->scroll->value();
+        const int first = p_->firstpage();
+        // A small step moves both pages up by a part of a page.
+        const double shift = double(p_->scroll->value() % Tpreview_f::pageunits) / Tpreview_f::pageunits * g.heightpx * scale;
         for (int i = 0; i < 2; ++i) {
             const QPicture pic = p_->build_->page(first + i);
             if (pic.isNull()) continue;
             p.save();
-            p.translate(i * boxw + margin, margin);
+            p.translate(i * boxw + margin, margin - shift);
             p.scale(scale, scale);
             p.fillRect(QRect(0, 0, g.widthpx, g.heightpx), Qt::white);
             p.drawPicture(0, 0, pic);
@@ -164,7 +166,7 @@ protected:
     }
     void wheelEvent(QWheelEvent *e) override
     {
-        p_->scroll->setValue(p_->scroll->value() - e->angleDelta().y() / 120);
+        p_->scroll->setValue(p_->scroll->value() - e->angleDelta().y() / 120 * Tpreview_f::smallstep);
     }
 
 private:
@@ -201,9 +203,13 @@ Tpreview_f::Tpreview_f(Tjform *w, QWidget *parent, const QString &fontoverride) 
     bar->addWidget(rtfbut);
 
     view_ = new tpagesview(this);
+    // The pages hold the focus, so the arrow keys scroll instead of moving between the target buttons.
+    view_->setFocusPolicy(Qt::StrongFocus);
+    view_->setFocus();
     scroll = new QScrollBar(Qt::Vertical, this);
     scroll->setRange(0, 0);
-    scroll->setPageStep(1);
+    scroll->setPageStep(pageunits);
+    scroll->setSingleStep(smallstep);
     status = new QLabel(this);
     auto *mid = new QHBoxLayout;
     mid->addWidget(view_, 1);
@@ -272,7 +278,7 @@ void Tpreview_f::rebuild()
     geo_ = pagegeometry();
     build_ = new tbuildthread(std::move(tables), geo_, w_->getprinthead(), font_, size_, this);
     connect(build_, &tbuildthread::pagedone, this, [this](int n) {
-        scroll->setRange(0, std::max(0, n - 1));
+        scroll->setRange(0, std::max(0, n - 1) * pageunits);
         if (n <= 2) view_->update();
     }, Qt::QueuedConnection);
     connect(build_, &QThread::finished, this, [this] { showstatus(); }, Qt::QueuedConnection);
@@ -295,6 +301,8 @@ void Tpreview_f::waitbuilt()
     QCoreApplication::sendPostedEvents(this);
     showstatus();
 }
+
+int Tpreview_f::firstpage() const { return scroll->value() / pageunits; }
 
 int Tpreview_f::pages() const
 {
@@ -341,8 +349,10 @@ void Tpreview_f::doprint()
 void Tpreview_f::keyPressEvent(QKeyEvent *e)
 {
     switch (e->key()) {
-    case Qt::Key_PageUp: scroll->setValue(scroll->value() - 1); return;
-    case Qt::Key_PageDown: scroll->setValue(scroll->value() + 1); return;
+    case Qt::Key_PageUp: scroll->setValue(scroll->value() - pageunits); return;
+    case Qt::Key_PageDown: scroll->setValue(scroll->value() + pageunits); return;
+    case Qt::Key_Up: scroll->setValue(scroll->value() - smallstep); return;
+    case Qt::Key_Down: scroll->setValue(scroll->value() + smallstep); return;
     case Qt::Key_Home: scroll->setValue(0); return;
     case Qt::Key_End: scroll->setValue(scroll->maximum()); return;
     default: QDialog::keyPressEvent(e);

@@ -80,7 +80,11 @@ public:
     QToolButton *exitbut = nullptr, *printbut = nullptr, *setupbut = nullptr, *fontbut = nullptr, *fitbut = nullptr;
     QRadioButton *printerbut = nullptr, *pdfbut = nullptr, *rtfbut = nullptr;
     QLabel *status = nullptr;
+    // The scroll bar counts pageunits per page: Page Up/Down move a page,
+    // Up/Down a small step of a tenth of one.
+    static constexpr int pageunits = 1000, smallstep = 100;
     QScrollBar *scroll = nullptr;
+    int firstpage() const;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

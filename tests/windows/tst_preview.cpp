@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QTemporaryDir>
+#include <QAbstractButton>
 #include <QtTest>
 
 namespace {
@@ -97,7 +98,7 @@ private slots:
         Tpreview_f p(&w);
         QCOMPARE(p.windowTitle(), QStringLiteral("Sessions running"));
         p.waitbuilt();
-        QTRY_COMPARE_WITH_TIMEOUT(p.scroll->maximum(), p.pages() - 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.scroll->maximum(), (p.pages() - 1) * Tpreview_f::pageunits, 5000);
         QVERIFY(p.pages() >= 1);
         if (rows > 100) QVERIFY(p.pages() > 1);
         if (limited) QCOMPARE(p.pages(), maxpages);
@@ -112,6 +113,34 @@ private slots:
     }
 
     // The grid changes under a running build: the pages keep the rows of the start.
+    void keysmovethroughthepages()
+    {
+        tablewin w(200);
+        QTRY_COMPARE_WITH_TIMEOUT(w.hg->model()->visiblerows(), 200, 5000);
+        Tpreview_f p(&w);
+        p.waitbuilt();
+        QTRY_VERIFY_WITH_TIMEOUT(p.pages() >= 3 && p.scroll->maximum() == (p.pages() - 1) * Tpreview_f::pageunits, 5000);
+        p.show();
+        // key, then the first page shown and the scroll position within it
+        const struct
+        {
+            Qt::Key key;
+            int page, within;
+        } steps[] = {
+            {Qt::Key_Down, 0, 100}, {Qt::Key_Down, 0, 200}, {Qt::Key_PageDown, 1, 200}, {Qt::Key_Up, 1, 100},
+            {Qt::Key_End, p.pages() - 1, 0}, {Qt::Key_Down, p.pages() - 1, 0}, {Qt::Key_PageUp, p.pages() - 2, 0},
+            {Qt::Key_Home, 0, 0}, {Qt::Key_Up, 0, 0},
+        };
+        // The keys reach the pages, not a target button that would take the arrows.
+        QWidget *focus = p.focusWidget();
+        QVERIFY(focus && !qobject_cast<QAbstractButton *>(focus));
+        for (const auto &s : steps) {
+            QTest::keyClick(focus, s.key);
+            QCOMPARE(p.firstpage(), s.page);
+            QCOMPARE(p.scroll->value() % Tpreview_f::pageunits, s.within);
+        }
+    }
+
     void snapshot()
     {
         tablewin w(3000);
@@ -205,7 +234,7 @@ private slots:
         QVERIFY(w.charted);
         QVERIFY(p.pages() > 1);
         QCOMPARE(pageengine().font(u'N').family(), QStringLiteral("Arial"));
-        QTRY_COMPARE_WITH_TIMEOUT(p.scroll->maximum(), p.pages() - 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.scroll->maximum(), (p.pages() - 1) * Tpreview_f::pageunits, 5000);
         QVERIFY(!pageengine().active());
         p.show();
         const QByteArray dir = qgetenv("KORVALA_SHOTS");
