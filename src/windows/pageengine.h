@@ -27,6 +27,9 @@ struct tpagegeometry
     // Qt measures fonts in points on every device, so a printer needs no
     // font scale of its own: 1 everywhere unless a caller wants otherwise.
     double fontscale = 1;
+    // The whole sheet around the printable area, for a preview that shows
+    // the paper as it comes out (0: the sheet is the printable area).
+    int paperwidthpx = 0, paperheightpx = 0, marginleftpx = 0, margintoppx = 0;
 };
 
 class tpageengine

@@ -149,18 +149,21 @@ protected:
         const tpagegeometry &g = p_->geo_;
         const double margin = 6 * g.xscale;
         const double boxw = width() / 2.0;
-        const double scale = p_->fullwidth ? (boxw - 2 * margin) / g.widthpx : (height() - 2 * margin) / g.heightpx;
+        // The sheet as it comes out: the printable area inside the paper's margins.
+        const int sheetw = g.paperwidthpx > 0 ? g.paperwidthpx : g.widthpx;
+        const int sheeth = g.paperheightpx > 0 ? g.paperheightpx : g.heightpx;
+        const double scale = p_->fullwidth ? (boxw - 2 * margin) / sheetw : (height() - 2 * margin) / sheeth;
         const int first = p_->firstpage();
         // A small step moves both pages up by a part of a page.
-        const double shift = double(p_->scroll->value() % Tpreview_f::pageunits) / Tpreview_f::pageunits * g.heightpx * scale;
+        const double shift = double(p_->scroll->value() % Tpreview_f::pageunits) / Tpreview_f::pageunits * sheeth * scale;
         for (int i = 0; i < 2; ++i) {
             const QPicture pic = p_->build_->page(first + i);
             if (pic.isNull()) continue;
             p.save();
             p.translate(i * boxw + margin, margin - shift);
             p.scale(scale, scale);
-            p.fillRect(QRect(0, 0, g.widthpx, g.heightpx), Qt::white);
-            p.drawPicture(0, 0, pic);
+            p.fillRect(QRect(0, 0, sheetw, sheeth), Qt::white);
+            p.drawPicture(g.marginleftpx, g.margintoppx, pic);
             p.restore();
         }
     }

@@ -90,6 +90,11 @@ tpagegeometry layoutgeometry(const QPageLayout &layout, int target)
     g.xscale = g.yscale = 96 / 25.4;
     g.widthpx = int(g.widthmm * g.xscale);
     g.heightpx = int(g.heightmm * g.yscale);
+    const QRectF sheet = layout.fullRect(QPageLayout::Millimeter);
+    g.paperwidthpx = int(sheet.width() * g.xscale);
+    g.paperheightpx = int(sheet.height() * g.yscale);
+    g.marginleftpx = int((mm.left() - sheet.left()) * g.xscale);
+    g.margintoppx = int((mm.top() - sheet.top()) * g.yscale);
     return g;
 }
 

@@ -188,6 +188,12 @@ private slots:
         const int portrait = p.pages();
         QCOMPARE(p.pagegeometry().widthmm, 200);
         QCOMPARE(p.pagegeometry().heightmm, 287);
+        // The preview shows the whole sheet with the printable area inside its margins.
+        const double px = 96 / 25.4;
+        QCOMPARE(p.pagegeometry().paperwidthpx, int(210 * px));
+        QCOMPARE(p.pagegeometry().paperheightpx, int(297 * px));
+        QCOMPARE(p.pagegeometry().marginleftpx, int(5 * px));
+        QCOMPARE(p.pagegeometry().margintoppx, int(5 * px));
         p.printer().setPageOrientation(QPageLayout::Landscape);
         p.rebuild();
         p.waitbuilt();
