@@ -25,6 +25,8 @@ public:
     QList<QPair<QString, QString>> boxes;   // text, caption
     QStringList questions;
     bool answer = false;
+    QList<bool> answers;  // given in turn before answer
+    bool fastforward = false;
     QList<QStringList> problems;
     QList<QPair<QString, QStringList>> logs;
     QStringList logonlines;
@@ -40,6 +42,8 @@ public:
         void refresh() override
         {
             if (ui_.cancelat >= 0 && counter == ui_.cancelat) counter = cancelwait;
+            // the 100-second countdown shortened to its last two seconds
+            if (ui_.fastforward && counter > 2) counter = 2;
         }
 
     private:
@@ -53,7 +57,7 @@ public:
     bool question(const QString &text, const QString &) override
     {
         questions << text;
-        return answer;
+        return answers.isEmpty() ? answer : answers.takeFirst();
     }
     bool changepassword(int, const QString &, const QString &) override
     {
@@ -492,6 +496,21 @@ private Q_SLOTS:
         QCOMPARE(rc, 9992);
         QCOMPARE(ui->boxes.size(), 1);
         QCOMPARE(ui->appeared, 0);
+    }
+
+    void countdown_asks_to_wait_another_100_seconds()
+    {
+        tloopbackpeer peer;
+        pointat(peer.port());
+        peer.plan = silentplan;
+        ui->fastforward = true;
+        ui->answers = {true, false};  // wait once more, then give up
+        tgrid grid;
+        int rc = 0;
+        testcmd("S", "select 1", "", "", "", "", grid, -1, rc);
+        const QString ask = QStringLiteral("Timed out waiting for an answer, do you wish to wait another 100 seconds ?");
+        QCOMPARE(ui->questions, (QStringList{ask, ask}));
+        QCOMPARE(rc, 9992);
     }
 
     void multi_server_stop_ends_the_wait()
