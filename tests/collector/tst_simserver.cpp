@@ -285,24 +285,27 @@ private slots:
 
     void tick()
     {
+        // A site made yesterday at 11:00: the next six hours always hold a
+        // scheduled event (12:30), whatever the hour the test runs at.
+        const QDateTime at(base.date().addDays(-1), QTime(11, 0));
         QTemporaryDir d;
-        const auto site = createdemoat(d.path(), 11, base);
+        const auto site = createdemoat(d.path(), 11, at);
         auto srv = tsimserver::open(d.filePath(site[2].dbfile));
         QVERIFY(srv);
         const QString sessions = srv->select("select session_id from sessions order by 1").rows.row(0).join(',');
         const int actlog = srv->select("select count(*) from actlog").rows.cell(0, 0).toInt();
         const QString due = "select count(*) from events where status='Future' and scheduled_start<'"
-                            + base.addSecs(6 * 3600).toString("yyyy-MM-dd HH:mm:ss") + "'";
+                            + at.addSecs(6 * 3600).toString("yyyy-MM-dd HH:mm:ss") + "'";
         QVERIFY(srv->select(due).rows.cell(0, 0).toInt() > 0);
-        srv->tick(base.addSecs(6 * 3600));
+        srv->tick(at.addSecs(6 * 3600));
         QVERIFY(srv->select("select count(*) from actlog").rows.cell(0, 0).toInt() > actlog);
         QVERIFY(srv->select("select session_id from sessions order by 1").rows.row(0).join(',') != sessions);
         QCOMPARE(srv->select(due).rows.cell(0, 0), QStringLiteral("0"));
         // the server's clock moved: a select sees the new time
-        QVERIFY(srv->select("select count(*) from status where current_timestamp>'" + base.addSecs(6 * 3600 - 1).toString("yyyy-MM-dd HH:mm:ss") + "'")
+        QVERIFY(srv->select("select count(*) from status where current_timestamp>'" + at.addSecs(6 * 3600 - 1).toString("yyyy-MM-dd HH:mm:ss") + "'")
                     .rows.cell(0, 0) == QLatin1String("1"));
         // after a stop of days the schedules' events of the new day are there
-        const QDateTime later = base.addDays(3).addSecs(3600);
+        const QDateTime later = at.addDays(3).addSecs(3600);
         srv->tick(later);
         const QString day = later.date().toString("yyyy-MM-dd");
         QVERIFY(srv->select("select count(*) from events where scheduled_start between '" + day + " 00:00:00' and '" + day
@@ -311,7 +314,7 @@ private slots:
                     .rows.cell(0, 0).toInt() > 0);
         // a tick into the past changes nothing
         const int after = srv->select("select count(*) from actlog").rows.cell(0, 0).toInt();
-        srv->tick(base);
+        srv->tick(at);
         QCOMPARE(srv->select("select count(*) from actlog").rows.cell(0, 0).toInt(), after);
     }
 
