@@ -40,6 +40,7 @@
 #include <QSystemTrayIcon>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -50,6 +51,15 @@ constexpr int flagnavigator = 226, flagbackground = 227, flaghints = 228, flagcl
               flaggadgets = 235;
 constexpr int maxcollectors = 20;
 constexpr int emaillogsize = 40000000;
+
+// The "Windows" menu's on/off entries and the viewer option each one shows.
+constexpr struct
+{
+    int id, flag;
+} toggletable[] = {{tmenuid::backgroundonoff, flagbackground},
+                   {tmenuid::gadgetsonoff, flaggadgets},
+                   {tmenuid::hintsonoff, flaghints},
+                   {tmenuid::navigatoronoff, flagnavigator}};
 
 const QString initmessage = QStringLiteral("initmessage");
 const QString winconfig = QStringLiteral("winconfig");
@@ -319,10 +329,8 @@ void Tmainform_f::buildmenus()
         a->setData(r.id);
         const int id = r.id;
         connect(a, &QAction::triggered, this, [this, id] { menuclick(id); });
-        static constexpr int toggleids[] = {tmenuid::backgroundonoff, tmenuid::gadgetsonoff, tmenuid::hintsonoff,
-                                            tmenuid::navigatoronoff};
         for (size_t i = 0; i < toggles.size(); ++i)
-            if (id == toggleids[i]) {
+            if (id == toggletable[i].id) {
                 a->setCheckable(true);
                 toggles[i] = a;
             }
@@ -335,7 +343,7 @@ void Tmainform_f::menuclick(int id)
 {
     switch (id) {
     case tmenuid::checkupdates:
-        prompter().msgbox(QStringLiteral("This function has not been implemented"), QStringLiteral("Information"));
+        notimplemented();
         return;
     case tmenuid::logonother: {
         Tnewlogon_f d(glob().curcol, glob().server(), QString(), this);
@@ -373,19 +381,22 @@ void Tmainform_f::menuclick(int id)
 void Tmainform_f::togglecompanion(int id)
 {
     // Background and gadgets have no window in this build: only the option flips.
-    const int flag = id == tmenuid::backgroundonoff ? flagbackground
-                     : id == tmenuid::gadgetsonoff ? flaggadgets
-                     : id == tmenuid::hintsonoff   ? flaghints
-                                                   : flagnavigator;
+    const auto *t = std::find_if(std::begin(toggletable), std::end(toggletable), [id](const auto &e) { return e.id == id; });
+    if (t == std::end(toggletable)) return;
+    const int flag = t->flag;
     const bool on = opt(flag);
     if (id == tmenuid::navigatoronoff && navigator) navigator->setVisible(!on);
     if (id == tmenuid::backgroundonoff && !on)
         for (const topenwin &w : glob().openwins)
             if (auto *f = qobject_cast<Tjform *>(w.window.data())) f->mybringtofront();
     glob().viewopts.setoptflag(flag, !on);
-    static constexpr int order[] = {flagbackground, flaggadgets, flaghints, flagnavigator};
+    showtoggles();
+}
+
+void Tmainform_f::showtoggles()
+{
     for (size_t i = 0; i < toggles.size(); ++i)
-        if (toggles[i]) toggles[i]->setChecked(opt(order[i]));
+        if (toggles[i]) toggles[i]->setChecked(opt(toggletable[i].flag));
 }
 
 void Tmainform_f::showEvent(QShowEvent *e)
@@ -425,9 +436,7 @@ void Tmainform_f::startsequence()
                           QStringLiteral("Information"));
     }
     if (navigator) navigator->setVisible(opt(flagnavigator));
-    static constexpr int order[] = {flagbackground, flaggadgets, flaghints, flagnavigator};
-    for (size_t i = 0; i < toggles.size(); ++i)
-        if (toggles[i]) toggles[i]->setChecked(opt(order[i]));
+    showtoggles();
     statusupdate();
     buildfavorites();
     setmonitor(registry().isopen() ? registry().readinteger(lastmonitor, 0) : 0);

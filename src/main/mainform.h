@@ -3,6 +3,7 @@
 // server of the current collector, the selectors, the tray icon, and the
 // status cycle that drives all of them once a minute.
 #include <QIcon>
+#include "statuslogic.h"
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -59,7 +60,7 @@ public:
     int popupserver = -1;      // the server of the last mouse-down on a button
     int overall = 0;           // E of the last cycle
     bool attentionseen = false, requestseen = false;
-    int interval = 32000, countdown = 32000;  // minutes
+    int interval = noupdateminutes, countdown = noupdateminutes;  // minutes
 
     // What the last balloon and sound were (the tray may not be visible).
     struct
@@ -92,6 +93,7 @@ private:
     void placebuttons();
     void serverchanged();
     void togglecompanion(int id);
+    void showtoggles();  // the check marks follow the options
     void animtick();
 
     bool cycling = false;

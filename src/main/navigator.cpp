@@ -28,10 +28,6 @@ constexpr int minwidth = 140;
 
 QString rgb(unsigned c) { return QStringLiteral("#%1").arg(c, 6, 16, QLatin1Char('0')); }
 
-void notimplemented()
-{
-    prompter().msgbox(QStringLiteral("This function has not been implemented"), QStringLiteral("Information"));
-}
 }
 
 Tnavigator_f::Tnavigator_f(QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint)

@@ -139,7 +139,7 @@ tstartresult startwindowex(int id, const QString &servarg, const QString &initse
     }
     const twindowopener open = windowopener(d.id);
     if (!open) {
-        prompter().msgbox(QStringLiteral("This function has not been implemented"), QStringLiteral("Information"));
+        notimplemented();
         return res;
     }
     if (d.what == tstartdecision::dialog) {
@@ -163,6 +163,11 @@ tstartresult startwindowex(int id, const QString &servarg, const QString &initse
 int startwindow(int id, const QString &serv, const QString &initsel, int col)
 {
     return startwindowex(id, serv, initsel, col).result;
+}
+
+void notimplemented()
+{
+    prompter().msgbox(QStringLiteral("This function has not been implemented"), QStringLiteral("Information"));
 }
 
 void openfrommenu(int id)

@@ -41,6 +41,9 @@ struct tstartresult
 tstartresult startwindowex(int id, const QString &serv = QString(), const QString &initsel = QString(), int col = -1);
 int startwindow(int id, const QString &serv = QString(), const QString &initsel = QString(), int col = -1);
 
+// The answer of every entry whose window or dialog is not built yet.
+void notimplemented();
+
 // A menu entry's window: with Shift or Ctrl held down the server is chosen
 // first (cancel opens nothing).
 void openfrommenu(int id);

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
