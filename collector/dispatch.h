@@ -3,27 +3,12 @@
 // row of the table in dispatch.cpp naming who may send it and the handler
 // that answers it; a handler lives in a handlers_*.cpp file of its own.
 #include "core/protocol.h"
+#include "core/retcodes.h"
 #include <QHostAddress>
 #include <QString>
 
 class tsite;
 
-// Codes of the collector's own refusals (the storage servers' codes and
-// those the viewer knows by number are answered as they are).
-namespace rc {
-inline constexpr int32_t ok = 0;
-inline constexpr int32_t servererror = 3;
-inline constexpr int32_t nosystem = 9;
-inline constexpr int32_t expired = 52;
-inline constexpr int32_t badversion = 9994;
-inline constexpr int32_t unknownserver = 9995;
-inline constexpr int32_t noconnection = 9999;
-inline constexpr int32_t badrequest = 9980;    // malformed header or body
-inline constexpr int32_t notloggedon = 9981;   // a change from a peer without a recent logon
-inline constexpr int32_t unknownkind = 9982;   // kind or sub-kind not served
-inline constexpr int32_t refused = 9983;       // a value that is not acceptable
-inline constexpr int32_t failed = 9984;        // the collector could not do it
-}  // namespace rc
 
 struct treply
 {

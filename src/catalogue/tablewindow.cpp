@@ -1,6 +1,7 @@
 #include "tablewindow.h"
 #include "core/debuglog.h"
 #include "core/prompts.h"
+#include "defs/windowcatalogue.h"
 #include "windows/headgrid.h"
 #include "windows/topbar.h"
 #include <QComboBox>
@@ -10,68 +11,30 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-const std::vector<ttabledef> &tabledefs()
-{
-    static const std::vector<ttabledef> defs = [] {
-        std::vector<ttabledef> d{sessionsdef(), processesdef()};
-        std::sort(d.begin(), d.end(), [](const ttabledef &a, const ttabledef &b) { return a.tag < b.tag; });
-        return d;
-    }();
-    return defs;
-}
-
-const ttabledef *tabledef(int tag)
-{
-    for (const ttabledef &d : tabledefs())
-        if (d.tag == tag) return &d;
-    return nullptr;
-}
-
-void joincontinuations(tgrid &grid, std::vector<tservref> &rowserv, int keycol)
-{
-    const int n = grid.rows();
-    if (n == 0) return;
-    const int ncols = grid.cols();
-    tgrid out;
-    std::vector<tservref> refs;
-    std::vector<QStringList> rows;
-    for (int r = 0; r < n; ++r) {
-        const QString key = grid.cell(keycol, r).trimmed();
-        const bool cont = !rows.empty() && (key.isEmpty() || !key.at(0).isDigit());
-        if (!cont) {
-            QStringList cells;
-            for (int c = 0; c < ncols; ++c) cells << grid.cell(c, r);
-            rows.push_back(cells);
-            refs.push_back(size_t(r) < rowserv.size() ? rowserv[size_t(r)] : tservref{});
-            continue;
-        }
-        // the text of a continuation row wherever the answer put it
-        QStringList parts;
-        for (int c = keycol; c < ncols; ++c)
-            if (const QString t = grid.cell(c, r).trimmed(); !t.isEmpty()) parts << t;
-        if (parts.isEmpty()) continue;
-        QString &last = rows.back()[ncols - 1];
-        last = last.isEmpty() ? parts.join(u' ') : last + u' ' + parts.join(u' ');
-    }
-    for (const QStringList &cells : rows) out.appendrow(cells);
-    out.setcols(ncols);
-    grid = std::move(out);
-    rowserv = std::move(refs);
-}
-
 // ---- Ttablewindow ---------------------------------------------------------------
 
+namespace {
+const tformdescriptor &catalogued(int tag)
+{
+    static const tformdescriptor none{};
+    const tformdescriptor *d = formdescriptor(tag);
+    return d ? *d : none;
+}
+}  // namespace
+
 Ttablewindow::Ttablewindow(const ttabledef &def, QWidget *parent)
-    : Tjtform(def.tag, def.caption, def.classname, def.cross, parent), def_(def)
+    : Tjtform(def.tag, QString::fromUtf8(catalogued(def.tag).caption), QString::fromUtf8(catalogued(def.tag).cls),
+              catalogued(def.tag).cross, parent),
+      def_(def)
 {
     if (!def_.filters.empty()) {
         auto *bar = new QWidget(body);
         auto *lay = new QHBoxLayout(bar);
         lay->setContentsMargins(0, 0, 0, 0);
         for (const tfilterdef &f : def_.filters) {
-            lay->addWidget(new QLabel(f.label, bar));
+            lay->addWidget(new QLabel(QString::fromUtf8(f.label), bar));
             auto *cb = new QComboBox(bar);
-            for (const auto &it : f.items) cb->addItem(it.first);
+            for (const tfilteritem &it : f.items) cb->addItem(QString::fromUtf8(it.shown));
             connect(cb, &QComboBox::activated, this, [this] { buildcontent(); });
             lay->addWidget(cb);
             filtercombos.push_back(cb);
@@ -83,7 +46,7 @@ Ttablewindow::Ttablewindow(const ttabledef &def, QWidget *parent)
     std::vector<tgridcolumn> cols;
     for (const tcoldef &c : def_.columns) {
         tgridcolumn g;
-        g.title = c.title;
+        g.title = QString::fromUtf8(c.title);
         g.code = -c.code;
         g.textsort = c.textsort;
         g.width = c.width;
@@ -98,7 +61,7 @@ Ttablewindow::Ttablewindow(const ttabledef &def, QWidget *parent)
 
     QMenu *pop = makepop1();
     for (size_t i = 0; i < def_.actions.size(); ++i) {
-        QAction *a = pop->addAction(def_.actions[i].caption);
+        QAction *a = pop->addAction(QString::fromUtf8(def_.actions[i].caption));
         a->setProperty("minvers", def_.actions[i].minvers);
         connect(a, &QAction::triggered, this, [this, i] { runaction(int(i)); });
         actions.push_back(a);
@@ -106,24 +69,14 @@ Ttablewindow::Ttablewindow(const ttabledef &def, QWidget *parent)
     initcols();
 }
 
-QString Ttablewindow::requesttext(int vers) const
+std::vector<int> Ttablewindow::chosenfilters() const
 {
-    QString text = def_.text;
-    int best = -1;
-    for (const treqvariant &v : def_.variants)
-        if (::checkvers(v.minvers, vers) && normvers(v.minvers) > best) {
-            best = normvers(v.minvers);
-            text = v.text;
-        }
-    for (size_t i = 0; i < def_.filters.size() && i < filtercombos.size(); ++i) {
-        const int at = text.indexOf(QStringLiteral("%f"));
-        if (at < 0) break;
-        const int sel = std::max(filtercombos[i]->currentIndex(), 0);
-        const auto &items = def_.filters[i].items;
-        text.replace(at, 2, size_t(sel) < items.size() ? items[size_t(sel)].second : QString());
-    }
-    return text;
+    std::vector<int> out;
+    for (const QComboBox *cb : filtercombos) out.push_back(cb->currentIndex());
+    return out;
 }
+
+QString Ttablewindow::requesttext(int vers) const { return ::requesttext(def_, vers, chosenfilters()); }
 
 void Ttablewindow::buildcontent()
 {
@@ -134,10 +87,10 @@ void Ttablewindow::buildcontent()
     auto grid = std::make_shared<tgrid>();
     std::vector<tservref> rowserv;
     tmultireq req;
-    req.cmd = def_.kind;
+    req.cmd = QString(QLatin1Char(def_.kind));
     req.p1 = requesttext(servvers());
     mydomulticmd(req, *grid, rowserv);
-    if (def_.postprocess) def_.postprocess(*grid, rowserv);
+    applysteps(def_.steps, *grid, rowserv);
     const int count = grid->rows();
     if (count == 0) {
         myhg->clear();
@@ -153,7 +106,7 @@ void Ttablewindow::buildcontent()
     }
     myhg->adjustgrid();
     lastcount = count;
-    setstatus(QString::number(count) + def_.noun);
+    setstatus(QString::number(count) + QString::fromUtf8(def_.noun));
     adjustpopup(pop1);
     endbuild();
     building_ = false;
@@ -164,7 +117,7 @@ void Ttablewindow::runaction(int i)
 {
     if (i < 0 || size_t(i) >= def_.actions.size()) return;
     const tactiondef &a = def_.actions[size_t(i)];
-    logline(QStringLiteral("Window ") + name + QStringLiteral(" action ") + a.caption);
+    logline(QStringLiteral("Window ") + name + QStringLiteral(" action ") + QString::fromUtf8(a.caption));
     // a command for "the server" needs a row to tell which one when several are shown
     if (a.form != tactionform::row && crossmode && myhg->getmytserv().isEmpty()) {
         prompter().msgbox(QStringLiteral("Please select a row of the server first."), QStringLiteral("Info"));
@@ -172,56 +125,48 @@ void Ttablewindow::runaction(int i)
     }
     switch (a.form) {
     case tactionform::row:
-        if (myhg->docommand(a.command, a.keycol, a.col2)) rebuildwhendone_ = true;
+        if (myhg->docommand(QString::fromUtf8(a.command), a.keycol, a.col2)) rebuildwhendone_ = true;
         return;
     case tactionform::window: {
-        if (!a.confirm.isEmpty() && !prompter().question(a.confirm, QStringLiteral("Attention"))) return;
-        const bool ok = myperformcmd(a.command, a.successonbar ? QString() : a.success);
-        if (ok && a.successonbar) topbar->display(a.success);
+        if (*a.confirm && !prompter().question(QString::fromUtf8(a.confirm), QStringLiteral("Attention"))) return;
+        const QString success = QString::fromUtf8(a.success);
+        const bool ok = myperformcmd(QString::fromUtf8(a.command), a.successonbar ? QString() : success);
+        if (ok && a.successonbar) topbar->display(success);
         if (ok && a.rebuild) buildcontent();
         return;
     }
     case tactionform::prompted: {
-        const auto text = prompter().asktext(a.prompt, QString());
+        const auto text = prompter().asktext(QString::fromUtf8(a.prompt), QString());
         if (!text) return;
         QString why;
         const QString key = a.keycol >= 0 ? myhg->cell(a.keycol) : QString();
-        const auto cmd = a.keycol >= 0 ? filltemplate(a.command, key, &*text, &why)
-                                       : filltemplate(a.command, *text, nullptr, &why);
+        const QString tmpl = QString::fromUtf8(a.command);
+        const auto cmd = a.keycol >= 0 ? filltemplate(tmpl, key, &*text, &why) : filltemplate(tmpl, *text, nullptr, &why);
         if (!cmd) {
             prompter().msgbox(why, QStringLiteral("Error"));
             return;
         }
-        const bool ok = myperformcmd(*cmd, a.success);
+        const bool ok = myperformcmd(*cmd, QString::fromUtf8(a.success));
         if (ok && a.rebuild) buildcontent();
         return;
     }
     case tactionform::opens:
-        if (windowhooks().startwindow) {
-            if (Tjform *w = windowhooks().startwindow(a.opentag, mytserv(), mytcol()))
-                w->initselect = myhg->cell(a.keycol);
-        }
+        if (windowhooks().startwindow) windowhooks().startwindow(a.opentag, mytserv(), mytcol(), myhg->cell(a.keycol));
         return;
     }
 }
 
-QWidget *opentablewindow(int tag, int colslot, const QString &serv)
+QWidget *opentablewindow(int tag, int colslot, const QString &serv, const QString &initsel)
 {
     const ttabledef *def = tabledef(tag);
     if (!def) return nullptr;
-    if (colslot <= -2 && !def->cross) return nullptr;
+    if (colslot <= -2 && !catalogued(tag).cross) return nullptr;
     twindowhooks &h = windowhooks();
     if (!h.startwindow)
-        h.startwindow = [](int t, const QString &s, int c) { return qobject_cast<Tjform *>(opentablewindow(t, c, s)); };
-    if (!h.related)
-        h.related = [](int t) {
-            std::vector<std::pair<QString, int>> out;
-            const ttabledef *d = tabledef(t);
-            if (!d || d->grp <= 0) return out;
-            for (const ttabledef &o : tabledefs())
-                if (o.grp == d->grp) out.emplace_back(o.grptext, o.tag);
-            return out;
+        h.startwindow = [](int t, const QString &s, int c, const QString &i) {
+            return qobject_cast<Tjform *>(opentablewindow(t, c, s, i));
         };
+    if (!h.related) h.related = [](int t) { return relatedwindows(t); };
     int slot = 0;
     for (int i = 0; i < openwinslots; ++i)
         if (!glob().openwins[size_t(i)].used) {
@@ -236,6 +181,7 @@ QWidget *opentablewindow(int tag, int colslot, const QString &serv)
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->mywinslot = slot;
     glob().openwins[size_t(slot - 1)] = topenwin{true, w};
+    w->initselect = initsel;  // the first build reads it
     if (!w->settarget(serv, colslot)) {
         delete w;
         return nullptr;

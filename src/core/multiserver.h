@@ -4,6 +4,8 @@
 // goes through an injected transport so the engine runs without a collector.
 #include "globmod.h"
 #include "grid.h"
+#include "selcols.h"
+#include "servref.h"
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -22,30 +24,6 @@ inline constexpr int multicolslots = 20;                        // user slots; n
 inline constexpr int maxbatch = multicolslots * servslots;      // 620 servers
 inline constexpr int maxrunning = 10;                           // requests of one batch in flight
 inline constexpr int parslots = 11;                             // parallel requests of one window
-inline constexpr int32_t neververs = 999;                        // a column no server fills
-
-// ---- version rules ---------------------------------------------------------
-
-// One column of a version-aware select list; vers is the lowest server
-// version that has it (0 every version, 999 none: sent as '').
-struct tselcoldesc
-{
-    QString colname;
-    int32_t vers = 0;
-};
-
-// A required version below 100 is written with two digits (53 = 5.3.0).
-int32_t normvers(int32_t v);
-// servvers is the window's server version, or in cross mode the lowest of the
-// chosen servers (lowestvers).
-bool checkvers(int32_t atleast, int32_t servvers);
-bool checkversext(int32_t lowest, int32_t highest, int32_t servvers);
-bool hascolumn(const tselcoldesc &col, int32_t servvers);
-// The column list for a server of version servvers: a column it lacks travels
-// as '' so every server's rows keep the same positions.
-QString buildselcols(std::span<const tselcoldesc> arr, int32_t servvers);
-QString buildselect(std::span<const tselcoldesc> arr, const QString &seltail, int32_t servvers);
-
 // ---- choosing the servers of a batch ---------------------------------------
 
 // What the choice needs of one server record (toservinfo adapts a tservrec).
@@ -140,14 +118,6 @@ private:
 };
 
 // ---- merge -------------------------------------------------------------------
-
-// Where a merged row came from, kept beside the grid row by row.
-struct tservref
-{
-    int col = -1;
-    int index = -1;
-    bool operator==(const tservref &) const = default;
-};
 
 enum class tservfate { answered, failed, cancelled };
 

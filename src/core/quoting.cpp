@@ -58,3 +58,41 @@ std::optional<QString> cmdoperand(QStringView value, tquote mode, QChar prefer, 
     r += q;
     return r;
 }
+
+std::optional<QString> filltemplate(const QString &tmpl, const QString &key, const QString *second, QString *why)
+{
+    QString out;
+    int used = 0;
+    for (qsizetype i = 0; i < tmpl.size(); ++i) {
+        const QChar ch = tmpl.at(i);
+        if (ch != u'%' || i + 1 >= tmpl.size()) {
+            out += ch;
+            continue;
+        }
+        const QChar nx = tmpl.at(i + 1);
+        if (nx == u'%') {
+            out += u'%';
+            ++i;
+            continue;
+        }
+        if (nx != u's') {
+            out += ch;
+            continue;
+        }
+        const QString *v = used == 0 ? &key : (used == 1 ? second : nullptr);
+        if (!v) {
+            if (why) *why = QStringLiteral("The command needs more values than the row gives : ") + tmpl;
+            return std::nullopt;
+        }
+        QString reason;
+        const auto q = cmdoperand(*v, tquote::asneeded, u'\'', &reason);
+        if (!q) {
+            if (why) *why = QStringLiteral("The value ") + *v + QStringLiteral(" cannot be put into a command: ") + reason;
+            return std::nullopt;
+        }
+        out += *q;
+        ++used;
+        ++i;
+    }
+    return out;
+}

@@ -27,3 +27,9 @@ std::optional<QString> sqlstring(QStringView value, QString *why = nullptr);
 enum class tquote { asneeded, always };
 std::optional<QString> cmdoperand(QStringView value, tquote mode, QChar prefer = u'\'',
                                   QString *why = nullptr);
+
+// A row command with its values put in for each "%s" (each through the
+// operand quoting; "%%" is a percent sign), or nullopt with the reason when a
+// value is missing or cannot be written safely.
+std::optional<QString> filltemplate(const QString &tmpl, const QString &key, const QString *second,
+                                    QString *why = nullptr);

@@ -131,67 +131,80 @@ void waituntil(tsocketthread &t, const std::function<bool()> &stop)
     if (t.running.load()) t.giveup();
 }
 
+// clang-format off
+constexpr trcrule rcrules[] = {
+    {rc::servererror,   trcaction::problem61,   ""},
+    {rc::expired,       trcaction::newpassword, ""},
+    {rc::newpassword,   trcaction::newpassword, ""},
+    {rc::unknownadmin,  trcaction::newlogon,    "The server does not recognize this administrator : "},
+    {rc::badpassword,   trcaction::newlogon,    "The password for this administrator is not valid : "},
+    {rc::locked,        trcaction::message,     "The administrator is locked !"},
+    {rc::badoption,     trcaction::message,     "There is a bad option in dsm.opt!"},
+    {rc::noreply,       trcaction::message,     "Unknown communicaton error with the collector"},
+    {rc::timelimit,     trcaction::message,     "The command did not receive an answer within 60 seconds"},
+    {rc::badversion,    trcaction::message,     "The collector and this viewer are at different version levels"},
+    {rc::unknownserver, trcaction::message,     "The selected server is unknown to the collector"},
+};
+// clang-format on
+
+const trcrule *rcrule(int32_t code)
+{
+    for (const trcrule &r : rcrules)
+        if (r.rc == code) return &r;
+    return nullptr;
+}
+
+bool showrcmessage(int32_t code)
+{
+    const trcrule *r = rcrule(code);
+    if (!r || r->action != trcaction::message) return false;
+    error(QString::fromUtf8(r->text));
+    return true;
+}
+
 int handlerc(int colslot, const QString &server, const QString &admin, tsocketthread &t)
 {
-    const int rc = t.retcode.load();
-    auto message = [&](const QString &text) {
-        if (onuithread())
-            error(text);
-        else
-            logline(QStringLiteral("handlerc rc=%1, not shown off the user-interface thread: ").arg(rc) + text);
-        return rc;
-    };
-    auto logon = [&](const QString &line) {
-        tlogonhooks *h = logonhooks();
-        return h && onuithread() && h->newlogon(colslot, server, line) ? 9996 : rc;
-    };
-    switch (rc) {
-    case 3: {
+    const int code = t.retcode.load();
+    const trcrule *rule = rcrule(code);
+    if (!rule) return code;
+    if (!onuithread()) {
+        logline(QStringLiteral("handlerc rc=%1, not shown off the user-interface thread").arg(code));
+        return code;
+    }
+    tlogonhooks *h = logonhooks();
+    switch (rule->action) {
+    case trcaction::problem61: {
         const int v = serverversion(colslot, server);
         const trequest &r = t.thrreq;
         const QString sent = QStringList{r.server, r.p1, r.p2, r.p3, r.p4}.join(u' ');
-        if (v / 10 == 61 && sent.contains(QStringLiteral("select")) && onuithread() && requestui()) {
+        if (v / 10 == 61 && sent.contains(QStringLiteral("select")) && requestui()) {
             QStringList lines{maskcredentials(r.p1)};
             for (int row = 0; row < t.grid.rows(); ++row)
                 if (const QString c = t.grid.cell(0, row); !c.isEmpty()) lines << maskcredentials(c);
             requestui()->problem61(lines);
         }
-        return rc;
+        return code;
     }
-    case 52:
-    case 9997: {
-        tlogonhooks *h = logonhooks();
-        return h && onuithread() && h->changepassword(colslot, server, admin) ? 9996 : rc;
+    case trcaction::newpassword:
+        return h && h->changepassword(colslot, server, admin) ? rc::repeat : code;
+    case trcaction::newlogon:
+        return h && h->newlogon(colslot, server, QString::fromUtf8(rule->text) + admin) ? rc::repeat : code;
+    case trcaction::message:
+        showrcmessage(code);
+        return code;
     }
-    case 53:
-        return logon(QStringLiteral("The server does not recognize this administrator : ") + admin);
-    case 137:
-        return logon(QStringLiteral("The password for this administrator is not valid : ") + admin);
-    case 61:
-        return message(QStringLiteral("The administrator is locked !"));
-    case 109:
-        return message(QStringLiteral("There is a bad option in dsm.opt!"));
-    case 9992:
-        return message(QStringLiteral("Unknown communicaton error with the collector"));
-    case 9993:
-        return message(QStringLiteral("The command did not receive an answer within 60 seconds"));
-    case 9994:
-        return message(QStringLiteral("The collector and this viewer are at different version levels"));
-    case 9995:
-        return message(QStringLiteral("The selected server is unknown to the collector"));
-    default:
-        return rc;
-    }
+    return code;
 }
 
-int testcmd(const QString &kind, const QString &p1, const QString &p2, const QString &p3, const QString &p4,
-            const QString &server, treceiver into, int colslot, int &rc, twaithost *window, int timelimit)
+trequestout request(const trequestin &in, treceiver into, twaithost *window)
 {
+    const QString &kind = in.kind, &p1 = in.p1, &p2 = in.p2, &p3 = in.p3, &p4 = in.p4, &server = in.server;
+    const int colslot = in.colslot, timelimit = in.timelimit;
+    int code = rc::noconnect;
     logline(QStringLiteral("testcmd start"));
     const char *stage = "1";
     int result = 0;
     int next = 0;
-    rc = -1;
     try {
         const tglobals &g = glob();
         const int col = colslot == -1 ? g.curcol : colslot;
@@ -235,12 +248,12 @@ int testcmd(const QString &kind, const QString &p1, const QString &p2, const QSt
             wait_for_thread(*t);
         t->wait();  // given up: the closed connection ends it at once
         stage = "6";
-        rc = t->retcode.load();
+        code = t->retcode.load();
         result = k == 'X' ? t->datacount : t->rowcounter;
         stage = "7";
-        if (rc == -1) set_collector_noconnection_status(col);
+        if (code == rc::noconnect) set_collector_noconnection_status(col);
         stage = "8";
-        next = p4 == bypassrc ? 0 : handlerc(col, serv, g.curadmin, *t);
+        next = in.handlecodes ? handlerc(col, serv, g.curadmin, *t) : 0;
         if (into.grid && t->gridfilled) *into.grid = std::move(t->grid);
         if (into.block && k == 'X') *into.block = std::move(t->block);
         stage = "9";
@@ -251,8 +264,16 @@ int testcmd(const QString &kind, const QString &p1, const QString &p2, const QSt
                 QString::fromLatin1(stage));
     }
     logline(QStringLiteral("testcmd end"));
-    if (next == 9996) return testcmd(kind, p1, p2, p3, p4, server, into, colslot, rc, window, timelimit);
-    return result;
+    if (next == rc::repeat) return request(in, into, window);
+    return {result, code};
+}
+
+int testcmd(const QString &kind, const QString &p1, const QString &p2, const QString &p3, const QString &p4,
+            const QString &server, treceiver into, int colslot, int &rc, twaithost *window, int timelimit)
+{
+    const trequestout out = request({kind, p1, p2, p3, p4, server, colslot, timelimit, p4 != bypassrc}, into, window);
+    rc = out.rc;
+    return out.count;
 }
 
 int testcmd2(const QString &kind, const QString &p1, const QString &p2, const QString &p3, const QString &p4,
@@ -264,7 +285,7 @@ int testcmd2(const QString &kind, const QString &p1, const QString &p2, const QS
     return n;
 }
 
-bool sendblock(char subkind, const QByteArray &record, int *rc)
+bool sendblock(char subkind, const QByteArray &record, int *rcout)
 {
     const tglobals &g = glob();
     auto t = std::make_unique<tsocketthread>();
@@ -279,10 +300,10 @@ bool sendblock(char subkind, const QByteArray &record, int *rc)
     wait_for_thread(*t);
     t->wait();
     const int code = t->retcode.load();
-    if (rc) *rc = code;
+    if (rcout) *rcout = code;
     const int next = handlerc(g.curcol, g.server(), g.curadmin, *t);
     t.reset();
-    if (next == 9996) return sendblock(subkind, record, rc);
+    if (next == rc::repeat) return sendblock(subkind, record, rcout);
     // a refused or failed upload is not reported as stored
     return code == 0;
 }

@@ -3,6 +3,7 @@
 // connection per request, a wait that keeps the user-interface thread alive,
 // and the handling of the return codes.
 #include "grid.h"
+#include "retcodes.h"
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -35,9 +36,30 @@ public:
 
 inline const QString bypassrc = QStringLiteral("BYPASSRC");
 
-// Returns rows (forms 0 and 3) or bytes (kind X); rc gets the return code.
-// Empty server: the current one; colslot -1: the current slot; timelimit in
-// seconds, below 1 for none.
+// One request as its caller describes it. p4 travels unchanged.
+struct trequestin
+{
+    QString kind, p1, p2, p3, p4;
+    QString server;            // empty: the current one
+    int colslot = -1;          // -1: the current slot
+    int timelimit = 0;         // seconds; below 1 none
+    bool handlecodes = true;   // false: the caller deals with the return code
+};
+
+struct trequestout
+{
+    int count = 0;             // rows (forms 0 and 3) or bytes (kind X)
+    int rc = rc::noconnect;
+};
+
+// The one way a request goes out; a command thread passes handlecodes false
+// (no dialog can open off the user-interface thread) and its window handles
+// the codes after the batch.
+trequestout request(const trequestin &in, treceiver into, twaithost *window = nullptr);
+
+// request() with the arguments in a row; p4 "BYPASSRC" also leaves the
+// return code to the caller. Returns rows (forms 0 and 3) or bytes (kind X);
+// rc gets the return code.
 int testcmd(const QString &kind, const QString &p1, const QString &p2, const QString &p3, const QString &p4,
             const QString &server, treceiver into, int colslot, int &rc, twaithost *window = nullptr,
             int timelimit = 0);
@@ -58,8 +80,27 @@ void waitelapsed(tsocketthread &t, twaitview &view);      // elapsed time, shown
 void waituntil(tsocketthread &t, const std::function<bool()> &stop);
 // The elapsed-time label of the last two is waitedtext() of multiserver.h.
 
-// Return-code handling after a request; 9996 when the request is to be repeated.
+// What the viewer does with a return code.
+enum class trcaction {
+    problem61,    // "Problem with TSM 6.1" for a select on a 6.1 server
+    newpassword,  // "Change password", then the request again
+    newlogon,     // "New logon" with text + the administrator, then the request again
+    message,      // an error box with text
+};
+struct trcrule
+{
+    int32_t rc;
+    trcaction action;
+    const char *text;
+};
+// nullptr: nothing here, the caller decides.
+const trcrule *rcrule(int32_t rc);
+
+// Return-code handling after a request; rc::repeat when the request is to be repeated.
 int handlerc(int colslot, const QString &server, const QString &admin, tsocketthread &t);
+// The message box a code calls for, for codes a caller kept back (a
+// multi-server batch shows them once it is over). True when one was shown.
+bool showrcmessage(int32_t rc);
 
 // Administrative commands with the outcome reported to the user.
 bool performcmd(const QString &command, const QString &okmessage, int colslot, const QString &server);

@@ -1,5 +1,5 @@
 // The main menu, group by group, as its entries are listed for the user.
-#include "menutable.h"
+#include "defs/menutable.h"
 
 namespace {
 const std::vector<tmenurow> rows = {

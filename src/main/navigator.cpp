@@ -2,12 +2,12 @@
 #include "core/prompts.h"
 #include "core/registry.h"
 #include "core/servers.h"
-#include "menutable.h"
+#include "defs/menutable.h"
 #include "serverpopup.h"
 #include "statuslogic.h"
 #include "statusimages.h"
 #include "startwindow.h"
-#include "windowcatalogue.h"
+#include "defs/windowcatalogue.h"
 #include "windows/jform.h"
 #include <QApplication>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 #include "core/request.h"
 #include "core/servers.h"
 #include "startwindow.h"
-#include "windowcatalogue.h"
+#include "defs/windowcatalogue.h"
 #include <QMenu>
 
 tservrequest servrequest(tservaction a)

@@ -1,8 +1,9 @@
 #include "startwindow.h"
 #include "core/prompts.h"
 #include "core/servers.h"
-#include "windowcatalogue.h"
+#include "defs/windowcatalogue.h"
 #include "windows/jform.h"
+#include "windows/topbar.h"
 #include <QGuiApplication>
 #include <algorithm>
 
@@ -100,13 +101,19 @@ tstarttarget describetarget(const QString &serv, int col)
         t.known = false;
         return t;
     }
-    // A multi-server selection: its lowest version among the servers it can use.
+    // A multi-server selection: the lowest version among the servers it can
+    // use. -3 is the ad-hoc choice in curview, -4 the named view serv.
+    tservview view = curview();
+    if (col == -4) {
+        QString why;
+        if (auto v = readservview(serv, &why)) view = *v;
+    }
     int low = 999;
     for (int c = 0; c < colslots; ++c) {
         if (!glob().colarr[size_t(c)].inuse || !glob().colarr[size_t(c)].online) continue;
         for (int i = 0; i < servslots; ++i) {
             const tservrec &r = lg.tables[size_t(c)][size_t(i)];
-            if (!glob().allview[size_t(c)][size_t(i)] || !r.inuse || !r.genbol[genbolcross] || r.perm || r.temp) continue;
+            if (!view[size_t(c)][size_t(i)] || !r.inuse || !r.genbol[genbolcross] || r.perm || r.temp) continue;
             low = std::min(low, int(r.tsmvers));
         }
     }
@@ -143,7 +150,7 @@ tstartresult startwindowex(int id, const QString &servarg, const QString &initse
         return res;
     }
     if (d.what == tstartdecision::dialog) {
-        open(d.id, false, serv, col);
+        open(d.id, false, serv, col, initsel);
         res.result = -2;
         return res;
     }
@@ -152,9 +159,8 @@ tstartresult startwindowex(int id, const QString &servarg, const QString &initse
         return res;
     }
     const tformdescriptor *fd = formdescriptor(d.id);
-    Tjform *w = open(d.id, fd && fd->cross, serv, col);
+    Tjform *w = open(d.id, fd && fd->cross, serv, col, initsel);
     if (!w) return res;
-    w->initselect = initsel;
     res.window = w;
     res.result = w->mywinslot;
     return res;
@@ -170,9 +176,11 @@ void notimplemented()
     prompter().msgbox(QStringLiteral("This function has not been implemented"), QStringLiteral("Information"));
 }
 
-void openfrommenu(int id)
+void openfrommenu(int id) { openfrommenu(id, QGuiApplication::keyboardModifiers()); }
+
+void openfrommenu(int id, Qt::KeyboardModifiers mods)
 {
-    if (QGuiApplication::keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
+    if (mods & (Qt::ShiftModifier | Qt::ControlModifier)) {
         const tformdescriptor *d = formdescriptor(id);
         QString serv;
         int col = -1;
@@ -186,6 +194,13 @@ void openfrommenu(int id)
 void installstartwindow()
 {
     twindowhooks &h = windowhooks();
-    h.startwindow = [](int tag, const QString &serv, int col) { return startwindowex(tag, serv, QString(), col).window; };
+    h.startwindow = [](int tag, const QString &serv, int col, const QString &initsel) {
+        return startwindowex(tag, serv, initsel, col).window;
+    };
+    // Until the server selection window lands, the plain list the window bar uses.
+    if (!h.chooseserver)
+        h.chooseserver = [](Tjform *, int minlevel, bool cross, QString &serv, int &col) {
+            return choosefromlist(minlevel, cross, serv, col);
+        };
     h.related = [](int tag) { return relatedwindows(tag); };
 }

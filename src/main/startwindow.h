@@ -2,6 +2,7 @@
 // startwindow: the one way a data window is opened by its id.
 #include <QString>
 #include <functional>
+#include <vector>
 
 class Tjform;
 
@@ -46,14 +47,19 @@ void notimplemented();
 
 // A menu entry's window: with Shift or Ctrl held down the server is chosen
 // first (cancel opens nothing).
+void openfrommenu(int id, Qt::KeyboardModifiers mods);
 void openfrommenu(int id);
 
 // Makes startwindow the opener of windowhooks() and the source of related windows.
 void installstartwindow();
 
 // How a built window id is created: the window, shown and bound, or nullptr.
-using twindowopener = std::function<Tjform *(int id, bool cross, const QString &serv, int col)>;
+using twindowopener = std::function<Tjform *(int id, bool cross, const QString &serv, int col, const QString &initsel)>;
 // The opener of id, or an empty function when its window is not built yet.
 twindowopener windowopener(int id);
+// Ids whose window class exists in this build; every other id of the
+// catalogue answers "This function has not been implemented".
+bool windowbuilt(int id);
+std::vector<int> builtwindows();
 // Tests stand a window in for id (an empty function restores the built one).
 void replacewindowopener(int id, twindowopener open);

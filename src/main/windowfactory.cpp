@@ -1,37 +1,34 @@
-// The windows that exist in this build and how each is created. A window id
-// missing here answers "This function has not been implemented"; each new
-// window adds its row.
+// How a built window id is created. A table window's definition is all it
+// takes: its id opens the generic table window. Windows with a class of their
+// own add their row to ownclasses.
 #include "catalogue/tablewindow.h"
+#include "defs/tabledef.h"
+#include "defs/windowcatalogue.h"
 #include "startwindow.h"
-#include "windowcatalogue.h"
 #include "windows/jform.h"
 #include <algorithm>
 
 namespace {
-Tjform *tablewindow(int id, bool, const QString &serv, int col)
+Tjform *tablewindow(int id, bool, const QString &serv, int col, const QString &initsel)
 {
-    return qobject_cast<Tjform *>(opentablewindow(id, col, serv));
+    return qobject_cast<Tjform *>(opentablewindow(id, col, serv, initsel));
 }
 
 struct topenerrow
 {
     int id;
-    Tjform *(*open)(int, bool, const QString &, int);
+    Tjform *(*open)(int, bool, const QString &, int, const QString &);
 };
 
-const topenerrow openers[] = {
-    {9, tablewindow},   // Sessions running
-    {16, tablewindow},  // Processes running
-};
-}
+// None yet: every built window so far is a table definition.
+const std::vector<topenerrow> ownclasses;
 
-namespace {
 std::vector<std::pair<int, twindowopener>> &replaced()
 {
     static std::vector<std::pair<int, twindowopener>> r;
     return r;
 }
-}
+}  // namespace
 
 void replacewindowopener(int id, twindowopener open)
 {
@@ -44,19 +41,19 @@ twindowopener windowopener(int id)
 {
     for (auto &p : replaced())
         if (p.first == id) return p.second;
-    for (const topenerrow &r : openers)
+    for (const topenerrow &r : ownclasses)
         if (r.id == id) return r.open;
+    if (tabledef(id)) return tablewindow;
     return {};
 }
 
 bool windowbuilt(int id) { return bool(windowopener(id)); }
 
-const std::vector<int> &builtwindows()
+std::vector<int> builtwindows()
 {
-    static const std::vector<int> ids = [] {
-        std::vector<int> v;
-        for (const topenerrow &r : openers) v.push_back(r.id);
-        return v;
-    }();
-    return ids;
+    std::vector<int> v;
+    for (const topenerrow &r : ownclasses) v.push_back(r.id);
+    for (const ttabledef *d : tabledefs()) v.push_back(d->tag);
+    std::sort(v.begin(), v.end());
+    return v;
 }

@@ -1,4 +1,5 @@
 #include "headgrid.h"
+#include "core/multiserver.h"
 #include "core/ask.h"
 #include "core/debuglog.h"
 #include "core/formatsettings.h"
@@ -48,16 +49,12 @@ QThreadPool &cmdpool()
     }();
     return *pool;
 }
-std::array<std::atomic<bool>, cmdthreadslots> slotused{};
-std::atomic<int> slotsbusy{0};
-
-int claimslot()
+// The pool hands out at most as many threads as there are slots, so a
+// running batch always finds one.
+tthreadslots &cmdslots()
 {
-    for (int i = 0; i < cmdthreadslots; ++i) {
-        bool f = false;
-        if (slotused[size_t(i)].compare_exchange_strong(f, true)) return i;
-    }
-    return -1;
+    static tthreadslots taken(cmdthreadslots);
+    return taken;
 }
 
 tcmdoutcome runonserver(const QString &cmd, const QString &server, int col)
@@ -81,44 +78,6 @@ const char *helptext =
     "    abc    *abc    abc*    *abc*  or blank to include these rows\n"
     "   -abc    -*abc  -abc*   -*abc*  to exclude these rows\n"
     "3. Click \"Filter now\"";
-}
-
-std::optional<QString> filltemplate(const QString &tmpl, const QString &key, const QString *second, QString *why)
-{
-    QString out;
-    int used = 0;
-    for (qsizetype i = 0; i < tmpl.size(); ++i) {
-        const QChar ch = tmpl.at(i);
-        if (ch != u'%' || i + 1 >= tmpl.size()) {
-            out += ch;
-            continue;
-        }
-        const QChar nx = tmpl.at(i + 1);
-        if (nx == u'%') {
-            out += u'%';
-            ++i;
-            continue;
-        }
-        if (nx != u's') {
-            out += ch;
-            continue;
-        }
-        const QString *v = used == 0 ? &key : (used == 1 ? second : nullptr);
-        if (!v) {
-            if (why) *why = QStringLiteral("The command needs more values than the row gives : ") + tmpl;
-            return std::nullopt;
-        }
-        QString reason;
-        const auto q = cmdoperand(*v, tquote::asneeded, u'\'', &reason);
-        if (!q) {
-            if (why) *why = QStringLiteral("The value ") + *v + QStringLiteral(" cannot be put into a command: ") + reason;
-            return std::nullopt;
-        }
-        out += *q;
-        ++used;
-        ++i;
-    }
-    return out;
 }
 
 Theadgrid_f::Theadgrid_f(QWidget *parent, theadgridowner *owner) : QFrame(parent), myparent(owner)
@@ -642,14 +601,14 @@ bool Theadgrid_f::docommand(const QString &tmpl, int keycol, int col2)
         rows.push_back(std::move(t));
     }
     if (rows.empty()) return false;
-    if (slotsbusy.load() >= cmdthreadslots) logline(QStringLiteral("No free commandthreads, the commands wait for one"));
+    if (cmdpool().activeThreadCount() >= cmdthreadslots)
+        logline(QStringLiteral("No free commandthreads, the commands wait for one"));
 
     tcmdrunner run = runner ? runner : tcmdrunner(runonserver);
     QPointer<Theadgrid_f> self(this);
     const bool hassecond = col2 >= 0;
     cmdpool().start([rows = std::move(rows), run, tmpl, hassecond, self] {
-        ++slotsbusy;
-        const int id = claimslot();
+        const int id = cmdslots().tryclaim();
         logline(QStringLiteral("Commandthread started : ") + tmpl + QStringLiteral(" number of parms : ") +
                 QString::number(rows.size()) + QStringLiteral(" id=") + QString::number(id));
         int ok = 0, failed = 0;
@@ -677,8 +636,7 @@ bool Theadgrid_f::docommand(const QString &tmpl, int keycol, int col2)
                         QString::fromLocal8Bit(e.what()));
             }
         }
-        if (id >= 0) slotused[size_t(id)].store(false);
-        --slotsbusy;
+        cmdslots().release(id);
         logline(QStringLiteral("Commandthread ended, id=") + QString::number(id));
         post([self, ok, failed] {
             if (self) emit self->commandsdone(ok, failed);

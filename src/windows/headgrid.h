@@ -5,6 +5,7 @@
 // filtering and painting work on the reply bytes, so a million rows stay
 // responsive. Theadgrid2_f (tabs from descriptors) will reuse the model,
 // filter, delegate and command runner below.
+#include "core/quoting.h"
 #include "gridfilter.h"
 #include "griddelegate.h"
 #include "gridmodel.h"
@@ -55,11 +56,6 @@ struct tcmdoutcome
     QString answer;  // first line of the server's answer
 };
 using tcmdrunner = std::function<tcmdoutcome(const QString &cmd, const QString &server, int col)>;
-
-// The row command with its values put in (each through the operand quoting),
-// or nullopt with the reason when a value cannot be written safely.
-std::optional<QString> filltemplate(const QString &tmpl, const QString &key, const QString *second,
-                                    QString *why = nullptr);
 
 inline constexpr int cmdthreadslots = 51;  // row-command threads per frame class
 // From this many rows on, sorting and filtering run off the user-interface thread.

@@ -2,6 +2,8 @@
 #include "core/cp1252.h"
 #include "core/debuglog.h"
 #include "core/folders.h"
+#include "core/gridsort.h"
+#include "core/lookuplists.h"
 #include "core/prompts.h"
 #include "core/requesthooks.h"
 #include "core/servers.h"
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QTableWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
@@ -26,92 +29,6 @@
 #include <QtEndian>
 #include <exception>
 
-// ---- server views ---------------------------------------------------------
-
-tservview &curview()
-{
-    static tservview v{};
-    return v;
-}
-
-QString servviewpath(const QString &name) { return withslash(userdir()) + name + QStringLiteral(".svi"); }
-
-std::optional<tservview> decodeservview(QByteArrayView bytes, QString *why)
-{
-    if (bytes.size() != servviewsize) {
-        if (why) *why = QStringLiteral("a server view holds %1 bytes, this one %2").arg(servviewsize).arg(bytes.size());
-        return std::nullopt;
-    }
-    tservview v{};
-    for (int c = 0; c < colslots; ++c)
-        for (int s = 0; s < servslots; ++s) v[size_t(c)][size_t(s)] = bytes[c * servslots + s] != 0;
-    return v;
-}
-
-QByteArray encodeservview(const tservview &v)
-{
-    QByteArray out(servviewsize, '\0');
-    for (int c = 0; c < colslots; ++c)
-        for (int s = 0; s < servslots; ++s) out[c * servslots + s] = v[size_t(c)][size_t(s)] ? 1 : 0;
-    return out;
-}
-
-std::optional<tservview> readservview(const QString &name, QString *why)
-{
-    QFile f(servviewpath(name));
-    if (!f.exists()) {
-        if (why) *why = QStringLiteral("the file %1 is gone").arg(f.fileName());
-        return std::nullopt;
-    }
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (why) *why = QStringLiteral("the file %1 cannot be read").arg(f.fileName());
-        return std::nullopt;
-    }
-    return decodeservview(f.read(servviewsize + 1), why);
-}
-
-bool writeservview(const QString &name, const tservview &v)
-{
-    QSaveFile f(servviewpath(name));
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(encodeservview(v));
-    return f.commit();
-}
-
-// ---- window record ----------------------------------------------------------
-
-QByteArray encodewindowrec(const twindowrec &r)
-{
-    QByteArray out(windowrecsize, '\0');
-    char *p = out.data();
-    const int32_t ints[] = {r.left, r.top, r.width, r.height, r.tag, r.col, 0};
-    for (int i = 0; i < 7; ++i) qToLittleEndian<int32_t>(ints[i], p + i * 4);
-    const QByteArray s = tocp1252(r.content).left(80);
-    p[28] = char(s.size());
-    memcpy(p + 29, s.constData(), size_t(s.size()));
-    memcpy(p + 109, encodeservview(r.view).constData(), servviewsize);
-    return out;
-}
-
-std::optional<twindowrec> decodewindowrec(QByteArrayView bytes, QString *why)
-{
-    if (bytes.size() != windowrecsize) {
-        if (why) *why = QStringLiteral("a window record holds %1 bytes, this one %2").arg(windowrecsize).arg(bytes.size());
-        return std::nullopt;
-    }
-    const char *p = bytes.data();
-    twindowrec r;
-    r.left = qFromLittleEndian<int32_t>(p);
-    r.top = qFromLittleEndian<int32_t>(p + 4);
-    r.width = qFromLittleEndian<int32_t>(p + 8);
-    r.height = qFromLittleEndian<int32_t>(p + 12);
-    r.tag = qFromLittleEndian<int32_t>(p + 16);
-    r.col = qFromLittleEndian<int32_t>(p + 20);
-    const int len = std::min<int>(uint8_t(p[28]), 80);
-    r.content = fromcp1252(bytes.sliced(29, len));
-    r.view = *decodeservview(bytes.sliced(109, servviewsize));
-    return r;
-}
 
 // ---- process-wide ---------------------------------------------------------------
 
@@ -140,18 +57,21 @@ private:
 };
 
 // Codes that a new logon or a password change can cure.
-bool logoncode(int rc) { return rc == 52 || rc == 53 || rc == 137 || rc == 9997; }
+bool logoncode(int code)
+{
+    const trcrule *r = rcrule(code);
+    return r && (r->action == trcaction::newlogon || r->action == trcaction::newpassword);
+}
 }  // namespace
 
 ttransport requesttransport()
 {
     return [](const QString &serv, int col, const tmultireq &req, tgrid &recv, const std::atomic<bool> &stop) {
         tstopwait host(stop);
-        int rc = 0;
-        // p4 carries the bypass: no return-code dialog may open off the
-        // user-interface thread; the window handles the codes after the batch.
-        const int n = testcmd(req.cmd, req.p1, req.p2, req.p3, bypassrc, serv, recv, col, rc, &host);
-        return tthreadreply{n, rc};
+        // No return-code dialog may open off the user-interface thread; the
+        // window handles the codes after the batch.
+        const trequestout out = request({req.cmd, req.p1, req.p2, req.p3, req.p4, serv, col, 0, false}, recv, &host);
+        return tthreadreply{out.count, out.rc};
     };
 }
 
@@ -496,19 +416,83 @@ tmultiresult Tjform::mydomulticmd(const tmultireq &req, tgrid &grid, std::vector
     for (const tmissing &m : res.missing) {
         if (m.fate != tservfate::failed || !logoncode(m.rc)) continue;
         tgrid probe;
-        int rc = 0;
-        testcmd(req.cmd, req.p1, req.p2, req.p3, QString(), m.serv, probe, m.col, rc, this);
-        if (rc == 0 || rc == 11) res = runmulti([&](tmultirun &run) { return run.runcmd(t, req, grid, rowserv); });
-        break;
+        const trequestout out = request({req.cmd, req.p1, req.p2, req.p3, req.p4, m.serv, m.col}, probe, this);
+        if (isanswer(out.rc)) res = runmulti([&](tmultirun &run) { return run.runcmd(t, req, grid, rowserv); });
+        return res;
     }
+    reportcodes(res);
     return res;
+}
+
+void Tjform::reportcodes(const tmultiresult &res)
+{
+    // Each code once, however many servers gave it; a wait the user gave up
+    // on one server ends as such a wait does on its own.
+    std::vector<int> shown;
+    for (const tmissing &m : res.missing) {
+        int code = m.rc;
+        if (m.fate == tservfate::cancelled) {
+            if (crossmode) continue;
+            code = rc::noreply;
+        }
+        if (std::find(shown.begin(), shown.end(), code) != shown.end()) continue;
+        if (showrcmessage(code)) shown.push_back(code);
+    }
 }
 
 tmultiresult Tjform::mymultiselect(std::span<const tselcoldesc> cols, const QString &seltail, tgrid &grid,
                                    std::vector<tservref> &rowserv)
 {
     const std::vector<ttarget> t = targets();
-    return runmulti([&](tmultirun &run) { return run.runselect(t, cols, seltail, grid, rowserv); });
+    const tmultiresult res = runmulti([&](tmultirun &run) { return run.runselect(t, cols, seltail, grid, rowserv); });
+    reportcodes(res);
+    return res;
+}
+
+int Tjform::mylist_anything(const QString &cmd, QStringList &recv, const QString &head)
+{
+    tgrid grid;
+    std::vector<tservref> rowserv;
+    const tmultiresult res = mydomulticmd(tmultireq{QStringLiteral("S"), cmd, {}, {}, {}}, grid, rowserv);
+    applyhead(recv, head);
+    for (int r = 0; r < res.rows; ++r) recv << grid.cell(1, r);
+    return res.rows;
+}
+
+int Tjform::mylist_library(QStringList &recv, const QString &head)
+{
+    return mylist_anything(mylist_library_sql(), recv, head);
+}
+
+int Tjform::mylist_owners(QStringList &recv, const QString &head)
+{
+    return mylist_anything(mylist_owners_sql(), recv, head);
+}
+
+void Tjform::sortgrid(QTableWidget *g, int column, bool textsort)
+{
+    if (!g || column < 0 || column >= g->columnCount()) return;
+    sortcol = column;
+    std::vector<QStringList> rows(size_t(g->rowCount()));
+    for (int r = 0; r < g->rowCount(); ++r)
+        for (int c = 0; c < g->columnCount(); ++c) rows[size_t(r)] << (g->item(r, c) ? g->item(r, c)->text() : QString());
+    sortgridcol(rows, column, sortorder, textsort);
+    for (int r = 0; r < g->rowCount(); ++r)
+        for (int c = 0; c < g->columnCount(); ++c) {
+            if (!g->item(r, c)) g->setItem(r, c, new QTableWidgetItem);
+            g->item(r, c)->setText(rows[size_t(r)].value(c));
+        }
+    sortorder = !sortorder;
+}
+
+void Tjform::adjustgrid(QTableWidget *g, QHeaderView *header)
+{
+    logline(QStringLiteral("Window ") + name + QStringLiteral(" adjustgrid"));
+    if (!g) return;
+    if (header)
+        for (int c = 0; c < g->columnCount() && c < header->count(); ++c)
+            g->setColumnWidth(c, header->sectionSize(c) - (c == 0 ? 3 : 1));
+    if (sortcol != -1) sortgrid(g, sortcol, true);
 }
 
 int Tjform::mysingleselect(std::span<const tselcoldesc> cols, const QString &seltail, tgrid &grid)

@@ -6,6 +6,7 @@
 #include "core/globmod.h"
 #include "core/multiserver.h"
 #include "core/request.h"
+#include "core/servview.h"
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
@@ -17,7 +18,9 @@
 #include <span>
 #include <vector>
 
+class QHeaderView;
 class QMenu;
+class QTableWidget;
 class QStatusBar;
 class QVBoxLayout;
 class Theadgrid_f;
@@ -26,41 +29,14 @@ class Twaitframe_f;
 class tsocketthread;
 
 inline const QString allserverstext = QStringLiteral("All servers");
-inline constexpr int servviewsize = colslots * servslots;  // 651 bytes in a .svi file
-inline constexpr int windowrecsize = 760;
-
-// ---- server views ---------------------------------------------------------
-
-// The selection last made in the server selection dialog (process-wide).
-tservview &curview();
-QString servviewpath(const QString &name);
-// One byte per server, index collector * 31 + server; anything but 651 bytes
-// is refused with a reason.
-std::optional<tservview> decodeservview(QByteArrayView bytes, QString *why = nullptr);
-QByteArray encodeservview(const tservview &v);
-std::optional<tservview> readservview(const QString &name, QString *why = nullptr);
-bool writeservview(const QString &name, const tservview &v);
-
-// ---- the window record of window configurations -----------------------------
-
-struct twindowrec
-{
-    int32_t left = 0, top = 0, width = 0, height = 0;
-    int32_t tag = 0;
-    int32_t col = 0;       // -2 in multi-server mode
-    QString content;       // server name, or mycontent in multi-server mode
-    tservview view{};
-};
-QByteArray encodewindowrec(const twindowrec &r);
-std::optional<twindowrec> decodewindowrec(QByteArrayView bytes, QString *why = nullptr);
-
 // ---- what the window needs of parts that land elsewhere ---------------------
 
 class Tjform;
 struct twindowhooks
 {
-    // The navigator's startwindow: opens window tag on a target.
-    std::function<Tjform *(int tag, const QString &serv, int col)> startwindow;
+    // The navigator's startwindow: opens window tag on a target, initsel
+    // handed to the window before its first build.
+    std::function<Tjform *(int tag, const QString &serv, int col, const QString &initsel)> startwindow;
     // The server selection dialog: false when cancelled.
     std::function<bool(Tjform *w, int minlevel, bool crosscap, QString &serv, int &col)> chooseserver;
     // The main window's status cycle is running.
@@ -83,9 +59,10 @@ struct tactiverefs
 };
 tactiverefs &active();
 
-// The transport multi-server and parallel requests use in production:
-// testcmd with "BYPASSRC" (no dialogs off the user-interface thread), its
-// wait given up when the batch is cancelled.
+// The transport multi-server and parallel requests use in production: the
+// request with its return code left to the window (no dialogs off the
+// user-interface thread) and p4 unchanged, its wait given up when the batch
+// is cancelled.
 ttransport requesttransport();
 // A table of every collector slot and its servers, as the server choice needs.
 tmultitable currentmultitable();
@@ -152,6 +129,17 @@ public:
                                std::vector<tservref> &rowserv);
     int mysingleselect(std::span<const tselcoldesc> cols, const QString &seltail, tgrid &grid);
     int mydoparcmd(const tmultireq &req, tgrid &recv);
+    // Lookup lists over the servers the window shows: the first column after
+    // the server of every merged row, with the head rule of the lookup lists.
+    int mylist_anything(const QString &cmd, QStringList &recv, const QString &head);
+    int mylist_library(QStringList &recv, const QString &head);
+    int mylist_owners(QStringList &recv, const QString &head);
+
+    // ---- plain grids (a string grid with a header control, no frame) ----
+    // Sorts the rows by column in the direction sortorder, then turns sortorder round.
+    void sortgrid(QTableWidget *grid, int column, bool textsort);
+    // Column widths from the header's sections; sorts again by sortcol.
+    void adjustgrid(QTableWidget *grid, QHeaderView *header);
     bool waitformydoparcmd();
     void settransport(ttransport t) { transport_ = std::move(t); }
     // The servers that did not answer the last multi-server request.
@@ -201,6 +189,8 @@ protected:
 private:
     void listentry();
     tmultiresult runmulti(const std::function<tmultiresult(tmultirun &)> &go);
+    // The message boxes of the codes the batch kept back, each code once.
+    void reportcodes(const tmultiresult &res);
     QRect normalbounds_;
     ttransport transport_;
     tmultiresult lastmulti_;

@@ -1,4 +1,6 @@
 #include "jtform.h"
+#include <QtEndian>
+#include <QTableWidget>
 #include "exportsetup.h"
 #include "core/debuglog.h"
 #include "core/lookuplists.h"
@@ -87,6 +89,7 @@ void Tjtform::initcols()
             head = hg->header;
         }
     }
+    applyplaincols();
     if (pop1 && pop1->objectName().toUpper() == u"POP1") {
         pop1->addSeparator();
         pop1->addAction(QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P), this, [this] { PrintClick(); });
@@ -106,6 +109,23 @@ void Tjtform::initcols()
             pop1->popup(myhg->localgrid->viewport()->mapToGlobal(p));
         });
     }
+}
+
+void Tjtform::applyplaincols()
+{
+    auto *header = qobject_cast<QHeaderView *>(head);
+    auto *table = qobject_cast<QTableWidget *>(grid);
+    if (myhg || !header || !table || !registry().isopen()) return;
+    // read, never written: the layout of such windows is their own
+    const auto b = registry().readbinary(QString::number(tag) + QStringLiteral("_cols"));
+    if (!b) return;
+    if (b->size() != qsizetype(sizeof(cols))) {
+        logline(QStringLiteral("column widths %1_cols ignored: %2 bytes").arg(tag).arg(b->size()));
+        return;
+    }
+    for (size_t i = 0; i < cols.size(); ++i) cols[i] = qFromLittleEndian<int16_t>(b->constData() + 2 * i);
+    for (int c = 0; c < table->columnCount() && c < header->count() && c < int(cols.size()); ++c)
+        if (cols[size_t(c)] > 10) header->resizeSection(c, cols[size_t(c)]);
 }
 
 void Tjtform::savecols()

@@ -40,6 +40,8 @@ public:
     // their layouts and adds the export item to pop1. Call once the design
     // (frames, popup) is in place.
     void initcols();
+    // A plain grid's widths from "<tag>_cols", read only.
+    void applyplaincols();
     // Adds a header grid frame to the window's body (it is found by initcols).
     Theadgrid_f *addheadgrid();
     // The window's own popup with the three shared items at its end.

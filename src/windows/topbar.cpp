@@ -124,7 +124,7 @@ void Ttopbar_f::wincomboChange(int index)
     if (index <= 0) return;
     const int t = wincombo->itemData(index).toInt();
     wincombo->setCurrentIndex(0);
-    if (windowhooks().startwindow) windowhooks().startwindow(t, owner_->mytserv(), owner_->mytcol());
+    if (windowhooks().startwindow) windowhooks().startwindow(t, owner_->mytserv(), owner_->mytcol(), QString());
 }
 
 void Ttopbar_f::newwinbutClick()
@@ -132,7 +132,7 @@ void Ttopbar_f::newwinbutClick()
     owner_->savebounds(nullptr, 15);
     if (!windowhooks().startwindow) return;
     const int col = owner_->crossmode ? -2 : owner_->pmytcol;
-    windowhooks().startwindow(owner_->tag, owner_->crossmode ? owner_->mycontent : owner_->pmytserv, col);
+    windowhooks().startwindow(owner_->tag, owner_->crossmode ? owner_->mycontent : owner_->pmytserv, col, QString());
 }
 
 void Ttopbar_f::serverbutClick()

@@ -12,7 +12,7 @@
 #include "main/navigator.h"
 #include "main/statusimages.h"
 #include "main/statuslogic.h"
-#include "main/windowcatalogue.h"
+#include "defs/windowcatalogue.h"
 #include "windows/jform.h"
 #include <QAction>
 #include <QComboBox>

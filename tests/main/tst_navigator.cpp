@@ -2,7 +2,7 @@
 #include "core/servers.h"
 #include "main/navigator.h"
 #include "main/startwindow.h"
-#include "main/windowcatalogue.h"
+#include "defs/windowcatalogue.h"
 #include "windows/jform.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +16,14 @@ struct trecorder : tprompter
     QStringList shown;
     void msgbox(const QString &text, const QString &caption) override { shown << caption + u'|' + text; }
     bool question(const QString &, const QString &) override { return false; }
+    QString pick;   // the answer of a list choice; empty: cancelled
+    QStringList offered;
+    std::optional<QString> asklist(const QString &, const QStringList &items) override
+    {
+        offered = items;
+        if (pick.isEmpty()) return std::nullopt;
+        return pick;
+    }
 };
 }
 
@@ -31,6 +39,11 @@ private slots:
     void refusals_data();
     void refusals();
     void fiftyfirstwindow();
+    void menuwithshiftchoosesserver_data();
+    void menuwithshiftchoosesserver();
+    void initialselectionbeforebuild();
+    void multiserverversionofselection_data();
+    void multiserverversionofselection();
     void windowlist();
     void widthbuttons();
     void screenshot();
@@ -39,6 +52,7 @@ private:
     QTemporaryDir home;
     trecorder rec;
     std::vector<std::pair<int, QString>> opened;  // id, server
+    QStringList initsels;                           // handed to the opener, in order
     std::vector<QPointer<Tjform>> windows;
 };
 
@@ -49,8 +63,9 @@ void tst_navigator::initTestCase()
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     setprompter(&rec);
     // Sessions running stands in as a bare window that takes the first free slot.
-    replacewindowopener(9, [this](int id, bool cross, const QString &serv, int col) -> Tjform * {
+    replacewindowopener(9, [this](int id, bool cross, const QString &serv, int col, const QString &initsel) -> Tjform * {
         opened.emplace_back(id, serv);
+        initsels << initsel;
         auto *w = new Tjform(id, QStringLiteral("Sessions running"), QStringLiteral("sessions"), cross);
         for (int i = 0; i < openwinslots; ++i)
             if (!glob().openwins[size_t(i)].used) {
@@ -84,7 +99,65 @@ void tst_navigator::init()
     refreshservlist();
     selectserv(0);
     rec.shown.clear();
+    rec.pick.clear();
     opened.clear();
+    initsels.clear();
+}
+
+void tst_navigator::menuwithshiftchoosesserver_data()
+{
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<QString>("pick");
+    QTest::addColumn<QString>("server");   // opened on; empty: nothing opened
+    QTest::newRow("plain click, current server") << int(Qt::NoModifier) << "" << "ALPHA";
+    QTest::newRow("shift, chosen server") << int(Qt::ShiftModifier) << "BRAVO" << "BRAVO";
+    QTest::newRow("ctrl, chosen server") << int(Qt::ControlModifier) << "MAINFRAME" << "MAINFRAME";
+    QTest::newRow("shift, cancelled") << int(Qt::ShiftModifier) << "" << "";
+}
+
+void tst_navigator::menuwithshiftchoosesserver()
+{
+    QFETCH(int, mods);
+    QFETCH(QString, pick);
+    QFETCH(QString, server);
+    installstartwindow();
+    rec.pick = pick;
+    openfrommenu(9, Qt::KeyboardModifiers(mods));
+    if (server.isEmpty()) {
+        QVERIFY(opened.empty());
+        return;
+    }
+    QCOMPARE(int(opened.size()), 1);
+    QCOMPARE(opened[0].second, server);
+    // a window that can show several servers is offered all of them too
+    if (mods != Qt::NoModifier) QVERIFY(rec.offered.contains(allserverstext));
+}
+
+void tst_navigator::initialselectionbeforebuild()
+{
+    QVERIFY(startwindow(9, QStringLiteral("ALPHA"), QStringLiteral("NODE7")) > 0);
+    QCOMPARE(initsels, QStringList{QStringLiteral("NODE7")});
+}
+
+void tst_navigator::multiserverversionofselection_data()
+{
+    QTest::addColumn<QList<int>>("chosen");   // server indexes in curview
+    QTest::addColumn<QString>("shown");
+    // "Exports" needs 5.5.0; BRAVO is 5.3.0
+    QTest::newRow("selection above the need") << QList<int>{0, 2} << "Information|This function has not been implemented";
+    QTest::newRow("selection below the need") << QList<int>{1}
+                                              << "Info|You need at least version 5.5.0 of ISP for this function to work";
+}
+
+void tst_navigator::multiserverversionofselection()
+{
+    QFETCH(QList<int>, chosen);
+    QFETCH(QString, shown);
+    for (int i = 0; i < 3; ++i) logon().tables[0][size_t(i)].genbol[genbolcross] = true;
+    curview() = tservview{};
+    for (int i : chosen) curview()[0][size_t(i)] = true;
+    QCOMPARE(startwindow(8, QStringLiteral("2 server(s)"), QString(), -3), -1);
+    QCOMPARE(rec.shown, QStringList{shown});
 }
 
 void tst_navigator::cleanup()

@@ -1,5 +1,5 @@
 #include "main/startwindow.h"
-#include "main/windowcatalogue.h"
+#include "defs/windowcatalogue.h"
 #include <QtTest>
 
 Q_DECLARE_METATYPE(tstartdecision::outcome)

@@ -324,7 +324,7 @@ private slots:
                              {rec(9, -2, allserverstext), rec(16, 0, QStringLiteral("NOSUCH")), rec(75, 0, QStringLiteral("X")),
                               rec(16, -2, QStringLiteral("2 server(s)"))}));
         QStringList opened;
-        const twindowopener standin = [&opened](int id, bool, const QString &serv, int col) -> Tjform * {
+        const twindowopener standin = [&opened](int id, bool, const QString &serv, int col, const QString &) -> Tjform * {
             opened << QStringLiteral("%1 %2 %3").arg(id).arg(serv).arg(col);
             return nullptr;
         };

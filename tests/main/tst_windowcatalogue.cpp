@@ -1,5 +1,6 @@
-#include "main/menutable.h"
-#include "main/windowcatalogue.h"
+#include "defs/menutable.h"
+#include "defs/windowcatalogue.h"
+#include "main/startwindow.h"
 #include <QtTest>
 #include <set>
 

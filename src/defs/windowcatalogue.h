@@ -1,7 +1,8 @@
 #pragma once
 // The window catalogue: every window id with its class, caption, related-window
 // group and the rules startwindow applies; and the fast path of administrative
-// commands. The data lives in formdescriptors.cpp and fastpath.cpp.
+// commands. The data lives in formdescriptors.cpp and fastpath.cpp; which
+// ids have a window in this build is startwindow's business (src/main).
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -44,11 +45,6 @@ inline constexpr int lastmonitorid = 149;
 // consoles 120 to 149 share one row.
 const tformdescriptor *formdescriptor(int id);
 const std::vector<tformdescriptor> &formdescriptors();
-
-// Ids whose window class exists in this build; every other id of the
-// catalogue answers "This function has not been implemented".
-bool windowbuilt(int id);
-const std::vector<int> &builtwindows();
 
 // The related windows of id's group: (text, id).
 std::vector<std::pair<QString, int>> relatedwindows(int id);

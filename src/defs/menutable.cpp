@@ -44,19 +44,30 @@ bool leftout(const QString &menu, const tmenurow &r)
     return false;
 }
 
+// The navigator's own wording where it differs from the menu's.
+struct tnavcaption
+{
+    int id;
+    const char *caption;
+};
+// clang-format off
+constexpr tnavcaption navcaptions[] = {
+    {51,   "DB and log status"},
+    {34,   "DRM volumes"},
+    {39,   "Virtual filespace mapping"},
+    {218,  "Client code deployment (8.1.3 and up)"},
+    {188,  "Client code deployment (below 8.1.3)"},
+    {95,   "Backupset overview (List)"},
+    {115,  "Backupset overview (Yearly)"},
+    {1004, "Move DRM media"},
+};
+// clang-format on
+
 QString navcaption(const tmenurow &r)
 {
-    switch (r.id) {
-    case 51: return QStringLiteral("DB and log status");
-    case 34: return QStringLiteral("DRM volumes");
-    case 39: return QStringLiteral("Virtual filespace mapping");
-    case 218: return QStringLiteral("Client code deployment (8.1.3 and up)");
-    case 188: return QStringLiteral("Client code deployment (below 8.1.3)");
-    case 95: return QStringLiteral("Backupset overview (List)");
-    case 115: return QStringLiteral("Backupset overview (Yearly)");
-    case 1004: return QStringLiteral("Move DRM media");
-    default: return QString::fromUtf8(r.caption);
-    }
+    for (const tnavcaption &n : navcaptions)
+        if (n.id == r.id) return QString::fromUtf8(n.caption);
+    return QString::fromUtf8(r.caption);
 }
 }
 

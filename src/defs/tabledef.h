@@ -1,0 +1,112 @@
+#pragma once
+// A plain table window as constant data: one request with its version
+// variants, the columns with their codes, the actions in their four forms,
+// the filters, and the named steps that reshape the rows. Caption, class,
+// cross flag and related-window group come from the window catalogue by tag.
+// No widget or thread header may come in here.
+#include <QString>
+#include <QStringList>
+#include <span>
+#include <vector>
+
+class tgrid;
+struct tservref;
+
+// A request text for servers of at least minvers (the highest that fits wins).
+struct treqvariant
+{
+    int minvers = 0;
+    const char *text = "";
+};
+
+struct tcoldef
+{
+    const char *title = "";
+    int code = 1;           // column code as the catalogue writes it (not negated)
+    bool textsort = true;   // false: sorts by value
+    int width = 80;
+};
+
+enum class tactionform {
+    row,       // the template once per selected row, on the row's server
+    window,    // one command to the window's server, maybe confirmed first
+    prompted,  // a text is asked for, then composed into the command
+    opens,     // opens another window for the selected row
+};
+
+struct tactiondef
+{
+    tactionform form = tactionform::window;
+    const char *caption = "";
+    const char *command = "";     // template ("can ses %s") or command
+    int keycol = 1;               // row, prompted (-1: no row value) and opens actions
+    int col2 = -1;                // a second row value
+    const char *confirm = "";     // Yes/No question titled "Attention" first
+    const char *success = "";     // shown after a successful answer
+    bool successonbar = false;    // on the top bar instead of a box
+    const char *prompt = "";      // prompted actions: what is asked
+    int opentag = 0;              // opens actions
+    bool rebuild = false;         // build again once the command is answered
+    int minvers = 0;              // help-context number: 0 every version, below 100 read tenfold
+};
+
+// One choice of a filter drop-down: its clause replaces the next "%f" of the
+// request text ("" = all).
+struct tfilteritem
+{
+    const char *shown = "";
+    const char *clause = "";
+};
+
+struct tfilterdef
+{
+    const char *label = "";
+    std::span<const tfilteritem> items;
+};
+
+// The shared steps a window may apply to the merged rows (column 0 the
+// server), in the order listed.
+enum class tstepkind {
+    joinlines,   // rows whose col does not begin with a digit continue the row above
+    formatcell,  // col is rendered with display format arg
+};
+
+struct tstep
+{
+    tstepkind kind;
+    int col = 1;
+    int arg = 0;
+};
+
+struct ttabledef
+{
+    int tag = 0;
+    char kind = 'S';   // request kind
+    const char *text = "";
+    std::span<const treqvariant> variants;
+    std::span<const tcoldef> columns;
+    const char *noun = "";   // status line: count + noun
+    std::span<const tactiondef> actions;
+    std::span<const tfilterdef> filters;
+    std::span<const tstep> steps;
+};
+
+// Every definition, in tag order; checked once when first asked for (debug
+// builds stop on a fault).
+std::span<const ttabledef *const> tabledefs();
+const ttabledef *tabledef(int tag);
+
+// What is wrong with defs, one line per fault: tags unique and in the window
+// catalogue, key columns inside the columns, templates that fill, filter
+// markers that match the filters.
+QStringList checktabledefs(std::span<const ttabledef *const> defs);
+
+// The request text of def for a server of version vers, with filter item
+// chosen[i] (missing: the first) in place of the i-th "%f".
+QString requesttext(const ttabledef &def, int vers, std::span<const int> chosen = {});
+
+// Applies def's steps to the merged rows.
+void applysteps(std::span<const tstep> steps, tgrid &grid, std::vector<tservref> &rowserv);
+// Rows whose key column does not begin with a digit continue the previous
+// row: their text, trimmed, is added with one blank to its last column.
+void joincontinuations(tgrid &grid, std::vector<tservref> &rowserv, int keycol);

@@ -1,0 +1,174 @@
+#include "tabledef.h"
+#include "core/format.h"
+#include "core/grid.h"
+#include "core/quoting.h"
+#include "core/selcols.h"
+#include "core/servref.h"
+#include "windowcatalogue.h"
+#include <QSet>
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+
+// Every file of tables/ defines tbl_<its name>; the build lists them here.
+#include "tablelist.inc"
+
+namespace {
+int markers(const char *text) { return int(QString::fromUtf8(text).count(QStringLiteral("%f"))); }
+
+// A template's "%s" markers, "%%" not counted.
+int valuecount(const QString &tmpl)
+{
+    int n = 0;
+    for (qsizetype i = 0; i + 1 < tmpl.size(); ++i) {
+        if (tmpl.at(i) != u'%') continue;
+        if (tmpl.at(i + 1) == u's') ++n;
+        ++i;
+    }
+    return n;
+}
+
+void checkaction(const ttabledef &d, const tactiondef &a, QStringList &out)
+{
+    const int ncols = int(d.columns.size());
+    const QString where = QStringLiteral("window %1, action \"%2\": ").arg(d.tag).arg(QString::fromUtf8(a.caption));
+    const bool usesrow = a.form == tactionform::row || a.form == tactionform::opens
+                         || (a.form == tactionform::prompted && a.keycol >= 0);
+    if (usesrow && (a.keycol < 0 || a.keycol >= ncols))
+        out << where + QStringLiteral("key column %1 outside the %2 columns").arg(a.keycol).arg(ncols);
+    if (a.col2 >= ncols) out << where + QStringLiteral("second column %1 outside the %2 columns").arg(a.col2).arg(ncols);
+    const QString cmd = QString::fromUtf8(a.command);
+    const QString sample = QStringLiteral("X1");
+    switch (a.form) {
+    case tactionform::row:
+    case tactionform::prompted: {
+        // a row fills one or two markers; a prompted text fills the last one
+        const int want = a.form == tactionform::row ? (a.col2 >= 0 ? 2 : 1) : (a.keycol >= 0 ? 2 : 1);
+        if (valuecount(cmd) != want) out << where + QStringLiteral("the template takes %1 values, it is given %2").arg(valuecount(cmd)).arg(want);
+        else if (!filltemplate(cmd, sample, &sample)) out << where + QStringLiteral("the template does not fill");
+        break;
+    }
+    case tactionform::window:
+        if (cmd.isEmpty()) out << where + QStringLiteral("no command");
+        else if (valuecount(cmd) != 0) out << where + QStringLiteral("a window command takes no values");
+        break;
+    case tactionform::opens:
+        if (!formdescriptor(a.opentag)) out << where + QStringLiteral("opens %1, which the catalogue does not know").arg(a.opentag);
+        break;
+    }
+}
+}  // namespace
+
+QStringList checktabledefs(std::span<const ttabledef *const> defs)
+{
+    QStringList out;
+    QSet<int> seen;
+    for (const ttabledef *d : defs) {
+        const QString where = QStringLiteral("window %1: ").arg(d->tag);
+        if (seen.contains(d->tag)) out << where + QStringLiteral("defined twice");
+        seen.insert(d->tag);
+        if (!formdescriptor(d->tag)) out << where + QStringLiteral("not in the window catalogue");
+        if (d->columns.empty()) out << where + QStringLiteral("no columns");
+        const int nf = int(d->filters.size());
+        if (markers(d->text) != nf) out << where + QStringLiteral("%1 filter markers for %2 filters").arg(markers(d->text)).arg(nf);
+        for (const treqvariant &v : d->variants)
+            if (markers(v.text) != nf)
+                out << where + QStringLiteral("variant %1 has %2 filter markers for %3 filters").arg(v.minvers).arg(markers(v.text)).arg(nf);
+        for (const tfilterdef &f : d->filters)
+            if (f.items.empty()) out << where + QStringLiteral("filter \"%1\" has no items").arg(QString::fromUtf8(f.label));
+        for (const tactiondef &a : d->actions) checkaction(*d, a, out);
+        for (const tstep &s : d->steps)
+            if (s.col < 0 || s.col >= int(d->columns.size()))
+                out << where + QStringLiteral("a step works on column %1 outside the columns").arg(s.col);
+    }
+    return out;
+}
+
+std::span<const ttabledef *const> tabledefs()
+{
+    static const std::vector<const ttabledef *> sorted = [] {
+        std::vector<const ttabledef *> v(std::begin(alltables), std::end(alltables));
+        std::sort(v.begin(), v.end(), [](const ttabledef *a, const ttabledef *b) { return a->tag < b->tag; });
+#ifndef QT_NO_DEBUG
+        if (const QStringList faults = checktabledefs(v); !faults.isEmpty()) {
+            std::fprintf(stderr, "table definitions:\n%s\n", qPrintable(faults.join(u'\n')));
+            std::abort();
+        }
+#endif
+        return v;
+    }();
+    return sorted;
+}
+
+const ttabledef *tabledef(int tag)
+{
+    const auto defs = tabledefs();
+    auto it = std::lower_bound(defs.begin(), defs.end(), tag, [](const ttabledef *d, int t) { return d->tag < t; });
+    return it != defs.end() && (*it)->tag == tag ? *it : nullptr;
+}
+
+QString requesttext(const ttabledef &def, int vers, std::span<const int> chosen)
+{
+    QString text = QString::fromUtf8(def.text);
+    int best = -1;
+    for (const treqvariant &v : def.variants)
+        if (checkvers(v.minvers, vers) && normvers(v.minvers) > best) {
+            best = normvers(v.minvers);
+            text = QString::fromUtf8(v.text);
+        }
+    for (size_t i = 0; i < def.filters.size(); ++i) {
+        const int at = int(text.indexOf(QStringLiteral("%f")));
+        if (at < 0) break;
+        const auto &items = def.filters[i].items;
+        const int sel = i < chosen.size() ? std::max(chosen[i], 0) : 0;
+        text.replace(at, 2, size_t(sel) < items.size() ? QString::fromUtf8(items[size_t(sel)].clause) : QString());
+    }
+    return text;
+}
+
+void applysteps(std::span<const tstep> steps, tgrid &grid, std::vector<tservref> &rowserv)
+{
+    for (const tstep &s : steps) {
+        switch (s.kind) {
+        case tstepkind::joinlines:
+            joincontinuations(grid, rowserv, s.col);
+            break;
+        case tstepkind::formatcell:
+            for (int r = 0; r < grid.rows(); ++r)
+                if (const QString t = grid.cell(s.col, r); !t.isEmpty()) grid.setcell(s.col, r, fmtcell(s.arg, t));
+            break;
+        }
+    }
+}
+
+void joincontinuations(tgrid &grid, std::vector<tservref> &rowserv, int keycol)
+{
+    const int n = grid.rows();
+    if (n == 0) return;
+    const int ncols = grid.cols();
+    tgrid out;
+    std::vector<tservref> refs;
+    std::vector<QStringList> rows;
+    for (int r = 0; r < n; ++r) {
+        const QString key = grid.cell(keycol, r).trimmed();
+        const bool cont = !rows.empty() && (key.isEmpty() || !key.at(0).isDigit());
+        if (!cont) {
+            QStringList cells;
+            for (int c = 0; c < ncols; ++c) cells << grid.cell(c, r);
+            rows.push_back(cells);
+            refs.push_back(size_t(r) < rowserv.size() ? rowserv[size_t(r)] : tservref{});
+            continue;
+        }
+        // the text of a continuation row wherever the answer put it
+        QStringList parts;
+        for (int c = keycol; c < ncols; ++c)
+            if (const QString t = grid.cell(c, r).trimmed(); !t.isEmpty()) parts << t;
+        if (parts.isEmpty()) continue;
+        QString &last = rows.back()[ncols - 1];
+        last = last.isEmpty() ? parts.join(u' ') : last + u' ' + parts.join(u' ');
+    }
+    for (const QStringList &cells : rows) out.appendrow(cells);
+    out.setcols(ncols);
+    grid = std::move(out);
+    rowserv = std::move(refs);
+}

@@ -1,0 +1,164 @@
+// Every table definition: the registration checks (on the real list and on
+// small faulty fixtures), and every request variant and filter clause sent to
+// every demonstration server.
+#include "common/democollector.h"
+#include "core/prompts.h"
+#include "core/request.h"
+#include "core/selcols.h"
+#include "core/servers.h"
+#include "defs/tabledef.h"
+#include "defs/windowcatalogue.h"
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+constexpr tcoldef threecols[] = {{"Server"}, {"ID"}, {"Name"}};
+constexpr tfilteritem states[] = {{"All", ""}, {"Running", " where state='Run'"}};
+constexpr tfilterdef onefilter[] = {{"State", states}};
+constexpr treqvariant variantwithoutmarker[] = {{710, "select a from t"}};
+constexpr tactiondef keyoutside[] = {{.form = tactionform::row, .caption = "Cancel", .command = "can ses %s", .keycol = 3}};
+constexpr tactiondef twovalues[] = {{.form = tactionform::row, .caption = "Move", .command = "move %s %s"}};
+constexpr tactiondef rowwithoutmarker[] = {{.form = tactionform::row, .caption = "Cancel", .command = "can ses"}};
+constexpr tactiondef windowwithmarker[] = {{.caption = "Disable", .command = "disable %s"}};
+constexpr tactiondef opensunknown[] = {{.form = tactionform::opens, .caption = "Open", .opentag = 999}};
+constexpr tactiondef promptednorow[] = {{.form = tactionform::prompted, .caption = "Ask", .command = "q node %s", .keycol = -1}};
+constexpr tstep stepoutside[] = {{tstepkind::joinlines, 5}};
+
+constexpr ttabledef good{.tag = 9, .text = "select a from t", .columns = threecols};
+constexpr ttabledef twin{.tag = 9, .text = "select b from t", .columns = threecols};
+constexpr ttabledef uncatalogued{.tag = 999, .text = "select a from t", .columns = threecols};
+constexpr ttabledef nocolumns{.tag = 16, .text = "select a from t"};
+constexpr ttabledef markermissing{.tag = 16, .text = "select a from t", .columns = threecols, .filters = onefilter};
+constexpr ttabledef variantmarker{.tag = 16, .text = "select a from t%f", .variants = variantwithoutmarker, .columns = threecols, .filters = onefilter};
+constexpr ttabledef badkey{.tag = 16, .text = "select a from t", .columns = threecols, .actions = keyoutside};
+constexpr ttabledef badfill{.tag = 16, .text = "select a from t", .columns = threecols, .actions = twovalues};
+constexpr ttabledef nomarker{.tag = 16, .text = "select a from t", .columns = threecols, .actions = rowwithoutmarker};
+constexpr ttabledef windowmarker{.tag = 16, .text = "select a from t", .columns = threecols, .actions = windowwithmarker};
+constexpr ttabledef badopen{.tag = 16, .text = "select a from t", .columns = threecols, .actions = opensunknown};
+constexpr ttabledef prompted{.tag = 16, .text = "select a from t", .columns = threecols, .actions = promptednorow};
+constexpr ttabledef badstep{.tag = 16, .text = "select a from t", .columns = threecols, .steps = stepoutside};
+
+class silentprompter : public tprompter
+{
+public:
+    void msgbox(const QString &, const QString &) override {}
+    bool question(const QString &, const QString &) override { return false; }
+};
+}  // namespace
+
+class tst_tabledefs : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir home;
+    tdemocollector collector;
+    silentprompter quiet;
+    QStringList servers;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(home.isValid());
+        setprompter(&quiet);
+        QString why;
+        QVERIFY2(collector.start(&why), qPrintable(why));
+        servers = collector.viewerlogon(home.path());
+        QVERIFY(servers.size() >= 3);
+    }
+    void cleanupTestCase() { setprompter(nullptr); }
+
+    void everydefinitionpassesthechecks()
+    {
+        QCOMPARE(checktabledefs(tabledefs()), QStringList());
+        QVERIFY(tabledef(9) && tabledef(16));
+        for (const ttabledef *d : tabledefs()) QVERIFY(formdescriptor(d->tag));
+    }
+
+    void checksfindfaults_data()
+    {
+        QTest::addColumn<QList<const ttabledef *>>("defs");
+        QTest::addColumn<QString>("fault");  // "" none
+        QTest::newRow("sound") << QList<const ttabledef *>{&good} << "";
+        QTest::newRow("prompted text alone") << QList<const ttabledef *>{&prompted} << "";
+        QTest::newRow("tag twice") << QList<const ttabledef *>{&good, &twin} << "window 9: defined twice";
+        QTest::newRow("tag not catalogued") << QList<const ttabledef *>{&uncatalogued} << "window 999: not in the window catalogue";
+        QTest::newRow("no columns") << QList<const ttabledef *>{&nocolumns} << "window 16: no columns";
+        QTest::newRow("filter without marker") << QList<const ttabledef *>{&markermissing} << "window 16: 0 filter markers for 1 filters";
+        QTest::newRow("variant without marker")
+            << QList<const ttabledef *>{&variantmarker} << "window 16: variant 710 has 0 filter markers for 1 filters";
+        QTest::newRow("key column outside")
+            << QList<const ttabledef *>{&badkey} << "window 16, action \"Cancel\": key column 3 outside the 3 columns";
+        QTest::newRow("two markers, one value")
+            << QList<const ttabledef *>{&badfill} << "window 16, action \"Move\": the template takes 2 values, it is given 1";
+        QTest::newRow("row template without marker")
+            << QList<const ttabledef *>{&nomarker} << "window 16, action \"Cancel\": the template takes 0 values, it is given 1";
+        QTest::newRow("window command with marker")
+            << QList<const ttabledef *>{&windowmarker} << "window 16, action \"Disable\": a window command takes no values";
+        QTest::newRow("opens an unknown window")
+            << QList<const ttabledef *>{&badopen} << "window 16, action \"Open\": opens 999, which the catalogue does not know";
+        QTest::newRow("step outside") << QList<const ttabledef *>{&badstep} << "window 16: a step works on column 5 outside the columns";
+    }
+    void checksfindfaults()
+    {
+        QFETCH(QList<const ttabledef *>, defs);
+        QFETCH(QString, fault);
+        const std::vector<const ttabledef *> v(defs.begin(), defs.end());
+        QCOMPARE(checktabledefs(v), fault.isEmpty() ? QStringList() : QStringList{fault});
+    }
+
+    // id x server x variant x filter item: each text as a server of that
+    // version would get it, sent to every demonstration server.
+    void requestsanswer_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<char>("kind");
+        QTest::addColumn<QString>("text");
+        for (const ttabledef *d : tabledefs()) {
+            std::vector<int> versions{0};
+            for (const treqvariant &v : d->variants) versions.push_back(normvers(v.minvers));
+            const size_t items = d->filters.empty() ? 1 : d->filters[0].items.size();
+            for (int vers : versions)
+                for (size_t item = 0; item < items; ++item) {
+                    // each filter at its item-th choice (or its last)
+                    std::vector<int> chosen;
+                    for (const tfilterdef &f : d->filters) chosen.push_back(int(std::min(item, f.items.size() - 1)));
+                    const QString text = requesttext(*d, vers, chosen);
+                    for (const QString &s : servers)
+                        QTest::addRow("%d v%d f%d %s", d->tag, vers, int(item), qPrintable(s)) << s << d->kind << text;
+                }
+        }
+    }
+    void requestsanswer()
+    {
+        QFETCH(QString, server);
+        QFETCH(char, kind);
+        QFETCH(QString, text);
+        tgrid g;
+        int rc = 0;
+        testcmd(QString(QLatin1Char(kind)), text, QString(), QString(), bypassrc, server, g, 0, rc, nullptr, 10);
+        QVERIFY2(rc == 0 || rc == 11, qPrintable(QStringLiteral("rc %1: %2").arg(rc).arg(g.cell(0, 0))));
+    }
+
+    void requesttextpicksvariantandfilter_data()
+    {
+        QTest::addColumn<int>("vers");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("older server, all") << 635 << 0 << "select b from t";
+        QTest::newRow("older server, running") << 635 << 1 << "select b from t where state='Run'";
+        QTest::newRow("newer server, running") << 717 << 1 << "select a from t where state='Run'";
+    }
+    void requesttextpicksvariantandfilter()
+    {
+        static constexpr treqvariant variants[] = {{710, "select a from t%f"}};
+        static constexpr ttabledef d{.tag = 16, .text = "select b from t%f", .variants = variants, .columns = threecols,
+                                     .filters = onefilter};
+        QFETCH(int, vers);
+        QFETCH(int, filter);
+        QFETCH(QString, text);
+        const int chosen[] = {filter};
+        QCOMPARE(requesttext(d, vers, chosen), text);
+    }
+};
+
+QTEST_MAIN(tst_tabledefs)
+#include "tst_tabledefs.moc"
