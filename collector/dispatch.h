@@ -19,10 +19,12 @@ inline constexpr int32_t badversion = 9994;
 inline constexpr int32_t unknownserver = 9995;
 inline constexpr int32_t noconnection = 9999;
 inline constexpr int32_t badrequest = 9980;    // malformed header or body
-inline constexpr int32_t notloggedon = 9981;   // a change from a peer without a recent logon
+inline constexpr int32_t notloggedon = 9981;   // an upload from a peer without a recent system logon
 inline constexpr int32_t unknownkind = 9982;   // kind or sub-kind not served
 inline constexpr int32_t refused = 9983;       // a value that is not acceptable
 inline constexpr int32_t failed = 9984;        // the collector could not do it
+inline constexpr int32_t noauthority = 9985;   // no system privilege on the server being changed
+inline constexpr int32_t logonwait = 9986;     // too many failed logons from this peer: try again later
 }  // namespace rc
 
 struct treply
@@ -48,7 +50,14 @@ enum class sender {
     open,          // before logon: no credentials
     credentials,   // the request's own credentials are checked
     expiredok,     // same, an expired password is enough (password change)
-    upload,        // no credentials travel: only from a peer with a recent logon
+    upload,        // no credentials travel: only from a peer where an administrator
+                   // with system privilege logged on recently (see tsite)
+};
+
+// What the sender must hold on the server a request changes.
+enum class need {
+    logon,    // valid credentials are enough
+    system,   // system privilege on the server being changed
 };
 
 struct tkind
@@ -56,7 +65,7 @@ struct tkind
     char kind;
     char subkind;   // 0: any parameter 1
     sender who;
-    bool changes;   // changes the collector: only from a peer with a recent logon
+    need priv;
     thandler handler;
 };
 
