@@ -1,5 +1,6 @@
 #include "commands.h"
 #include "simdb.h"
+#include "core/credentials.h"
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -651,78 +652,91 @@ tsimresult dismount(tcommand &c)
     return o.r;
 }
 
-// The command as the activity log keeps it: password operands never appear.
-QString logged(const QStringList &w, const char *verb, const char *object)
+tsimresult disablesessions(tcommand &c) { return sessions(c, false); }
+tsimresult enablesessions(tcommand &c) { return sessions(c, true); }
+
+// Who may issue a command form.
+enum class authority {
+    any,        // every administrator (queries)
+    privilege,  // system, operator or storage privilege
+    ownadmin,   // the form checks it itself: an administrator may change his own password
+};
+
+// One command form: verb and object with their shortest abbreviations (an
+// object of nullptr: the verb takes none), who may issue it and what runs it.
+struct tform
 {
-    QStringList out = w;
-    if ((qstrcmp(verb, "UPDATE") == 0 || qstrcmp(verb, "REGISTER") == 0) && object && qstrcmp(object, "ADMIN") == 0 && out.size() > 3)
-        out[3] = QStringLiteral("?***?");
-    return out.join(' ');
+    tword verb;
+    tword object;
+    authority who;
+    tsimresult (*run)(tcommand &);
+};
+
+// Later commands are more rows; the first row whose verb and object match wins.
+const tform forms[] = {
+    {{"QUERY", 1}, {"STATUS", 4}, authority::any, qstatus},
+    {{"QUERY", 1}, {"SESSION", 3}, authority::any, qsession},
+    {{"QUERY", 1}, {"PROCESS", 4}, authority::any, qprocess},
+    {{"QUERY", 1}, {"MOUNT", 2}, authority::any, qmount},
+    {{"QUERY", 1}, {"REQUEST", 3}, authority::any, qrequest},
+    {{"QUERY", 1}, {"ACTLOG", 3}, authority::any, qactlog},
+    {{"QUERY", 1}, {"EVENT", 2}, authority::any, qevent},
+    {{"CANCEL", 3}, {"SESSION", 3}, authority::privilege, cancelsession},
+    {{"CANCEL", 3}, {"PROCESS", 4}, authority::privilege, cancelprocess},
+    {{"CANCEL", 3}, {"REQUEST", 3}, authority::privilege, cancelrequest},
+    {{"DISABLE", 4}, {"SESSIONS", 3}, authority::privilege, disablesessions},
+    {{"ENABLE", 3}, {"SESSIONS", 3}, authority::privilege, enablesessions},
+    {{"UPDATE", 3}, {"ADMIN", 3}, authority::ownadmin, updateadmin},
+    {{"UPDATE", 3}, {"STGPOOL", 3}, authority::privilege, updatestgpool},
+    {{"UPDATE", 3}, {"DRIVE", 2}, authority::privilege, updatedrive},
+    {{"REPLY", 3}, {nullptr, 0}, authority::privilege, reply},
+    {{"DISMOUNT", 4}, {"VOLUME", 3}, authority::privilege, dismount},
+};
+
+bool isquery(const QString &verb) { return matches(verb, {"QUERY", 1}); }
+
+bool privileged(tsimdb &db, const QString &admin)
+{
+    const auto priv = db.query(QStringLiteral("SELECT system_priv, operator_priv, storage_priv FROM admins WHERE admin_name=?"),
+                               {admin});
+    return !priv.empty()
+           && (priv[0][0].toString() == QLatin1String("YES") || priv[0][1].toString() == QLatin1String("YES")
+               || priv[0][2].toString() == QLatin1String("YES"));
 }
 
 } // namespace
 
 tsimresult runcommand(tcmdenv &env, const QString &cmd, const QString &admin)
 {
-    static const tword verbs[] = {{"QUERY", 1},   {"CANCEL", 3}, {"DISABLE", 4}, {"ENABLE", 3},
-                                  {"UPDATE", 3},  {"REPLY", 3},  {"DISMOUNT", 4}};
-    static const tword queryobjs[] = {{"STATUS", 4}, {"SESSION", 3}, {"PROCESS", 4}, {"MOUNT", 2},
-                                      {"REQUEST", 3}, {"ACTLOG", 3},  {"EVENT", 2}};
-    static const tword cancelobjs[] = {{"SESSION", 3}, {"PROCESS", 4}, {"REQUEST", 3}};
-    static const tword sessionobjs[] = {{"SESSIONS", 3}};
-    static const tword updateobjs[] = {{"ADMIN", 3}, {"STGPOOL", 3}, {"DRIVE", 2}};
-    static const tword dismountobjs[] = {{"VOLUME", 3}};
-
     const QStringList w = words(cmd);
     if (w.isEmpty()) return fail(rcunknown, QStringLiteral("ANR2000E Unknown command - ."));
-    const char *verb = lookup(w[0], verbs);
+    // Every command but a query is in the activity log as it was issued,
+    // without its password operands.
+    if (!isquery(w[0]))
+        env.db.insert(QStringLiteral("ACTLOG"),
+                      {{"DATE_TIME", sqlts(env.now)}, {"MSGNO", 2017}, {"SEVERITY", QStringLiteral("I")},
+                       {"MESSAGE", QStringLiteral("ANR2017I Administrator %1 issued command: %2")
+                                       .arg(admin, maskpasswords(cmd.trimmed(), QStringLiteral("?***?")))},
+                       {"ORIGINATOR", QStringLiteral("SERVER")}, {"SESSID", 0}, {"SERVERNAME", env.server}});
+
+    const tform *form = nullptr;
+    const char *verb = nullptr;
+    for (const tform &f : forms) {
+        if (!matches(w[0], f.verb)) continue;
+        verb = f.verb.name;
+        if (!f.object.name || matches(w.value(1), f.object)) {
+            form = &f;
+            break;
+        }
+    }
     if (!verb) return fail(rcunknown, QStringLiteral("ANR2000E Unknown command - %1.").arg(w[0].toUpper()));
-    const char *object = nullptr;
-    if (qstrcmp(verb, "REPLY") != 0) {
-        const QString second = w.value(1);
-        if (qstrcmp(verb, "QUERY") == 0) object = lookup(second, queryobjs);
-        else if (qstrcmp(verb, "CANCEL") == 0) object = lookup(second, cancelobjs);
-        else if (qstrcmp(verb, "DISABLE") == 0 || qstrcmp(verb, "ENABLE") == 0) object = lookup(second, sessionobjs);
-        else if (qstrcmp(verb, "UPDATE") == 0) object = lookup(second, updateobjs);
-        else if (qstrcmp(verb, "DISMOUNT") == 0) object = lookup(second, dismountobjs);
-        if (!object)
-            return fail(rcunknown, QStringLiteral("ANR2000E Unknown command - %1 %2.").arg(QLatin1String(verb), second.toUpper()));
-    }
-    tcommand c{env, admin, w, operands(w, object ? 2 : 1), QLatin1String(verb) + (object ? ' ' + QLatin1String(object) : QString())};
-    if (qstrcmp(verb, "QUERY") != 0)
-        env.db.insert(QStringLiteral("ACTLOG"), {{"DATE_TIME", sqlts(env.now)}, {"MSGNO", 2017}, {"SEVERITY", QStringLiteral("I")},
-                                                  {"MESSAGE", QStringLiteral("ANR2017I Administrator %1 issued command: %2").arg(admin, logged(w, verb, object))},
-                                                  {"ORIGINATOR", QStringLiteral("SERVER")}, {"SESSID", 0}, {"SERVERNAME", env.server}});
-    const QString o = QLatin1String(object ? object : "");
-    // Changes need an administrator with authority; an administrator may change his own password.
-    if (qstrcmp(verb, "QUERY") != 0 && o != QLatin1String("ADMIN")) {
-        const auto priv = env.db.query(QStringLiteral("SELECT system_priv, operator_priv, storage_priv FROM admins WHERE admin_name=?"),
-                                       {admin});
-        const bool allowed = !priv.empty()
-                             && (priv[0][0].toString() == QLatin1String("YES") || priv[0][1].toString() == QLatin1String("YES")
-                                 || priv[0][2].toString() == QLatin1String("YES"));
-        if (!allowed)
-            return fail(rcerror, QStringLiteral("ANR2033E %1: Command failed - administrator %2 lacks authority.").arg(c.title, admin));
-    }
-    if (qstrcmp(verb, "QUERY") == 0) {
-        if (o == QLatin1String("STATUS")) return qstatus(c);
-        if (o == QLatin1String("SESSION")) return qsession(c);
-        if (o == QLatin1String("PROCESS")) return qprocess(c);
-        if (o == QLatin1String("MOUNT")) return qmount(c);
-        if (o == QLatin1String("REQUEST")) return qrequest(c);
-        if (o == QLatin1String("ACTLOG")) return qactlog(c);
-        return qevent(c);
-    }
-    if (qstrcmp(verb, "CANCEL") == 0) {
-        if (o == QLatin1String("SESSION")) return cancelsession(c);
-        if (o == QLatin1String("PROCESS")) return cancelprocess(c);
-        return cancelrequest(c);
-    }
-    if (qstrcmp(verb, "DISABLE") == 0) return sessions(c, false);
-    if (qstrcmp(verb, "ENABLE") == 0) return sessions(c, true);
-    if (qstrcmp(verb, "REPLY") == 0) return reply(c);
-    if (qstrcmp(verb, "DISMOUNT") == 0) return dismount(c);
-    if (o == QLatin1String("ADMIN")) return updateadmin(c);
-    if (o == QLatin1String("STGPOOL")) return updatestgpool(c);
-    return updatedrive(c);
+    if (!form)
+        return fail(rcunknown,
+                    QStringLiteral("ANR2000E Unknown command - %1 %2.").arg(QLatin1String(verb), w.value(1).toUpper()));
+    const char *object = form->object.name;
+    tcommand c{env, admin, w, operands(w, object ? 2 : 1),
+               QLatin1String(verb) + (object ? ' ' + QLatin1String(object) : QString())};
+    if (form->who == authority::privilege && !privileged(env.db, admin))
+        return fail(rcerror, QStringLiteral("ANR2033E %1: Command failed - administrator %2 lacks authority.").arg(c.title, admin));
+    return form->run(c);
 }

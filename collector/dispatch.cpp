@@ -7,26 +7,27 @@ namespace {
 // Who may send what. Kinds not listed answer rc::unknownkind until a handler
 // for them lands.
 constexpr std::array kinds{
-    tkind{'O', 'L', sender::open, false, handle_greeting},
-    tkind{'X', 'I', sender::open, false, handle_servertable},
-    tkind{'X', 'W', sender::open, false, handle_localeblock},
-    tkind{'X', 'C', sender::credentials, true, handle_serverrecord},
-    tkind{'X', '0', sender::credentials, false, handle_maillog},
-    tkind{'Z', 'B', sender::upload, true, handle_storeserver},
-    tkind{'Z', 'C', sender::upload, true, handle_storeserver},
-    tkind{'D', 0, sender::credentials, true, handle_deleteserver},
-    tkind{'S', 0, sender::credentials, false, handle_select},
-    tkind{'C', 0, sender::credentials, false, handle_command},
-    tkind{'F', 0, sender::credentials, false, handle_command},
-    tkind{'M', 0, sender::credentials, false, handle_macro},
-    tkind{'Q', 'D', sender::expiredok, false, handle_passwordchange},
-    tkind{'A', 0, sender::credentials, true, handle_reseterror},
-    tkind{'T', 'F', sender::credentials, true, handle_offline},
-    tkind{'T', 'O', sender::credentials, true, handle_offline},
-    tkind{'Y', 'E', sender::credentials, true, handle_resetpending},
-    tkind{'O', 'U', sender::credentials, false, handle_readcomment},
-    tkind{'P', 'N', sender::credentials, true, handle_storecomment},
-    tkind{'Y', 'C', sender::credentials, true, handle_removecomment},
+    tkind{'O', 'L', sender::open, need::logon, handle_greeting},
+    tkind{'X', 'I', sender::open, need::logon, handle_servertable},
+    tkind{'X', 'W', sender::open, need::logon, handle_localeblock},
+    // the edit dialog's record, read only to be changed and sent back
+    tkind{'X', 'C', sender::credentials, need::system, handle_serverrecord},
+    tkind{'X', '0', sender::credentials, need::logon, handle_maillog},
+    tkind{'Z', 'B', sender::upload, need::system, handle_storeserver},
+    tkind{'Z', 'C', sender::upload, need::system, handle_storeserver},
+    tkind{'D', 0, sender::credentials, need::system, handle_deleteserver},
+    tkind{'S', 0, sender::credentials, need::logon, handle_select},
+    tkind{'C', 0, sender::credentials, need::logon, handle_command},
+    tkind{'F', 0, sender::credentials, need::logon, handle_command},
+    tkind{'M', 0, sender::credentials, need::logon, handle_macro},
+    tkind{'Q', 'D', sender::expiredok, need::logon, handle_passwordchange},
+    tkind{'A', 0, sender::credentials, need::system, handle_reseterror},
+    tkind{'T', 'F', sender::credentials, need::system, handle_offline},
+    tkind{'T', 'O', sender::credentials, need::system, handle_offline},
+    tkind{'Y', 'E', sender::credentials, need::system, handle_resetpending},
+    tkind{'O', 'U', sender::credentials, need::logon, handle_readcomment},
+    tkind{'P', 'N', sender::credentials, need::system, handle_storecomment},
+    tkind{'Y', 'C', sender::credentials, need::system, handle_removecomment},
 };
 
 const tkind *findkind(const tdecodedrequest &d)
@@ -58,14 +59,74 @@ treply checkcredentials(tcall &c, sender who)
     std::shared_ptr<tsimserver> sim = c.site.sim(*slot);
     if (!sim)
         return refuse(rc::noconnection, QStringLiteral("no simulated server behind this entry"));
+    if (const auto wait = c.site.logonwait(c.peer); wait.count() > 0)
+        return refuse(rc::logonwait, QStringLiteral("failed logons from this peer: %1 ms to wait").arg(wait.count()));
     int code = sim->checkadmin(c.d.req.admin, c.d.req.passwd);
+    if (code == 0 || code == rc::expired)
+        c.site.notelogonsuccess(c.peer);
+    else
+        c.site.notelogonfailure(c.peer);
     if (code == 0) {
-        c.site.notelogon(c.peer);
+        // only a logon with system privilege lets this peer upload records
+        if (sim->hassystem(c.d.req.admin))
+            c.site.notelogon(c.peer, *slot);
         return {};
     }
     if (code == rc::expired && who == sender::expiredok)
         return {};
     return refuse(code, QStringLiteral("logon refused"));
+}
+
+// The slot a changing request acts on: the server named in parameter 1 for a
+// delete, the request's own server otherwise.
+std::optional<int> targetslot(const tcall &c)
+{
+    if (c.d.req.kind == 'D')
+        return c.site.findserver(c.d.req.p1.trimmed());
+    return c.server;
+}
+
+// System privilege on the server being changed, with the request's own
+// credentials checked there too. An entry with no server behind it (nothing
+// to log on to) is changed on the privilege held on the request's server.
+treply checksystem(tcall &c)
+{
+    const std::optional<int> target = targetslot(c);
+    if (!target)
+        return refuse(rc::unknownserver, QStringLiteral("no such server to change"));
+    std::shared_ptr<tsimserver> sim = c.site.sim(*target);
+    if (sim && *target != c.server) {
+        const int code = sim->checkadmin(c.d.req.admin, c.d.req.passwd);
+        if (code != 0) {
+            if (code != rc::expired)
+                c.site.notelogonfailure(c.peer);
+            return refuse(rc::noauthority, QStringLiteral("logon refused on the server being changed"));
+        }
+    }
+    if (!sim)
+        sim = c.site.sim(c.server);
+    if (!sim || !sim->hassystem(c.d.req.admin))
+        return refuse(rc::noauthority, QStringLiteral("no system privilege on the server being changed"));
+    return {};
+}
+
+// An upload carries no credentials: it is taken from a peer where an
+// administrator with system privilege logged on recently, on the server whose
+// record it replaces (any server for a new record or an entry with no
+// server behind it).
+treply checkupload(tcall &c)
+{
+    if (c.head.clientvers != getclientversion())
+        return refuse(rc::badversion, QStringLiteral("viewer version %1").arg(c.head.clientvers));
+    int slot = -1;
+    if (c.d.zsub == 'B' && c.d.zpayload.size() == servrecsize) {
+        const std::optional<tservrec> rec = tservrec::decode(c.d.zpayload);
+        if (rec && rec->index >= 0 && rec->index < servtableslots && c.site.sim(rec->index))
+            slot = rec->index;
+    }
+    if (!c.site.recentlogon(c.peer, slot))
+        return refuse(rc::notloggedon, QStringLiteral("no recent logon with system privilege from this peer"));
+    return {};
 }
 }  // namespace
 
@@ -86,15 +147,16 @@ treply dispatch(tsite &site, const tdecodedrequest &d, const tsockhead &head, co
         return refuse(rc::unknownkind, QStringLiteral("kind not served"));
     if (k->who == sender::credentials || k->who == sender::expiredok) {
         treply r = checkcredentials(c, k->who);
+        if (r.rc == rc::ok && k->priv == need::system)
+            r = checksystem(c);
         if (servnum && c.server >= 0)
             *servnum = int8_t(c.server);
         if (r.rc != rc::ok)
             return r;
     }
-    if (k->who == sender::upload && head.clientvers != getclientversion())
-        return refuse(rc::badversion, QStringLiteral("viewer version %1").arg(head.clientvers));
-    if ((k->changes || k->who == sender::upload) && !site.recentlogon(peer))
-        return refuse(rc::notloggedon, QStringLiteral("no recent logon from this peer"));
+    if (k->who == sender::upload)
+        if (treply r = checkupload(c); r.rc != rc::ok)
+            return r;
     treply r = k->handler(c);
     if (servnum && c.server >= 0)
         *servnum = int8_t(c.server);

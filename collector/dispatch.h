@@ -33,7 +33,14 @@ enum class sender {
     open,          // before logon: no credentials
     credentials,   // the request's own credentials are checked
     expiredok,     // same, an expired password is enough (password change)
-    upload,        // no credentials travel: only from a peer with a recent logon
+    upload,        // no credentials travel: only from a peer where an administrator
+                   // with system privilege logged on recently (see tsite)
+};
+
+// What the sender must hold on the server a request changes.
+enum class need {
+    logon,    // valid credentials are enough
+    system,   // system privilege on the server being changed
 };
 
 struct tkind
@@ -41,7 +48,7 @@ struct tkind
     char kind;
     char subkind;   // 0: any parameter 1
     sender who;
-    bool changes;   // changes the collector: only from a peer with a recent logon
+    need priv;
     thandler handler;
 };
 

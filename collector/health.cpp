@@ -163,7 +163,9 @@ void thealth::checkone(int index, const QDateTime &now, const QStringList &down)
     st.down = false;
     const double answered = toservdate(now);
     const QString admin = rec->con[conadmin];
-    if (sim->checkadmin(admin, rec->con[conpasswd]) != 0) {
+    // no password kept (dropped when the host changed): nothing to try, and
+    // no failed logon to count against the administrator
+    if (rec->con[conpasswd].isEmpty() || sim->checkadmin(admin, rec->con[conpasswd]) != 0) {
         site_.updatestatus(index, [answered](tservrec &r) {
             r.temp = false;
             r.badlogon = true;

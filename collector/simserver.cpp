@@ -146,15 +146,28 @@ public:
             {admin.toUpper()});
         if (rows.empty()) return 53;
         const QVariantList &r = rows[0];
-        // The password is checked before anything about the account is told.
-        if (r[3].isNull() || passwordhash(r[3].toByteArray(), passwd) != r[4].toByteArray()) return 137;
+        // A locked administrator is refused whatever the password, so that
+        // guessing on goes on telling nothing.
         if (r[0].toString() == QLatin1String("YES")) return 61;
+        if (r[3].isNull()) return 137;   // no password to log on with (the server console)
+        if (passwordhash(r[3].toByteArray(), passwd) != r[4].toByteArray()) {
+            // Failures count up to the server's limit (0: not checked), and
+            // reaching it locks the administrator.
+            sdb_->run(QStringLiteral("UPDATE admins SET invalid_pw_count=COALESCE(invalid_pw_count,0)+1 WHERE admin_name=?"),
+                      {admin.toUpper()});
+            const int limit = sdb_->scalar(QStringLiteral("SELECT invalidpwlimit FROM status")).toInt();
+            if (limit > 0)
+                sdb_->run(QStringLiteral("UPDATE admins SET locked='YES' WHERE admin_name=? AND invalid_pw_count>=?"),
+                          {admin.toUpper(), limit});
+            return 137;
+        }
         int passexp = r[2].isNull() ? sdb_->scalar(QStringLiteral("SELECT passexp FROM status")).toInt() : r[2].toInt();
         if (passexp > 0) {
             const QDateTime set = fromsqlts(r[1].toString());
             if (set.isValid() && set.addDays(passexp) < nowlocked()) return 52;
         }
-        sdb_->run(QStringLiteral("UPDATE admins SET lastacc_time=? WHERE admin_name=?"), {sqlts(nowlocked()), admin.toUpper()});
+        sdb_->run(QStringLiteral("UPDATE admins SET lastacc_time=?, invalid_pw_count=0 WHERE admin_name=?"),
+                  {sqlts(nowlocked()), admin.toUpper()});
         return 0;
     }
 

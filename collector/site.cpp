@@ -13,6 +13,12 @@ QString peerkey(const QHostAddress &peer)
     return peer.toString();
 }
 
+bool samepeer(const tservrec &a, const tservrec &b)
+{
+    return a.con[conhost].trimmed().compare(b.con[conhost].trimmed(), Qt::CaseInsensitive) == 0
+           && a.port.trimmed() == b.port.trimmed() && a.genbol[genbolipv6] == b.genbol[genbolipv6];
+}
+
 tservrec emptyslot(int index)
 {
     tservrec r;
@@ -51,6 +57,7 @@ bool tsite::load(QString *why)
         if (!table_[i].inuse || file.isEmpty() || !opener_)
             continue;
         QString err;
+        tstore::makeprivate(store_.dbpath(file));
         std::unique_ptr<tsimserver> s = opener_(store_.dbpath(file), &err);
         if (s) {
             sims_.insert(i, std::shared_ptr<tsimserver>(std::move(s)));
@@ -221,8 +228,9 @@ std::optional<int> tsite::storeserver(tservrec rec, bool isnew, QString *why)
             && table_[i].con[conname].compare(rec.con[conname], Qt::CaseInsensitive) == 0)
             return fail(QStringLiteral("the server name is in use"));
     // The table hands out the password blanked; a record sent back without
-    // one keeps the password the collector has.
-    if (!isnew && rec.con[conpasswd].isEmpty())
+    // one keeps the password the collector has, but only for the same host
+    // and port: the collector never sends it to a place nobody gave it for.
+    if (!isnew && rec.con[conpasswd].isEmpty() && samepeer(rec, table_[slot]))
         rec.con[conpasswd] = table_[slot].con[conpasswd];
     rec.index = slot;
     rec.inuse = true;
@@ -263,15 +271,56 @@ void tsite::tick(const QDateTime &now)
         s->tick(now);
 }
 
-void tsite::notelogon(const QHostAddress &peer)
+void tsite::notelogon(const QHostAddress &peer, int slot)
 {
     QMutexLocker lock(&logonmutex_);
-    logons_.insert(peerkey(peer), std::chrono::steady_clock::now());
+    logons_[peerkey(peer)].insert(slot, std::chrono::steady_clock::now());
 }
 
-bool tsite::recentlogon(const QHostAddress &peer) const
+bool tsite::recentlogon(const QHostAddress &peer, int slot) const
 {
     QMutexLocker lock(&logonmutex_);
-    auto it = logons_.constFind(peerkey(peer));
-    return it != logons_.constEnd() && std::chrono::steady_clock::now() - *it < logonvalidity;
+    const auto it = logons_.constFind(peerkey(peer));
+    if (it == logons_.constEnd())
+        return false;
+    const auto now = std::chrono::steady_clock::now();
+    for (auto s = it->constBegin(); s != it->constEnd(); ++s)
+        if ((slot < 0 || s.key() == slot || s.key() < 0) && now - s.value() < logonvalidity)
+            return true;
+    return false;
+}
+
+void tsite::notelogonfailure(const QHostAddress &peer)
+{
+    QMutexLocker lock(&logonmutex_);
+    const auto now = std::chrono::steady_clock::now();
+    // forget peers that have been quiet for long, so the table stays small
+    if (failures_.size() > 4096)
+        for (auto it = failures_.begin(); it != failures_.end();)
+            it = now - it->last > 2 * longestwait ? failures_.erase(it) : std::next(it);
+    tfailures &f = failures_[peerkey(peer)];
+    if (f.count > 0 && now - f.last > 2 * longestwait)
+        f = {};
+    ++f.count;
+    f.last = now;
+    if (f.count >= freefailures) {
+        const int doublings = std::min(f.count - freefailures, 16);
+        f.until = now + std::min<std::chrono::milliseconds>(firstwait * (1 << doublings), longestwait);
+    }
+}
+
+void tsite::notelogonsuccess(const QHostAddress &peer)
+{
+    QMutexLocker lock(&logonmutex_);
+    failures_.remove(peerkey(peer));
+}
+
+std::chrono::milliseconds tsite::logonwait(const QHostAddress &peer) const
+{
+    QMutexLocker lock(&logonmutex_);
+    const auto it = failures_.constFind(peerkey(peer));
+    const auto now = std::chrono::steady_clock::now();
+    if (it == failures_.constEnd() || it->until <= now)
+        return std::chrono::milliseconds(0);
+    return std::chrono::ceil<std::chrono::milliseconds>(it->until - now);
 }

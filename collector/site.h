@@ -57,11 +57,26 @@ public:
 
     void tick(const QDateTime &now);
 
-    // Peers that passed a credentialed request in the last 30 minutes may
-    // change the collector.
-    void notelogon(const QHostAddress &peer);
-    bool recentlogon(const QHostAddress &peer) const;
+    // Logons by administrators with system privilege, by peer address and
+    // server slot: what lets a peer upload records, which carry no
+    // credentials. A slot of -1 stands for every slot.
+    void notelogon(const QHostAddress &peer, int slot = -1);
+    // Such a logon from peer in the last logonvalidity: on slot, or on any
+    // server when slot is -1.
+    bool recentlogon(const QHostAddress &peer, int slot = -1) const;
     static constexpr std::chrono::minutes logonvalidity{30};
+
+    // Failed logons by peer. After a few, a peer waits before its next
+    // password is even checked: the wait doubles with every failure up to a
+    // ceiling, and a good logon ends it. Requests in the wait are refused at
+    // once, so guessing is slowed without holding a worker.
+    void notelogonfailure(const QHostAddress &peer);
+    void notelogonsuccess(const QHostAddress &peer);
+    // How long peer must still wait (zero: its logon may be checked now).
+    std::chrono::milliseconds logonwait(const QHostAddress &peer) const;
+    static constexpr int freefailures = 5;
+    static constexpr std::chrono::milliseconds firstwait{1000};
+    static constexpr std::chrono::milliseconds longestwait{30000};
 
 private:
     bool savelocked(const tservtable &t, QString *why);
@@ -74,5 +89,11 @@ private:
     QHash<int, std::shared_ptr<tsimserver>> sims_;
     twatch watch_;
     mutable QMutex logonmutex_;
-    QHash<QString, std::chrono::steady_clock::time_point> logons_;
+    QHash<QString, QHash<int, std::chrono::steady_clock::time_point>> logons_;
+    struct tfailures
+    {
+        int count = 0;
+        std::chrono::steady_clock::time_point last, until;
+    };
+    QHash<QString, tfailures> failures_;
 };

@@ -14,11 +14,34 @@ const QString dbmapfile = QStringLiteral("simservers.txt");
 const QString itemsfolder = QStringLiteral("items");
 constexpr int passwdoffset = 6 + 3 * 81, passwdwidth = 81;
 constexpr int maxnamechars = 120;
+// The table file since the cipher took a nonce: the records, then this tag
+// and the nonce of that save. A file of the records alone is the older form.
+const QByteArray noncetag = QByteArrayLiteral("KRN1");
+constexpr int noncesize = 16;
+
+constexpr QFileDevice::Permissions owneronly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions ownerfolder = owneronly | QFileDevice::ExeOwner;
+
+// A folder only the collector's user may enter, made so from its first moment.
+void privatefolder(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QDir().mkdir(path, ownerfolder);
+    }
+    QFile::setPermissions(path, ownerfolder);
+}
 }  // namespace
 
 tstore::tstore(const QString &datadir) : dir_(QDir(datadir).absolutePath())
 {
-    QDir().mkpath(dir_);
+    // It holds the key, the servers' passwords and their databases.
+    privatefolder(dir_);
+}
+
+void tstore::makeprivate(const QString &path)
+{
+    QFile::setPermissions(path, owneronly);
 }
 
 bool tstore::validname(const QString &name)
@@ -39,6 +62,13 @@ bool tstore::writeatomic(const QString &path, const QByteArray &bytes, QString *
     if (!f.open(QIODevice::WriteOnly)) {
         if (why)
             *why = f.errorString();
+        return false;
+    }
+    // readable by the collector's user alone before a byte is written
+    if (!f.setPermissions(owneronly)) {
+        if (why)
+            *why = QStringLiteral("cannot make %1 private").arg(path);
+        f.cancelWriting();
         return false;
     }
     if (f.write(bytes) != bytes.size()) {
@@ -72,19 +102,21 @@ QByteArray tstore::key()
     QByteArray k(32, '\0');
     QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(k.data()),
                                          reinterpret_cast<quint32 *>(k.data() + k.size()));
-    if (writeatomic(path, k))
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    writeatomic(path, k);
     return key_ = k;
 }
 
 // The passwords the collector keeps for its servers are never on disk in
-// clear: the field is mixed with a key stream of the installation's key.
-QByteArray tstore::cipher(const QByteArray &field, int slot)
+// clear: the field is mixed with a key stream of the installation's key and
+// the save's nonce, so no two saves use the same stream (an empty nonce: the
+// older form of the file).
+QByteArray tstore::cipher(const QByteArray &field, int slot, const QByteArray &nonce)
 {
     QByteArray stream;
     for (int block = 0; stream.size() < field.size(); ++block) {
         QCryptographicHash h(QCryptographicHash::Sha256);
         h.addData(key());
+        h.addData(nonce);
         h.addData(QByteArray::number(slot) + ':' + QByteArray::number(block));
         stream += h.result();
     }
@@ -103,21 +135,31 @@ std::optional<tservtable> tstore::loadtable(QString *why)
             *why = QStringLiteral("no server table: %1").arg(f.errorString());
         return std::nullopt;
     }
-    if (f.size() != servtablesize) {
+    const qint64 withnonce = servtablesize + noncetag.size() + noncesize;
+    if (f.size() != servtablesize && f.size() != withnonce) {
         if (why)
-            *why = QStringLiteral("the server table is %1 bytes, not %2").arg(f.size()).arg(servtablesize);
+            *why = QStringLiteral("the server table is %1 bytes, not %2").arg(f.size()).arg(withnonce);
         return std::nullopt;
     }
     QByteArray all = f.readAll();
-    if (all.size() != servtablesize) {
+    if (all.size() != f.size()) {
         if (why)
             *why = QStringLiteral("the server table could not be read whole");
         return std::nullopt;
     }
+    QByteArray nonce;
+    if (all.size() == withnonce) {
+        if (all.mid(servtablesize, noncetag.size()) != noncetag) {
+            if (why)
+                *why = QStringLiteral("the server table has an unknown ending");
+            return std::nullopt;
+        }
+        nonce = all.right(noncesize);
+    }
     tservtable t;
     for (int i = 0; i < servtableslots; ++i) {
         QByteArray rec = all.mid(i * servrecsize, servrecsize);
-        rec.replace(passwdoffset, passwdwidth, cipher(rec.mid(passwdoffset, passwdwidth), i));
+        rec.replace(passwdoffset, passwdwidth, cipher(rec.mid(passwdoffset, passwdwidth), i, nonce));
         t[i] = *tservrec::decode(rec);
     }
     return t;
@@ -126,13 +168,17 @@ std::optional<tservtable> tstore::loadtable(QString *why)
 bool tstore::savetable(const tservtable &table, QString *why)
 {
     QMutexLocker lock(&mutex_);
+    QByteArray nonce(noncesize, '\0');
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(nonce.data()),
+                                         reinterpret_cast<quint32 *>(nonce.data() + nonce.size()));
     QByteArray all;
-    all.reserve(servtablesize);
+    all.reserve(servtablesize + noncetag.size() + noncesize);
     for (int i = 0; i < servtableslots; ++i) {
         QByteArray rec = table[i].encode();
-        rec.replace(passwdoffset, passwdwidth, cipher(rec.mid(passwdoffset, passwdwidth), i));
+        rec.replace(passwdoffset, passwdwidth, cipher(rec.mid(passwdoffset, passwdwidth), i, nonce));
         all += rec;
     }
+    all += noncetag + nonce;
     return writeatomic(dir_ + u'/' + tablefile, all, why);
 }
 
@@ -180,6 +226,8 @@ bool tstore::setdbfile(int index, const QString &file, QString *why)
     QMutexLocker lock(&mutex_);
     loaddbmap();
     dbmap_.insert(index, file);
+    // the database's journal files take the database file's mode
+    makeprivate(dbpath(file));
     return savedbmap(why);
 }
 
@@ -220,7 +268,9 @@ bool tstore::writeitem(int server, const QString &name, const QByteArray &bytes,
         return false;
     }
     QString path = itempath(server, name);
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    privatefolder(dir_ + u'/' + itemsfolder);
+    if (server >= 0)
+        privatefolder(serverfolder(server));
     return writeatomic(path, bytes, why);
 }
 

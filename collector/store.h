@@ -22,7 +22,11 @@ public:
     // A name given by a peer: one plain file name, no folder, nothing that
     // climbs out of the data folder or hides a file.
     static bool validname(const QString &name);
+    // Replaces a file atomically; the file is readable by the collector's
+    // user alone.
     static bool writeatomic(const QString &path, const QByteArray &bytes, QString *why = nullptr);
+    // The same for a file made elsewhere (a server's database).
+    static void makeprivate(const QString &path);
 
     bool hastable() const;
     // nullopt with a reason when the file is missing, short, oversized or
@@ -49,7 +53,7 @@ private:
     QByteArray key();
     void loaddbmap();
     bool savedbmap(QString *why);
-    QByteArray cipher(const QByteArray &field, int slot);
+    QByteArray cipher(const QByteArray &field, int slot, const QByteArray &nonce);
 
     QString dir_;
     QMutex mutex_;

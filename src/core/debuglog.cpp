@@ -1,4 +1,5 @@
 #include "debuglog.h"
+#include "credentials.h"
 #include "folders.h"
 #include "grid.h"
 #include "prompts.h"
@@ -42,32 +43,8 @@ QString masklocked(const QString &text)
     for (const QString &s : std::as_const(secrets))
         if (!s.isEmpty()) out.replace(s, mask);
 
-    // Password operands of the storage server's commands, whoever typed them:
-    //   register/update admin|node <name> <password>
-    //   set serverpassword <password>
-    //   ...password=<value>, -password=<value>
-    static const QRegularExpression regupd(
-        QStringLiteral("\\b(?:reg(?:i(?:s(?:t(?:e(?:r)?)?)?)?)?|upd(?:a(?:t(?:e)?)?)?)\\s+"
-                       "(?:a(?:d(?:m(?:i(?:n)?)?)?)?|n(?:o(?:d(?:e)?)?)?)\\s+\\S+\\s+(\\S+)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression setpw(QStringLiteral("\\bset\\s+serverpa\\w*\\s+(\\S+)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression assign(QStringLiteral("\\w*pass\\w*\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s,;]+)"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    for (const QRegularExpression *re : {&regupd, &setpw, &assign}) {
-        QString next;
-        qsizetype from = 0;
-        for (auto it = re->globalMatch(out); it.hasNext();) {
-            const auto m = it.next();
-            // "upd node X domain=..." carries no password in that place.
-            if (re == &regupd && m.captured(1).contains(QLatin1Char('='))) continue;
-            next += QStringView(out).mid(from, m.capturedStart(1) - from);
-            next += mask;
-            from = m.capturedEnd(1);
-        }
-        next += QStringView(out).mid(from);
-        out = next;
-    }
+    // Password operands of the storage server's commands, whoever typed them.
+    out = maskpasswords(out, mask);
     return out;
 }
 

@@ -25,8 +25,10 @@ inline constexpr int32_t noconnection = 9999; // the collector cannot reach the 
 
 // The stand-in collector's own refusals.
 inline constexpr int32_t badrequest = 9980;   // malformed header or body
-inline constexpr int32_t notloggedon = 9981;  // a change from a peer without a recent logon
+inline constexpr int32_t notloggedon = 9981;  // an upload from a peer without a recent system logon
 inline constexpr int32_t unknownkind = 9982;  // kind or sub-kind not served
 inline constexpr int32_t refused = 9983;      // a value that is not acceptable
 inline constexpr int32_t failed = 9984;       // the collector could not do it
+inline constexpr int32_t noauthority = 9985;  // no system privilege on the server being changed
+inline constexpr int32_t logonwait = 9986;    // too many failed logons from this peer: try again later
 }  // namespace rc

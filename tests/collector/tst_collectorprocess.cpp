@@ -1,6 +1,7 @@
 // The real korvala-collector program: start-up with the demo site, logon
 // through it, a kill in the middle of uploads, a graceful stop.
 #include "support_client.h"
+#include "collector/store.h"
 #include "core/servrec.h"
 #include "core/version.h"
 #include "collector/simserver.h"
@@ -62,12 +63,14 @@ trequest req(char kind, const QString &p1, const QString &server, const QString 
     return r;
 }
 
+// The first record of the table on disk, when the file is whole.
 std::optional<tservrec> firstrecord(const QString &datadir)
 {
-    QFile f(datadir + QStringLiteral("/servers.dat"));
-    if (!f.open(QIODevice::ReadOnly) || f.size() != servtablesize)
+    tstore store(datadir);
+    const std::optional<tservtable> t = store.loadtable();
+    if (!t)
         return std::nullopt;
-    return tservrec::decode(f.read(servrecsize));
+    return (*t)[0];
 }
 }  // namespace
 

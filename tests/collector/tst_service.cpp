@@ -199,8 +199,9 @@ private slots:
         QVERIFY(!l->shortdateformat.isEmpty());
         QCOMPARE(l->timeseparator, QChar(u':'));
 
-        // the password the collector keeps is not on disk in clear either
-        QCOMPARE(tablefile().size(), servtablesize);
+        // the password the collector keeps is not on disk in clear either;
+        // the records are followed by a 4-byte tag and the save's 16-byte nonce
+        QCOMPARE(tablefile().size(), servtablesize + 20);
         QVERIFY(!tablefile().contains(demopassword));
     }
 
@@ -248,7 +249,7 @@ private slots:
     void uploadsneedlogon()
     {
         const QByteArray before = tablefile();
-        QVERIFY(before.size() == servtablesize);
+        QVERIFY(before.size() == servtablesize + 20);
         // nothing but the greeting and the table so far: every change refused
         ask(port, req('O', QStringLiteral("L"), {}, {}, {}));
         QCOMPARE(upload(port, 'C', newrecord(QStringLiteral("NEWONE")).encode()).head.retcode, rc::notloggedon);

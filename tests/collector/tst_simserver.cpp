@@ -235,7 +235,9 @@ private slots:
         QTest::newRow("empty password") << "ADMIN" << "" << 137;
         QTest::newRow("unknown administrator") << "NOBODY" << "korvala" << 53;
         QTest::newRow("locked") << "HELPDESK" << "password1" << 61;
-        QTest::newRow("locked, wrong password tells nothing") << "HELPDESK" << "guess" << 137;
+        // the same answer as with the right password: guessing on a locked
+        // administrator tells nothing
+        QTest::newRow("locked, wrong password") << "HELPDESK" << "guess" << 61;
         QTest::newRow("expired password") << "AUDITOR" << "password1" << 52;
         QTest::newRow("console has no password") << "SERVER_CONSOLE" << "" << 137;
     }
