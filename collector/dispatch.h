@@ -9,7 +9,6 @@
 
 class tsite;
 
-
 struct treply
 {
     int32_t rc = rc::ok;
