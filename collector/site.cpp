@@ -263,6 +263,17 @@ void tsite::tick(const QDateTime &now)
         s->tick(now);
 }
 
+void tsite::interrupt()
+{
+    QList<std::shared_ptr<tsimserver>> all;
+    {
+        QMutexLocker lock(&mutex_);
+        all = sims_.values();
+    }
+    for (const auto &s : all)
+        s->interrupt();
+}
+
 void tsite::notelogon(const QHostAddress &peer)
 {
     QMutexLocker lock(&logonmutex_);

@@ -56,6 +56,9 @@ public:
     static bool validservername(const QString &name);
 
     void tick(const QDateTime &now);
+    // Ends the selects and commands running on every server (the service
+    // is stopping).
+    void interrupt();
 
     // Peers that passed a credentialed request in the last 30 minutes may
     // change the collector.
