@@ -3,6 +3,7 @@
 #include "dispatch.h"
 #include "sqldialect.h"
 #include "site.h"
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 namespace {
@@ -43,17 +44,26 @@ treply handle_command(tcall &c)
 }
 
 // Several commands, one per line, in order; the first failure ends the run
-// and its code is the answer, with the output of everything run so far.
+// and its code is the answer, with the output of everything run so far. The
+// whole run has the time one command has.
 treply handle_macro(tcall &c)
 {
     std::shared_ptr<tsimserver> sim = c.site.sim(c.server);
     tgrid all;
     int32_t code = rc::ok;
     int ran = 0;
+    QElapsedTimer clock;
+    clock.start();
     const QStringList lines = c.d.req.p1.split(QRegularExpression(QStringLiteral("[\r\n]+")));
     for (const QString &line : lines) {
         if (line.trimmed().isEmpty())
             continue;
+        if (ran > 0 && clock.elapsed() > tsimserver::budget().count()) {
+            all.appendrow({QStringLiteral("ANR2938E The SQL statement cannot be run: it ran longer than %1 seconds.")
+                               .arg((tsimserver::budget().count() + 999) / 1000)});
+            code = 3;
+            break;
+        }
         tsimresult res = sim->command(line.trimmed(), c.d.req.admin);
         appendrows(all, res.rows);
         ++ran;

@@ -1,0 +1,51 @@
+// Any text as a select in the storage server's dialect: the translation,
+// then the translated statement on a simulated server's database. A
+// translation never holds a comment, a second statement or a line end of
+// its own, and running it ends with rows or one of the server's messages.
+#include "collector/demo.h"
+#include "collector/simserver.h"
+#include "collector/sqldialect.h"
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+struct tscratch
+{
+    QTemporaryDir dir;
+    std::unique_ptr<tsimserver> sim;
+    tscratch()
+    {
+        const auto made = createdemoat(dir.path(), 1, QDateTime(QDate(2026, 6, 15), QTime(12, 0)));
+        if (!made.empty())
+            sim = tsimserver::open(dir.filePath(made.front().dbfile));
+        // a statement that would run long is cut short: the run is the check
+        tsimserver::setbudget(std::chrono::milliseconds(200));
+    }
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static tscratch scratch;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    const int vers = size > 0 ? 500 + data[0] % 5 * 100 + data[0] / 5 % 20 : 817;
+    const tdialectresult r = translateselect(text, vers);
+    if (!r.ok) {
+        if (r.rc != 3 || !r.message.startsWith(QLatin1String("ANR")))
+            __builtin_trap();
+        return 0;
+    }
+    if (!r.sql.startsWith(QLatin1String("SELECT ")) || r.sql.contains(QLatin1String("--"))
+        || r.sql.contains(QLatin1String("/*")) || r.sql.contains(u';'))
+        __builtin_trap();
+    for (const QChar c : r.sql)
+        if (c.unicode() < 0x20)
+            __builtin_trap();
+    if (scratch.sim && isselect(text)) {
+        const tsimresult res = scratch.sim->select(text);
+        if (res.rc != 0 && (res.rows.rows() != 1 || !res.rows.cell(0, 0).startsWith(QLatin1String("ANR"))))
+            __builtin_trap();
+    }
+    return 0;
+}
