@@ -59,6 +59,7 @@ public:
     QString peerkey() const { return peerkey_; }
     bool replied() const { return state_ == st::writing; }
     bool closed() const { return state_ == st::closed; }
+    bool reading() const { return state_ == st::header || state_ == st::body; }
 
     // Ends the connection now; a reply not yet written whole is lost.
     void drop()
@@ -212,6 +213,16 @@ class tlistener : public QTcpServer
 {
 public:
     explicit tlistener(tservice &service) : service_(service) {}
+
+    // No new connections, and none whose request is still being read: after
+    // this no request is handed to a worker any more.
+    void stopreading()
+    {
+        close();
+        for (tconnection *c : std::as_const(open_))
+            if (c->reading())
+                c->drop();
+    }
 
     // Ends every connection; those whose reply is being written get up to
     // grace ms to finish it.
@@ -390,7 +401,7 @@ void tservice::stop()
     tlistener *l = listener_;
     // No new connections, no half-read requests; requests not yet started
     // are not started.
-    QMetaObject::invokeMethod(l, [l] { l->close(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(l, [l] { l->stopreading(); }, Qt::BlockingQueuedConnection);
     pool_.clear();
     greetpool_.clear();
     // Running selects and commands end at their next step; a statement that

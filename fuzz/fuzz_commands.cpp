@@ -64,15 +64,28 @@ tsimresult runselect(sqlite3 *db, int vers, const QString &text)
 }
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+tscratch &scratchsite()
 {
     static tscratch scratch;
+    return scratch;
+}
+
+// The demo database is made before the runs start, outside their time limit.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    scratchsite();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    tscratch &scratch = scratchsite();
     if (!scratch.sdb || size > 4096)
         return 0;
     const QString cmd = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     scratch.sdb->begin();
     tcmdenv env{*scratch.sdb, scratch.name, scratch.vers, false, QDateTime(QDate(2026, 6, 15), QTime(12, 5)),
-                [](const QString &s) { return runselect(scratch.db, scratch.vers, s); }};
+                [&scratch](const QString &s) { return runselect(scratch.db, scratch.vers, s); }};
     const tsimresult r = runcommand(env, cmd, QString::fromLatin1(demoadmin));
     scratch.sdb->run(QStringLiteral("ROLLBACK"));
     // a failure always says why

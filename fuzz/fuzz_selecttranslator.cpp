@@ -25,9 +25,22 @@ struct tscratch
 };
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+tscratch &scratchsite()
 {
     static tscratch scratch;
+    return scratch;
+}
+
+// The demo database is made before the runs start, outside their time limit.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    scratchsite();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    tscratch &scratch = scratchsite();
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const int vers = size > 0 ? 500 + data[0] % 5 * 100 + data[0] / 5 % 20 : 817;
     const tdialectresult r = translateselect(text, vers);
