@@ -23,6 +23,23 @@ struct tscratch
         tsimserver::setbudget(std::chrono::milliseconds(200));
     }
 };
+// The text with the insides of string literals and quoted names taken out.
+QString outsidequotes(const QString &sql)
+{
+    QString out;
+    QChar quote;
+    for (const QChar c : sql) {
+        if (quote.isNull()) {
+            if (c == u'\'' || c == u'"')
+                quote = c;
+            out += c;
+        } else if (c == quote) {
+            quote = QChar();   // a doubled quote closes and opens again: nothing is lost
+            out += c;
+        }
+    }
+    return out;
+}
 }  // namespace
 
 tscratch &scratchsite()
@@ -49,8 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             __builtin_trap();
         return 0;
     }
-    if (!r.sql.startsWith(QLatin1String("SELECT ")) || r.sql.contains(QLatin1String("--"))
-        || r.sql.contains(QLatin1String("/*")) || r.sql.contains(u';'))
+    const QString bare = outsidequotes(r.sql);
+    if (!r.sql.startsWith(QLatin1String("SELECT ")) || bare.contains(QLatin1String("--"))
+        || bare.contains(QLatin1String("/*")) || bare.contains(u';'))
         __builtin_trap();
     for (const QChar c : r.sql)
         if (c.unicode() < 0x20)
