@@ -4,6 +4,7 @@
 // request. Each is refused or bounded, and the greeting is answered meanwhile.
 #include "support_client.h"
 #include "collector/demo.h"
+#include "collector/health.h"
 #include "collector/service.h"
 #include "collector/simserver.h"
 #include "collector/site.h"
@@ -305,6 +306,47 @@ private slots:
         QCOMPARE(refused.load(), clients);
         // two rounds of 16 workers, one second each, and the slack of a shared machine
         QVERIFY2(t.elapsed() < 8000, qPrintable(QString::number(t.elapsed())));
+    }
+
+    // The simulation step, the health check and a logon never wait for a
+    // client's select to end.
+    void housekeepingduringselect()
+    {
+        tsimserver::setbudget(std::chrono::milliseconds(4000));
+        const std::shared_ptr<tsimserver> sim = site->sim(0);
+        QVERIFY(sim);
+        const QString cross = QStringLiteral("select count(*) from %1").arg(QStringList(10, QStringLiteral("actlog")).join(','));
+        // the simulation catches up with the clock first: that step is long by itself
+        thealth health(*site);
+        QDateTime now = QDateTime::currentDateTime();
+        site->tick(now);
+        health.check(now);
+        tflag done;
+        tsimresult res;
+        std::thread client([&] {
+            res = sim->select(cross);
+            done.set();
+        });
+        int rounds = 0;
+        qint64 slowest = 0;
+        QElapsedTimer whole;
+        whole.start();
+        while (whole.elapsed() < 2000) {
+            QElapsedTimer t;
+            t.start();
+            now = now.addSecs(1);
+            site->tick(now);
+            health.check(now);
+            QCOMPARE(sim->checkadmin(QString::fromLatin1(demoadmin), QString::fromLatin1(demopassword)), 0);
+            slowest = std::max(slowest, t.elapsed());
+            ++rounds;
+        }
+        const bool overlapped = !done.waitfor(0);
+        client.join();
+        QVERIFY2(overlapped, "the select ended before the checks were done");
+        QVERIFY2(slowest < 1000, qPrintable(QString::number(slowest)));
+        QCOMPARE(res.rc, 3);
+        QVERIFY(res.rows.cell(0, 0).startsWith(QLatin1String("ANR2938E")));
     }
 
     // Connections that send their header a byte at a time hold no worker:
