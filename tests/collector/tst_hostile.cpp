@@ -90,14 +90,14 @@ class tst_hostile : public QObject
     QMutex logm;
     QStringList log;
 
-    void startservice(int peerlimit = tservice::defaultpeerlimit)
+    void startservice(int peerlimit = tservice::defaultpeerlimit, int readtimeoutms = 3000)
     {
         service = std::make_unique<tservice>(*site);
         service->setlogsink([this](const QString &line) {
             QMutexLocker l(&logm);
             log << line;
         });
-        service->setreadtimeout(3000);
+        service->setreadtimeout(readtimeoutms);
         service->setpeerlimit(peerlimit);
         QString why;
         QVERIFY2(service->start(QHostAddress::LocalHost, 0, &why), qPrintable(why));
@@ -355,23 +355,31 @@ private slots:
     void slowclients_data()
     {
         QTest::addColumn<int>("peerlimit");
-        QTest::addColumn<int>("refusedatleast");
+        QTest::addColumn<int>("refused");
         QTest::newRow("within the cap") << 1000 << 0;
         QTest::newRow("past the cap") << 64 << 200 - 64;
     }
     void slowclients()
     {
         QFETCH(int, peerlimit);
-        QFETCH(int, refusedatleast);
+        QFETCH(int, refused);
+        // the header's time: closes well before it are refusals
+        constexpr int headerms = 5000;
         service.reset();
-        startservice(peerlimit);
+        startservice(peerlimit, headerms);
         const QByteArray header = encoderequest(req('O', QStringLiteral("L")), 0, beforelogonvers, -1);
         std::vector<std::unique_ptr<QTcpSocket>> drips;
-        int closed = 0;
+        int closed = 0, early = 0;
+        QElapsedTimer since;
+        since.start();
         for (int i = 0; i < 200; ++i) {
             auto s = std::make_unique<QTcpSocket>();
             QVERIFY(s->bind(otherpeer));
-            connect(s.get(), &QTcpSocket::disconnected, this, [&closed] { ++closed; });
+            connect(s.get(), &QTcpSocket::disconnected, this, [&] {
+                ++closed;
+                if (since.elapsed() < headerms * 3 / 4)
+                    ++early;
+            });
             s->connectToHost(QHostAddress::LocalHost, port);
             drips.push_back(std::move(s));
         }
@@ -391,7 +399,7 @@ private slots:
                     s->write(header.mid(sent, 1));
             ++sent;
         });
-        drip.start(400);
+        drip.start(1000);
 
         std::atomic<bool> done{false};
         qint64 greettook = -1, selecttook = -1;
@@ -411,12 +419,11 @@ private slots:
         QVERIFY2(greettook >= 0 && greettook <= 2000, qPrintable(QString::number(greettook)));
         QCOMPARE(selectrc, 0);
         QVERIFY2(selecttook <= 2000, qPrintable(QString::number(selecttook)));
-        QVERIFY2(closed >= refusedatleast, qPrintable(QString::number(closed)));
-        // the header's time runs out for all of them
-        QTRY_COMPARE_WITH_TIMEOUT(closed, 200, 10000);
+        // the header's time runs out for all that were let in
+        QTRY_COMPARE_WITH_TIMEOUT(closed, 200, 3 * headerms);
+        QCOMPARE(early, refused);
         QVERIFY(loglines().join(u'\n').contains(u"incomplete header"));
-        if (refusedatleast > 0)
-            QVERIFY(loglines().join(u'\n').contains(u"connection refused"));
+        QCOMPARE(loglines().join(u'\n').contains(u"connection refused"), refused > 0);
     }
 
 private:
