@@ -6,11 +6,11 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -60,7 +60,15 @@ int main(int argc, char *argv[])
                                QStringLiteral("S"), QStringLiteral("15"));
     QCommandLineOption checkopt(QStringLiteral("check"), QStringLiteral("Seconds between checks of the servers."),
                                 QStringLiteral("S"), QString::number(thealth::checkseconds));
-    parser.addOptions({dataopt, portopt, bindopt, demoopt, seedopt, tickopt, checkopt});
+    QCommandLineOption budgetopt(QStringLiteral("select-seconds"),
+                                 QStringLiteral("Longest run of one select or command, in seconds."),
+                                 QStringLiteral("S"), QString::number(tsimserver::budget().count() / 1000));
+    QCommandLineOption peeropt(QStringLiteral("max-per-peer"),
+                               QStringLiteral("Open connections allowed from one address."), QStringLiteral("N"),
+                               QString::number(tservice::defaultpeerlimit));
+    QCommandLineOption totalopt(QStringLiteral("max-connections"), QStringLiteral("Open connections allowed in all."),
+                                QStringLiteral("N"), QString::number(tservice::defaulttotallimit));
+    parser.addOptions({dataopt, portopt, bindopt, demoopt, seedopt, tickopt, checkopt, budgetopt, peeropt, totalopt});
     parser.process(app);
 
     bool ok = false;
@@ -87,6 +95,22 @@ int main(int argc, char *argv[])
     const int checksec = parser.value(checkopt).toInt(&ok);
     if (!ok || checksec < 1) {
         complain(QStringLiteral("not a check period: %1").arg(parser.value(checkopt)));
+        return 2;
+    }
+    const int budgetsec = parser.value(budgetopt).toInt(&ok);
+    if (!ok || budgetsec < 1) {
+        complain(QStringLiteral("not a number of seconds: %1").arg(parser.value(budgetopt)));
+        return 2;
+    }
+    tsimserver::setbudget(std::chrono::seconds(budgetsec));
+    const int peerlimit = parser.value(peeropt).toInt(&ok);
+    if (!ok || peerlimit < 1) {
+        complain(QStringLiteral("not a connection count: %1").arg(parser.value(peeropt)));
+        return 2;
+    }
+    const int totallimit = parser.value(totalopt).toInt(&ok);
+    if (!ok || totallimit < 1) {
+        complain(QStringLiteral("not a connection count: %1").arg(parser.value(totalopt)));
         return 2;
     }
     const QString datadir = parser.value(dataopt);
@@ -118,19 +142,30 @@ int main(int argc, char *argv[])
     health.check();
 
     tservice service(site);
+    service.setpeerlimit(peerlimit);
+    service.settotallimit(totallimit);
     if (!service.start(address, quint16(port), &why)) {
         complain(QStringLiteral("cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(why));
         return 1;
     }
 
-    // SIGINT and SIGTERM end the event loop; the service then finishes the
-    // requests in flight.
+    // SIGINT and SIGTERM end the event loop; the service then ends the
+    // requests in flight and closes the stores. A thread of its own watches
+    // for them: the selects running are told to end at once, whatever the
+    // main thread is busy with.
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalpipe) != 0) {
         complain(QStringLiteral("cannot set up the signal handling"));
         return 1;
     }
-    QSocketNotifier notifier(signalpipe[0], QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+    std::thread watcher([&site, &app] {
+        char c;
+        while (::read(signalpipe[0], &c, 1) == 1) {
+            if (c == 0)
+                return;
+            site.interrupt();
+            QMetaObject::invokeMethod(&app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+        }
+    });
     struct sigaction sa = {};
     sa.sa_handler = onsignal;
     sigemptyset(&sa.sa_mask);
@@ -150,6 +185,11 @@ int main(int argc, char *argv[])
     clock.stop();
     checks.stop();
     service.stop();
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+    const char end = 0;
+    [[maybe_unused]] ssize_t n = ::write(signalpipe[1], &end, 1);
+    watcher.join();
     say(QStringLiteral("stopped"));
     return code;
 }

@@ -3,6 +3,7 @@
 #include "dispatch.h"
 #include "site.h"
 #include "core/cp1252.h"
+#include "core/protocol.h"
 
 namespace {
 // Only comment files: a request of these kinds reaches no other item.
@@ -17,11 +18,10 @@ treply refusedname(const QString &name)
     return {rc::refused, {}, QStringLiteral("not a comment file name")};
 }
 
+// These kinds answer in the one-row form: the comment in the first cell.
 treply answer(const QString &text)
 {
-    tgrid g;
-    g.appendrow({text});
-    return {rc::ok, encodetable(g), {}};
+    return {rc::ok, encoderow({text}), {}};
 }
 }  // namespace
 

@@ -2,16 +2,23 @@
 #include "dispatch.h"
 #include "site.h"
 #include <QDateTime>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHash>
 #include <QMutex>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
 // The longest request body: the scrambled text (two hex digits per UTF-8
 // byte, at most three bytes per character) after the kind letter.
 constexpr int32_t maxrequestbody = 1 + 6 * maxrequestchars;
+// Slowest transfer a peer is given time for, beyond the fixed allowance.
+constexpr qint64 minbytespersecond = 64 * 1024;
 
 QString printable(const QString &s, int max)
 {
@@ -21,28 +28,338 @@ QString printable(const QString &s, int max)
             c = u'?';
     return out.isEmpty() ? QStringLiteral("-") : out;
 }
+
+int allowance(int basems, qint64 bytes)
+{
+    return int(std::min<qint64>(basems + bytes * 1000 / minbytespersecond, 3'600'000));
+}
 }  // namespace
+
+class tconnection;
+
+// One connection from accept to close, on the listener's thread.
+class tconnection : public QObject
+{
+public:
+    tconnection(tservice &service, QTcpSocket *sock, const QString &peerkey)
+        : service_(service), sock_(sock), peerkey_(peerkey)
+    {
+        sock_->setParent(this);
+        peer_ = sock_->peerAddress();
+        peertext_ = peer_.toString();
+        clock_.start();
+        deadline_.setSingleShot(true);
+        connect(&deadline_, &QTimer::timeout, this, &tconnection::overdue);
+        deadline_.start(service_.readtimeoutms_);
+        connect(sock_, &QTcpSocket::readyRead, this, &tconnection::readable);
+        connect(sock_, &QTcpSocket::bytesWritten, this, &tconnection::written);
+        connect(sock_, &QTcpSocket::disconnected, this, &tconnection::gone);
+    }
+
+    QString peerkey() const { return peerkey_; }
+    bool replied() const { return state_ == st::writing; }
+    bool closed() const { return state_ == st::closed; }
+    bool reading() const { return state_ == st::header || state_ == st::body; }
+
+    // Ends the connection now; a reply not yet written whole is lost.
+    void drop()
+    {
+        if (state_ == st::closed)
+            return;
+        state_ = st::closed;
+        deadline_.stop();
+        sock_->abort();
+        deleteLater();
+    }
+
+    void reply(const treply &r)
+    {
+        if (state_ == st::closed)
+            return;
+        state_ = st::writing;
+        rc_ = r.rc;
+        bytes_ = r.body.size();
+        note_ = r.note;
+        // Header and body go out as they are: a large body is handed to the
+        // socket shared, never joined into a copy.
+        sock_->write(encodereplyhead(r.rc, int8_t(servnum_), r.body.size()));
+        sock_->write(r.body);
+        deadline_.start(allowance(service_.readtimeoutms_, r.body.size()));
+        written();
+    }
+
+private:
+    enum class st { header, body, working, writing, closed };
+
+    void readable()
+    {
+        if (state_ == st::header) {
+            buf_ += sock_->read(sockheadsize - buf_.size());
+            if (buf_.size() < sockheadsize)
+                return;
+            head_ = tsockhead::frombytes(buf_.constData());
+            buf_.clear();
+            servnum_ = head_.servnum;
+            if (head_.len < 0 || head_.len > maxrequestbody) {
+                handto({rc::badrequest, {}, QStringLiteral("body length %1 refused").arg(head_.len)});
+                return;
+            }
+            state_ = st::body;
+            buf_.reserve(head_.len);
+            deadline_.start(allowance(service_.readtimeoutms_, head_.len));
+        }
+        if (state_ == st::body) {
+            buf_ += sock_->read(head_.len - buf_.size());
+            if (buf_.size() < head_.len)
+                return;
+            deadline_.stop();
+            request();
+            return;
+        }
+        if (state_ == st::working || state_ == st::writing)
+            sock_->read(sock_->bytesAvailable());   // nothing more is expected: dropped
+    }
+
+    void request();
+
+    void handto(const treply &r) { reply(r); }
+
+    void written()
+    {
+        if (state_ != st::writing || sock_->bytesToWrite() > 0)
+            return;
+        deadline_.stop();
+        logline();
+        state_ = st::closed;
+        sock_->disconnectFromHost();
+        if (sock_->state() == QAbstractSocket::UnconnectedState)
+            deleteLater();
+        else
+            QTimer::singleShot(1000, this, [this] { sock_->abort(); deleteLater(); });
+    }
+
+    void gone()
+    {
+        if (state_ == st::closed) {
+            deleteLater();
+            return;
+        }
+        if (state_ == st::working) {
+            // the peer went away while its request runs: nobody to answer
+            state_ = st::closed;
+            deleteLater();
+            return;
+        }
+        overdue();
+    }
+
+    void overdue()
+    {
+        switch (state_) {
+        case st::header:
+            service_.log(QStringLiteral("peer=%1 kind=? incomplete header, connection dropped").arg(peertext_));
+            break;
+        case st::body:
+            service_.log(QStringLiteral("peer=%1 kind=? incomplete body (%2 of %3 bytes), connection dropped")
+                             .arg(peertext_)
+                             .arg(buf_.size())
+                             .arg(head_.len));
+            break;
+        case st::writing:
+            service_.log(QStringLiteral("peer=%1 kind=%2 reply not taken (%3 of %4 bytes left), connection dropped")
+                             .arg(peertext_, kind_)
+                             .arg(sock_->bytesToWrite())
+                             .arg(bytes_ + sockheadsize));
+            break;
+        default:
+            break;
+        }
+        drop();
+    }
+
+    void logline()
+    {
+        service_.log(QStringLiteral("peer=%1 kind=%2 sub=%3 server=%4 rc=%5 bytes=%6 ms=%7%8")
+                         .arg(peertext_, kind_, sub_, server_)
+                         .arg(rc_)
+                         .arg(bytes_)
+                         .arg(clock_.elapsed())
+                         .arg(note_.isEmpty() ? QString()
+                                              : QStringLiteral(" (") + printable(note_, 200) + u')'));
+    }
+
+public:
+    quint64 id_ = 0;
+
+private:
+    tservice &service_;
+    QTcpSocket *sock_;
+    QString peerkey_;
+    QHostAddress peer_;
+    QString peertext_;
+    QElapsedTimer clock_;
+    QTimer deadline_;
+    st state_ = st::header;
+    QByteArray buf_;
+    tsockhead head_;
+    int servnum_ = -1;
+    int32_t rc_ = 0;
+    qsizetype bytes_ = 0;
+    QString note_;
+    QString kind_ = QStringLiteral("?"), sub_ = QStringLiteral("-"), server_ = QStringLiteral("-");
+};
 
 class tlistener : public QTcpServer
 {
 public:
-    explicit tlistener(tservice &service, QThreadPool &pool) : service_(service), pool_(pool) {}
+    explicit tlistener(tservice &service) : service_(service) {}
+
+    // No new connections, and none whose request is still being read: after
+    // this no request is handed to a worker any more.
+    void stopreading()
+    {
+        close();
+        for (tconnection *c : std::as_const(open_))
+            if (c->reading())
+                c->drop();
+    }
+
+    // Ends every connection; those whose reply is being written get up to
+    // grace ms to finish it.
+    void closeall(int grace)
+    {
+        close();
+        auto writing = [this] {
+            bool any = false;
+            for (tconnection *c : std::as_const(open_)) {
+                if (c->replied())
+                    any = true;
+                else if (!c->closed())
+                    c->drop();
+            }
+            return any;
+        };
+        if (writing()) {
+            QEventLoop loop;
+            QTimer poll;
+            connect(&poll, &QTimer::timeout, &loop, [&] {
+                if (!writing())
+                    loop.quit();
+            });
+            poll.start(10);
+            QTimer::singleShot(grace, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        for (tconnection *c : std::as_const(open_))
+            c->drop();
+    }
+
+    tconnection *find(quint64 id) const { return open_.value(id); }
 
 protected:
     void incomingConnection(qintptr descriptor) override
     {
-        tservice *s = &service_;
-        pool_.start([s, descriptor] { s->serve(descriptor); });
+        auto *sock = new QTcpSocket;
+        if (!sock->setSocketDescriptor(descriptor)) {
+            delete sock;
+            return;
+        }
+        const QString key = peerkey(sock->peerAddress());
+        int &mine = perpeer_[key];
+        if (total_ >= service_.totallimit_ || mine >= service_.peerlimit_) {
+            const bool peer = mine >= service_.peerlimit_;
+            if (mine == 0)
+                perpeer_.remove(key);
+            sock->abort();
+            delete sock;
+            // one line per refusing spell, not per connection
+            if (!refusing_)
+                service_.log(QStringLiteral("peer=%1 connection refused: %2 connections open")
+                                 .arg(key, peer ? QStringLiteral("too many") : QStringLiteral("all")));
+            refusing_ = true;
+            return;
+        }
+        refusing_ = false;
+        ++mine;
+        ++total_;
+        auto *c = new tconnection(service_, sock, key);
+        c->id_ = ++lastid_;
+        c->setParent(this);
+        open_.insert(c->id_, c);
+        connect(c, &QObject::destroyed, this, [this, key, id = c->id_] {
+            open_.remove(id);
+            --total_;
+            auto it = perpeer_.find(key);
+            if (it != perpeer_.end() && --*it <= 0)
+                perpeer_.erase(it);
+        });
     }
 
 private:
+    static QString peerkey(const QHostAddress &a)
+    {
+        bool v4 = false;
+        const quint32 ip4 = a.toIPv4Address(&v4);
+        return v4 ? QHostAddress(ip4).toString() : a.toString();
+    }
+
     tservice &service_;
-    QThreadPool &pool_;
+    QHash<QString, int> perpeer_;
+    QHash<quint64, tconnection *> open_;
+    int total_ = 0;
+    quint64 lastid_ = 0;
+    bool refusing_ = false;
 };
+
+void tconnection::request()
+{
+    QString why;
+    std::optional<tdecodedrequest> d = decoderequest(head_, buf_, &why);
+    if (!d) {
+        if (!buf_.isEmpty())
+            kind_ = printable(QString(QChar(uchar(buf_[0]))), 1);
+        buf_.clear();
+        handto({rc::badrequest, {}, QStringLiteral("undecodable body: %1").arg(why)});
+        return;
+    }
+    buf_.clear();
+    kind_ = printable(QString(QChar(d->req.kind)), 1);
+    if (d->req.kind == 'Z')
+        sub_ = printable(QString(QChar(d->zsub)), 1);
+    else if (hassubkind(d->req.kind))
+        sub_ = printable(d->req.p1.left(1), 1);
+    server_ = printable(d->req.server, 80);
+    state_ = st::working;
+    QThreadPool &pool = isbeforelogon(d->req.kind, d->req.p1) ? service_.greetpool_ : service_.pool_;
+    tsite *site = &service_.site_;
+    QObject *listener = parent();
+    const tsockhead head = head_;
+    const QHostAddress peer = peer_;
+    const quint64 id = id_;
+    pool.start([listener, id, site, head, peer, d = std::move(*d)] {
+        int servnum = head.servnum;
+        treply r = dispatch(*site, d, head, peer, &servnum);
+        // Back to the listener's thread (it outlives every worker); the
+        // reply is dropped there when its connection has gone meanwhile.
+        QMetaObject::invokeMethod(
+            listener,
+            [listener, id, r = std::move(r), servnum] {
+                if (tconnection *c = static_cast<tlistener *>(listener)->find(id)) {
+                    c->servnum_ = servnum;
+                    c->reply(r);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 tservice::tservice(tsite &site) : site_(site)
 {
     pool_.setMaxThreadCount(qMax(16, QThread::idealThreadCount() * 4));
+    greetpool_.setMaxThreadCount(1);
+    // the select translator recurses; give it the usual main-thread stack
+    pool_.setStackSize(8 * 1024 * 1024);
+    greetpool_.setStackSize(8 * 1024 * 1024);
     thread_.setObjectName(QStringLiteral("listener"));
 }
 
@@ -54,7 +371,7 @@ bool tservice::start(const QHostAddress &address, quint16 port, QString *why)
 {
     if (listener_)
         return true;
-    listener_ = new tlistener(*this, pool_);
+    listener_ = new tlistener(*this);
     listener_->moveToThread(&thread_);
     thread_.start();
     bool ok = false;
@@ -82,12 +399,27 @@ void tservice::stop()
     if (!listener_)
         return;
     tlistener *l = listener_;
+    // No new connections, no half-read requests; requests not yet started
+    // are not started.
+    QMetaObject::invokeMethod(l, [l] { l->stopreading(); }, Qt::BlockingQueuedConnection);
+    pool_.clear();
+    greetpool_.clear();
+    // Running selects and commands end at their next step; a statement that
+    // began just after a pass is caught by the next one.
+    site_.interrupt();
+    while (!pool_.waitForDone(50) || !greetpool_.waitForDone(50))
+        site_.interrupt();
+    // Replies that are ready get a moment to go out.
     QMetaObject::invokeMethod(
-        l, [l] { l->close(); delete l; }, Qt::BlockingQueuedConnection);
+        l,
+        [l] {
+            l->closeall(500);
+            delete l;
+        },
+        Qt::BlockingQueuedConnection);
     listener_ = nullptr;
     thread_.quit();
     thread_.wait();
-    pool_.waitForDone();
 }
 
 void tservice::log(const QString &line)
@@ -102,87 +434,4 @@ void tservice::log(const QString &line)
     QMutexLocker lock(&m);
     std::fprintf(stderr, "%s\n", stamped.toLocal8Bit().constData());
     std::fflush(stderr);
-}
-
-void tservice::serve(qintptr descriptor)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QTcpSocket sock;
-    if (!sock.setSocketDescriptor(descriptor))
-        return;
-    const QHostAddress peer = sock.peerAddress();
-    const QString peertext = peer.toString();
-
-    auto readexact = [&](qint64 n, QByteArray &out) {
-        out.clear();
-        out.reserve(n);
-        QElapsedTimer waited;
-        waited.start();
-        while (out.size() < n) {
-            if (sock.bytesAvailable() == 0) {
-                int left = readtimeoutms_ - int(waited.elapsed());
-                if (left <= 0 || !sock.waitForReadyRead(left))
-                    return false;
-            }
-            out += sock.read(n - out.size());
-        }
-        return true;
-    };
-
-    QByteArray headbytes;
-    if (!readexact(sockheadsize, headbytes)) {
-        log(QStringLiteral("peer=%1 kind=? incomplete header, connection dropped").arg(peertext));
-        return;
-    }
-    const tsockhead head = tsockhead::frombytes(headbytes.constData());
-
-    treply reply;
-    int servnum = head.servnum;
-    QString kind = QStringLiteral("?"), sub = QStringLiteral("-"), server = QStringLiteral("-");
-    if (head.len < 0 || head.len > maxrequestbody) {
-        reply = {rc::badrequest, {}, QStringLiteral("body length %1 refused").arg(head.len)};
-    } else {
-        QByteArray body;
-        if (!readexact(head.len, body)) {
-            log(QStringLiteral("peer=%1 kind=? incomplete body (%2 of %3 bytes), connection dropped")
-                    .arg(peertext)
-                    .arg(body.size())
-                    .arg(head.len));
-            return;
-        }
-        QString why;
-        std::optional<tdecodedrequest> d = decoderequest(head, body, &why);
-        if (!d) {
-            reply = {rc::badrequest, {}, QStringLiteral("undecodable body: %1").arg(why)};
-            if (!body.isEmpty())
-                kind = printable(QString(QChar(uchar(body[0]))), 1);
-        } else {
-            kind = printable(QString(QChar(d->req.kind)), 1);
-            if (d->req.kind == 'Z')
-                sub = printable(QString(QChar(d->zsub)), 1);
-            else if (hassubkind(d->req.kind))
-                sub = printable(d->req.p1.left(1), 1);
-            server = printable(d->req.server, 80);
-            reply = dispatch(site_, *d, head, peer, &servnum);
-        }
-    }
-
-    // Header and body go out as they are: a large body is handed to the
-    // socket shared, never joined into a copy.
-    sock.write(encodereplyhead(reply.rc, int8_t(servnum), reply.body.size()));
-    sock.write(reply.body);
-    while (sock.bytesToWrite() > 0 && sock.state() == QAbstractSocket::ConnectedState)
-        if (!sock.waitForBytesWritten(readtimeoutms_))
-            break;
-    sock.disconnectFromHost();
-    if (sock.state() != QAbstractSocket::UnconnectedState)
-        sock.waitForDisconnected(1000);
-
-    log(QStringLiteral("peer=%1 kind=%2 sub=%3 server=%4 rc=%5 bytes=%6 ms=%7%8")
-            .arg(peertext, kind, sub, server)
-            .arg(reply.rc)
-            .arg(reply.body.size())
-            .arg(clock.elapsed())
-            .arg(reply.note.isEmpty() ? QString() : QStringLiteral(" (") + printable(reply.note, 200) + u')'));
 }

@@ -1,7 +1,10 @@
 #pragma once
-// The collector's listener: one request and one reply per connection, each
-// connection served on a worker of a pool, the listening socket on a thread
-// of its own so that the owner's thread stays free.
+// The collector's listener: one request and one reply per connection. The
+// listening socket and every connection's reading and writing live on a
+// thread of their own, driven by its event loop, so a slow or silent peer
+// holds no worker; a request is handed to a worker only once it is whole.
+// The before-logon requests (greeting, server table, locale block) have a
+// worker of their own that the other requests never occupy.
 #include <QHostAddress>
 #include <QString>
 #include <QThread>
@@ -20,30 +23,41 @@ public:
 
     // false with a reason when the address cannot be bound.
     bool start(const QHostAddress &address, quint16 port, QString *why = nullptr);
-    // Stops accepting, lets the requests in flight finish.
+    // Stops accepting, ends the selects and commands running, sends what is
+    // ready and closes every connection. Returns within a second or two.
     void stop();
     quint16 port() const { return port_; }
     QHostAddress address() const { return address_; }
 
     // Where the one line per request goes (stderr unless set); called from
-    // worker threads.
+    // the service's threads.
     void setlogsink(std::function<void(const QString &)> sink);
 
-    // Longest wait for the rest of a request before the connection is dropped.
+    // The time a peer has for the request header from its connect; the body
+    // has this much more, and more again by its size.
     void setreadtimeout(int ms) { readtimeoutms_ = ms; }
+    // Open connections allowed from one address and in all; connections
+    // past either are closed at once. Set before start().
+    void setpeerlimit(int n) { peerlimit_ = n; }
+    void settotallimit(int n) { totallimit_ = n; }
 
-    // Serves one accepted connection to its end (runs on a worker).
-    void serve(qintptr descriptor);
+    static constexpr int defaultpeerlimit = 64;
+    static constexpr int defaulttotallimit = 512;
 
 private:
+    friend class tlistener;
+    friend class tconnection;
     void log(const QString &line);
 
     tsite &site_;
     QThread thread_;
     QThreadPool pool_;
+    QThreadPool greetpool_;
     tlistener *listener_ = nullptr;
     QHostAddress address_;
     quint16 port_ = 0;
-    int readtimeoutms_ = 30'000;
+    int readtimeoutms_ = 5'000;
+    int peerlimit_ = defaultpeerlimit;
+    int totallimit_ = defaulttotallimit;
     std::function<void(const QString &)> sink_;
 };

@@ -8,6 +8,7 @@
 #include "sqldialect.h"
 #include <QFileInfo>
 #include <QSet>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <sqlite3.h>
@@ -23,7 +24,7 @@ const QSet<QString> &allowedfunctions()
 {
     static const QSet<QString> f = {"upper", "lower", "abs", "length", "trim", "ltrim", "rtrim", "round",
                                      "substr", "coalesce", "nullif", "count", "sum", "avg", "min", "max",
-                                     "strftime", "date", "time", "julianday", "krvnow", "like"};
+                                     "strftime", "date", "time", "julianday", "krvnow", "like", "char"};
     return f;
 }
 
@@ -89,6 +90,59 @@ void largepages(char *p, qsizetype n)
 #endif
 }
 
+std::atomic<qint64> budgetms{10'000};
+
+// What the progress handler of one connection checks: a statement run for a
+// client carries a deadline and the interrupt generation it started in.
+struct twatchdog
+{
+    std::atomic<qint64> deadline{0};   // steady clock, ms; 0 while nothing is watched
+    std::atomic<int> generation{0};
+    const std::atomic<int> *current = nullptr;
+    std::atomic<bool> overdue{false};
+};
+
+qint64 steadyms()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int progress(void *p)
+{
+    auto *w = static_cast<twatchdog *>(p);
+    const qint64 d = w->deadline.load(std::memory_order_relaxed);
+    if (d == 0) return 0;
+    if (w->generation.load(std::memory_order_relaxed) != w->current->load(std::memory_order_relaxed)) return 1;
+    if (steadyms() > d) {
+        w->overdue.store(true, std::memory_order_relaxed);
+        return 1;
+    }
+    return 0;
+}
+
+// Arms a connection's watchdog for one client statement.
+class twatched
+{
+public:
+    twatched(twatchdog &w) : w_(w)
+    {
+        w_.overdue = false;
+        w_.generation = w_.current->load();
+        w_.deadline = steadyms() + budgetms.load();
+    }
+    ~twatched() { w_.deadline = 0; }
+
+private:
+    twatchdog &w_;
+};
+
+QString overbudget()
+{
+    return QStringLiteral("ANR2938E The SQL statement cannot be run: it ran longer than %1 seconds.")
+        .arg((budgetms.load() + 999) / 1000);
+}
+
 tsimresult failure(int rc, const QString &message)
 {
     tsimresult r;
@@ -97,12 +151,27 @@ tsimresult failure(int rc, const QString &message)
     return r;
 }
 
+// A connection of its own for the client's selects: it reads the last
+// committed state (the file is in WAL mode) without the server's lock, so
+// the simulation step, the health check and the commands never wait for it.
+struct treader
+{
+    sqlite3 *db = nullptr;
+    twatchdog watch;
+    ~treader() { sqlite3_close(db); }
+};
+
 class tsqliteserver final : public tsimserver
 {
 public:
-    tsqliteserver(sqlite3 *db) : db_(db), sdb_(std::make_unique<tsimdb>(db, 0)) {}
+    tsqliteserver(sqlite3 *db) : db_(db), sdb_(std::make_unique<tsimdb>(db, 0))
+    {
+        watch_.current = &generation_;
+        sqlite3_progress_handler(db_, 1000, progress, &watch_);
+    }
     ~tsqliteserver() override
     {
+        readers_.clear();
         sdb_.reset();
         sqlite3_close(db_);
     }
@@ -180,24 +249,42 @@ public:
 
     tsimresult select(const QString &sql) override
     {
-        std::lock_guard lock(mu_);
-        return selectlocked(sql);
+        std::unique_ptr<treader> r = reader();
+        if (!r) {
+            // no second connection to be had: the server's own, under its lock
+            std::lock_guard lock(mu_);
+            twatched armed(watch_);
+            return runselect(db_, watch_, sql);
+        }
+        tsimresult res;
+        {
+            twatched armed(r->watch);
+            res = runselect(r->db, r->watch, sql);
+        }
+        giveback(std::move(r));
+        return res;
     }
 
     tsimresult command(const QString &cmd, const QString &admin) override
     {
+        if (isselect(cmd)) return select(cmd);
         std::lock_guard lock(mu_);
-        if (isselect(cmd)) return selectlocked(cmd);
-        tcmdenv env{*sdb_, name_, vers_, os390_, nowlocked(), [this](const QString &s) { return selectlocked(s); }};
-        return runcommand(env, cmd, admin.toUpper());
+        twatched armed(watch_);
+        tcmdenv env{*sdb_, name_, vers_, os390_, nowlocked(),
+                    [this](const QString &s) { return runselect(db_, watch_, s); }};
+        tsimresult res = runcommand(env, cmd, admin.toUpper());
+        if (watch_.overdue) return failure(3, overbudget());
+        return res;
     }
+
+    void interrupt() override { ++generation_; }
 
     void tick(const QDateTime &now) override
     {
         std::lock_guard lock(mu_);
         QDateTime from = fromsqlts(sdb_->state(QStringLiteral("clock")));
         if (!from.isValid() || now <= from) {
-            clock_ = std::max(clock_, now);
+            clock_ = std::max(clock_.load(), now.toMSecsSinceEpoch());
             return;
         }
         // A service that was stopped for long picks up the last day only.
@@ -206,13 +293,52 @@ public:
         demotick(*sdb_, from, now);
         sdb_->setstate(QStringLiteral("clock"), sqlts(now));
         sdb_->commit();
-        clock_ = now;
+        clock_ = now.toMSecsSinceEpoch();
     }
 
 private:
     QDateTime nowlocked() const
     {
-        return clock_.isValid() ? std::max(clock_, QDateTime::currentDateTime()) : QDateTime::currentDateTime();
+        const QDateTime wall = QDateTime::currentDateTime();
+        const qint64 c = clock_.load();
+        return c > wall.toMSecsSinceEpoch() ? QDateTime::fromMSecsSinceEpoch(c) : wall;
+    }
+
+    // A free reader, or a new one; nullptr when none can be opened.
+    std::unique_ptr<treader> reader()
+    {
+        {
+            std::lock_guard lock(readersmu_);
+            if (!readers_.empty()) {
+                std::unique_ptr<treader> r = std::move(readers_.back());
+                readers_.pop_back();
+                return r;
+            }
+        }
+        const char *file = sqlite3_db_filename(db_, "main");
+        if (!file || !*file) return nullptr;
+        auto r = std::make_unique<treader>();
+        if (sqlite3_open_v2(file, &r->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+            return nullptr;
+        sqlite3_db_config(r->db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+        sqlite3_db_config(r->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(r->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        sqlite3_limit(r->db, SQLITE_LIMIT_ATTACHED, 0);
+        // no single value may be longer than a whole reply
+        sqlite3_limit(r->db, SQLITE_LIMIT_LENGTH, maxreplylen);
+        sqlite3_create_function(r->db, "krvnow", 0, SQLITE_UTF8, this, &tsqliteserver::nowfunc, nullptr, nullptr);
+        for (const char *pragma : {"PRAGMA case_sensitive_like=ON", "PRAGMA busy_timeout=5000",
+                                   "PRAGMA mmap_size=268435456"})
+            sqlite3_exec(r->db, pragma, nullptr, nullptr, nullptr);
+        r->watch.current = &generation_;
+        sqlite3_progress_handler(r->db, 1000, progress, &r->watch);
+        return r;
+    }
+
+    void giveback(std::unique_ptr<treader> r)
+    {
+        std::lock_guard lock(readersmu_);
+        if (readers_.size() < 8) readers_.push_back(std::move(r));
     }
 
     static void nowfunc(sqlite3_context *ctx, int, sqlite3_value **)
@@ -222,18 +348,21 @@ private:
         sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     }
 
-    tsimresult selectlocked(const QString &text)
+    // Runs a select of the dialect on db; an armed watchdog ends it when it
+    // runs too long. The result never grows past the largest reply.
+    tsimresult runselect(sqlite3 *db, const twatchdog &watch, const QString &text)
     {
         const tdialectresult tr = translateselect(text, vers_);
         if (!tr.ok) return failure(tr.rc, tr.message);
-        sqlite3_set_authorizer(db_, selectauthorizer, nullptr);
+        sqlite3_set_authorizer(db, selectauthorizer, nullptr);
         sqlite3_stmt *st = nullptr;
         const QByteArray u = tr.sql.toUtf8();
         const char *tail = nullptr;
-        const int prc = sqlite3_prepare_v2(db_, u.constData(), int(u.size()), &st, &tail);
-        sqlite3_set_authorizer(db_, nullptr, nullptr);
+        const int prc = sqlite3_prepare_v2(db, u.constData(), int(u.size()), &st, &tail);
+        sqlite3_set_authorizer(db, nullptr, nullptr);
         if (prc != SQLITE_OK || !st) {
-            const QString why = QString::fromUtf8(sqlite3_errmsg(db_));
+            const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+            if (watch.overdue) return failure(3, overbudget());
             sqlite3_finalize(st);
             if (why.startsWith(QLatin1String("ambiguous column name: ")))
                 return failure(3, QStringLiteral("ANR2941E The reference '%1' is an ambiguous SQL column name.")
@@ -263,11 +392,17 @@ private:
             return buf.data() + used;
         };
         int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        bool toolarge = false;
+        while (!toolarge && (rc = sqlite3_step(st)) == SQLITE_ROW) {
             for (int c = 0; c < ncol; ++c) {
                 // NULL comes back as a null pointer: an empty cell
                 if (const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c))) {
                     const int n = sqlite3_column_bytes(st, c);
+                    // the cell, its separator and the row's end must still fit
+                    if (used + n + 2 > maxreplylen) {
+                        toolarge = true;
+                        break;
+                    }
                     if (!copyascii(room(n + 1), p, n)) {
                         const QByteArray b = tocp1252(QString::fromUtf8(p, n));
                         char *o = room(b.size() + 1);
@@ -278,17 +413,29 @@ private:
                         used += n;
                     }
                 }
+                if (used + 2 > maxreplylen) {
+                    toolarge = true;
+                    break;
+                }
                 *room(1) = colsep;
                 ++used;
             }
+            if (toolarge) break;
             rowends.append(uint32_t(used));
             *room(1) = rowsep;
             ++used;
         }
+        if (toolarge) {
+            sqlite3_finalize(st);
+            return failure(3, QStringLiteral("ANR2938E The SQL statement cannot be run: the result is larger than "
+                                             "%1 bytes.")
+                                  .arg(maxreplylen));
+        }
         buf.resize(used);
         const bool failed = rc != SQLITE_DONE;
-        const QString why = failed ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+        const QString why = failed ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
         sqlite3_finalize(st);
+        if (failed && watch.overdue) return failure(3, overbudget());
         if (failed) return failure(3, QStringLiteral("ANR2938E The SQL statement cannot be run: %1.").arg(why));
         r.rows.adoptwire(std::move(buf), std::move(rowends), ncol, 0, ncol > 0);
         return r;
@@ -297,13 +444,21 @@ private:
     sqlite3 *db_;
     std::unique_ptr<tsimdb> sdb_;
     std::mutex mu_;
+    twatchdog watch_;   // of db_
+    std::atomic<int> generation_{0};
+    std::mutex readersmu_;
+    std::vector<std::unique_ptr<treader>> readers_;
     QString name_;
     int vers_ = 0;
     bool os390_ = false;
-    QDateTime clock_;
+    std::atomic<qint64> clock_{0};   // ms since the epoch of the last step
 };
 
 } // namespace
+
+void tsimserver::setbudget(std::chrono::milliseconds budget) { budgetms = qMax<qint64>(1, budget.count()); }
+
+std::chrono::milliseconds tsimserver::budget() { return std::chrono::milliseconds(budgetms.load()); }
 
 std::unique_ptr<tsimserver> tsimserver::open(const QString &dbpath, QString *why)
 {

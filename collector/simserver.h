@@ -6,6 +6,7 @@
 #include "core/grid.h"
 #include <QDateTime>
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,15 @@ public:
     // Moves the simulation on to now: sessions start and end, processes run
     // and finish, activity-log lines accrue.
     virtual void tick(const QDateTime &now) = 0;
+
+    // Ends the selects and commands running now (the service is stopping);
+    // the simulation's own steps are not touched.
+    virtual void interrupt() {}
+
+    // How long one select or command may run before it is ended with a
+    // failure; for all servers of the process.
+    static void setbudget(std::chrono::milliseconds budget);
+    static std::chrono::milliseconds budget();
 };
 
 // What the demo generator made, for the collector's server table.

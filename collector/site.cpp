@@ -271,6 +271,17 @@ void tsite::tick(const QDateTime &now)
         s->tick(now);
 }
 
+void tsite::interrupt()
+{
+    QList<std::shared_ptr<tsimserver>> all;
+    {
+        QMutexLocker lock(&mutex_);
+        all = sims_.values();
+    }
+    for (const auto &s : all)
+        s->interrupt();
+}
+
 void tsite::notelogon(const QHostAddress &peer, int slot)
 {
     QMutexLocker lock(&logonmutex_);

@@ -56,6 +56,9 @@ public:
     static bool validservername(const QString &name);
 
     void tick(const QDateTime &now);
+    // Ends the selects and commands running on every server (the service
+    // is stopping).
+    void interrupt();
 
     // Logons by administrators with system privilege, by peer address and
     // server slot: what lets a peer upload records, which carry no

@@ -19,6 +19,13 @@ struct tsqlerror
     QString message;
 };
 
+// Far above any statement a person or the viewer writes, far below what
+// the recursive descent could take before it runs out of stack.
+constexpr int maxdepth = 200;
+// The translation repeats some parts (a time stamp difference shown as a
+// number names its operand four times): its output is bounded too.
+constexpr qsizetype maxsqlchars = 1'000'000;
+
 // Statement texts from the viewer are short; the tokenizer keeps it simple.
 std::vector<ttoken> tokenize(const QString &s)
 {
@@ -150,14 +157,41 @@ const QSet<QString> &timeunits()
     return u;
 }
 
+// A literal's line ends and other control characters never reach SQLite
+// as they are: each goes in as char(n), so the text handed on stays one line.
 QString quoted(const QString &v)
 {
-    QString q = v;
-    q.replace('\'', QStringLiteral("''"));
-    return '\'' + q + '\'';
+    QString out;
+    QString run;
+    auto flush = [&](bool always) {
+        if (run.isEmpty() && !always) return;
+        if (!out.isEmpty()) out += QStringLiteral("||");
+        out += '\'' + run + '\'';
+        run.clear();
+    };
+    bool control = false;
+    for (const QChar c : v) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+            flush(false);
+            if (!out.isEmpty()) out += QStringLiteral("||");
+            out += QStringLiteral("char(%1)").arg(c.unicode());
+            control = true;
+            continue;
+        }
+        if (c == u'\'') run += QStringLiteral("''");
+        else run += c;
+    }
+    flush(!control);
+    return control ? '(' + out + ')' : out;
 }
 
 QString qid(const QString &name) { return '"' + name + '"'; }
+
+void bounded(const QString &sql)
+{
+    if (sql.size() > maxsqlchars)
+        throw tsqlerror{QStringLiteral("ANR2938E The SQL statement cannot be run: it is too complex.")};
+}
 
 const QString tsfmt = QStringLiteral("'%Y-%m-%d %H:%M:%S.000000'");
 
@@ -181,6 +215,22 @@ private:
     size_t p_ = 0;
     int vers_;
     QString now_;
+    int depth_ = 0;
+
+    // Held by every step that may recurse: past maxdepth the statement is
+    // refused at the token where it went too deep.
+    struct tdeeper
+    {
+        explicit tdeeper(tparser &p) : p_(p)
+        {
+            if (++p_.depth_ > maxdepth) {
+                --p_.depth_;
+                p_.unexpected();
+            }
+        }
+        ~tdeeper() { --p_.depth_; }
+        tparser &p_;
+    };
 
     const ttoken &peek(size_t ahead = 0) const { return t_[std::min(p_ + ahead, t_.size() - 1)]; }
     ttoken next()
@@ -213,7 +263,7 @@ private:
     {
         const ttoken &t = peek();
         if (t.kind == tk::end) throw tsqlerror{QStringLiteral("ANR2904E Unexpected end of SQL statement.")};
-        const QString shown = t.kind == tk::string ? quoted(t.text) : t.text;
+        const QString shown = t.kind == tk::string ? '\'' + QString(t.text).replace('\'', QStringLiteral("''")) + '\'' : t.text;
         throw tsqlerror{QStringLiteral("ANR2906E Unexpected SQL token - '%1'.").arg(shown)};
     }
     void expectkw(const char *kw)
@@ -233,6 +283,7 @@ private:
     // ---- select ------------------------------------------------------------
     QString select(const tscope *outer)
     {
+        const tdeeper deeper(*this);
         expectkw("SELECT");
         tscope scope;
         scope.outer = outer;
@@ -453,6 +504,7 @@ private:
     // ---- expressions ---------------------------------------------------------
     texpr expr(const tscope &scope, bool keepduration = false)
     {
+        const tdeeper deeper(*this);
         texpr e = orexpr(scope);
         if (e.kind == vk::duration && !keepduration) e = durationnumber(e);
         return e;
@@ -464,6 +516,7 @@ private:
         texpr e;
         const QString s = '(' + d.sql + ')';
         e.sql = QStringLiteral("((%1/86400)*1000000+(%1/3600%24)*10000+(%1/60%60)*100+%1%60)").arg(s);
+        bounded(e.sql);
         return e;
     }
 
@@ -472,7 +525,7 @@ private:
         texpr e = andexpr(scope);
         while (acceptkw("OR")) {
             const texpr r = andexpr(scope);
-            e = texpr{e.sql + QStringLiteral(" OR ") + r.sql};
+            e = texpr{std::move(e.sql) + QStringLiteral(" OR ") + r.sql};
         }
         return e;
     }
@@ -482,14 +535,17 @@ private:
         texpr e = notexpr(scope);
         while (acceptkw("AND")) {
             const texpr r = notexpr(scope);
-            e = texpr{e.sql + QStringLiteral(" AND ") + r.sql};
+            e = texpr{std::move(e.sql) + QStringLiteral(" AND ") + r.sql};
         }
         return e;
     }
 
     texpr notexpr(const tscope &scope)
     {
-        if (acceptkw("NOT")) return texpr{QStringLiteral("NOT ") + notexpr(scope).sql};
+        if (acceptkw("NOT")) {
+            const tdeeper deeper(*this);
+            return texpr{QStringLiteral("NOT ") + notexpr(scope).sql};
+        }
         return predicate(scope);
     }
 
@@ -610,7 +666,8 @@ private:
             }
             if (e.kind == vk::duration) e = durationnumber(e);
             if (r.kind == vk::duration) r = durationnumber(r);
-            e = texpr{e.sql + op + r.sql, op == QLatin1String("||") ? vk::text : vk::other};
+            // spaced, so that a minus before a negative operand never makes "--"
+            e = texpr{std::move(e.sql) + ' ' + op + ' ' + r.sql, op == QLatin1String("||") ? vk::text : vk::other};
         }
         return e;
     }
@@ -623,15 +680,21 @@ private:
             texpr r = unary(scope);
             if (e.kind == vk::duration) e = durationnumber(e);
             if (r.kind == vk::duration) r = durationnumber(r);
-            e = texpr{e.sql + op + r.sql};
+            e = texpr{std::move(e.sql) + ' ' + op + ' ' + r.sql};
         }
         return e;
     }
 
     texpr unary(const tscope &scope)
     {
-        if (acceptop("-")) return texpr{'-' + unary(scope).sql};
-        if (acceptop("+")) return unary(scope);
+        if (isop("-") || isop("+")) {
+            const tdeeper deeper(*this);
+            const bool minus = next().text == QLatin1String("-");
+            texpr e = unary(scope);
+            if (!minus) return e;
+            // in parentheses: "- -1" must not become a comment
+            return texpr{QStringLiteral("(-") + e.sql + ')'};
+        }
         return primary(scope);
     }
 
@@ -861,8 +924,11 @@ tdialectresult translateselect(const QString &text, int vers, const QString &now
 {
     tdialectresult r;
     try {
+        if (text.size() > maxselectchars)
+            throw tsqlerror{QStringLiteral("ANR2906E Unexpected SQL token - '%1'.").arg(text.mid(maxselectchars, 1))};
         tparser p(tokenize(text), vers, nowfunc);
         r.sql = p.statement();
+        bounded(r.sql);
         r.ok = true;
     } catch (const tsqlerror &e) {
         r.rc = 3;

@@ -7,6 +7,9 @@
 // the server's own kind of message row.
 #include <QString>
 
+// Longer statements are refused before they are read.
+inline constexpr int maxselectchars = 100'000;
+
 struct tdialectresult
 {
     bool ok = false;

@@ -28,8 +28,7 @@ treply call(tsite &site, thandler h, char kind, const QString &p1, const QString
 QString firstcell(const treply &r)
 {
     tgrid g;
-    decodetable(r.body, g);
-    return g.rows() > 0 ? g.cell(0, 0) : QStringLiteral("<none>");
+    return decoderow(r.body, g) > 0 ? g.cell(0, 0) : QStringLiteral("<none>");
 }
 }  // namespace
 
