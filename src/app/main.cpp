@@ -1,6 +1,7 @@
 #include "core/globmod.h"
 #include "core/servers.h"
 #include "core/startup.h"
+#include "core/version.h"
 #include "envcollector.h"
 #include "main/mainform.h"
 #include "tour.h"
@@ -11,9 +12,49 @@
 #include <QApplication>
 #include <QStringList>
 #include <cstdio>
+#include <cstring>
+
+namespace {
+const char usage[] =
+    "Usage: korvala [COLLECTOR [ADMINISTRATOR [PASSWORD [SERVER]]]]\n"
+    "       korvala --tour DIR\n"
+    "\n"
+    "Desktop console for administrators of storage servers. With a collector,\n"
+    "administrator, password and server it logs on by itself; the password\n"
+    "is visible to other local users while the program starts.\n"
+    "\n"
+    "Options:\n"
+    "  --tour DIR   open every window offscreen, save a screenshot of each and\n"
+    "               a manifest.tsv into DIR, then end\n"
+    "  -h, --help   show this text and end\n"
+    "  --version    show the version and end\n"
+    "\n"
+    "Environment:\n"
+    "  KORVALA_DEFINE_COLLECTOR  NAME=HOST:PORT defines that collector at start\n";
+
+// --help and --version are answered before anything needs a display.
+bool answered(int argc, char **argv, int *rc)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (!argv[i]) continue;
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            std::fputs(usage, stdout);
+            *rc = 0;
+            return true;
+        }
+        if (!std::strcmp(argv[i], "--version")) {
+            std::printf("korvala %s\n", qUtf8Printable(fileversion()));
+            *rc = 0;
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
 
 int main(int argc, char **argv)
 {
+    if (int rc = 0; answered(argc, argv, &rc)) return rc;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvala"));
     QApplication::setApplicationDisplayName(QStringLiteral("Korvala"));

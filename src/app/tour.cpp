@@ -1,28 +1,38 @@
 #include "tour.h"
+#include "manifest.h"
 #include "catalogue/tablewindow.h"
 #include "core/globmod.h"
+#include "core/prompts.h"
 #include "core/request.h"
 #include "core/servers.h"
 #include "windows/jform.h"
 #include "main/mainform.h"
 #include "main/navigator.h"
 #include "main/startwindow.h"
+#include "main/windowcatalogue.h"
 #include "core/registry.h"
 #include "windows/loglist.h"
 #include "windows/logon.h"
 #include "windows/preview.h"
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
+#include <QTextStream>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 namespace {
+// The inventory, written to manifest.tsv at the end.
+std::vector<tmanifestrow> manifest;
+
 struct tourstep
 {
     const char *file;                 // PNG name
@@ -102,6 +112,8 @@ QPointer<Tmainform_f> desktop;
 
 QWidget *opendesktop()
 {
+    QElapsedTimer clock;
+    clock.start();
     // The welcome window waits for a click nobody gives on a tour.
     if (registry().isopen()) registry().writebool(QStringLiteral("initmessage"), true);
     desktop = new Tmainform_f;
@@ -134,10 +146,162 @@ QWidget *opendesktop()
     auto *w = new QLabel;
     w->setPixmap(shot);
     w->resize(shot.size());
+    const QString server = glob().server();
+    manifest.push_back({QStringLiteral("window"), 0, QString::fromLatin1(desktop->metaObject()->className()),
+                        desktop->windowTitle(), server, QStringLiteral("built"), std::nullopt, clock.elapsed(),
+                        QStringLiteral("03_bar.png")});
+    if (nav)
+        manifest.push_back({QStringLiteral("window"), 0, QString::fromLatin1(nav->metaObject()->className()),
+                            nav->windowTitle().isEmpty() ? QStringLiteral("Navigator") : nav->windowTitle(), server, QStringLiteral("built"), std::nullopt, clock.elapsed(),
+                            QStringLiteral("02_desktop.png")});
     return w;
 }
 
 QWidget *openbar() { return desktop; }
+
+// Message boxes during the inventory are written down instead of shown, so
+// that a refusal or "not implemented" never waits for a click.
+class trecorder : public tprompter
+{
+public:
+    QStringList messages;
+    void msgbox(const QString &text, const QString &caption) override { messages << text; }
+    bool question(const QString &text, const QString &caption) override
+    {
+        messages << text;
+        return false;
+    }
+};
+
+// The demo server the inventory opens each window on: KORVALA_TOUR_SERVER,
+// or the current collector's newest server that is not OS/390, which refuses
+// the fewest windows.
+QString inventoryserver()
+{
+    const QString asked = qEnvironmentVariable("KORVALA_TOUR_SERVER");
+    if (!asked.isEmpty()) return asked;
+    const int col = glob().curcol;
+    if (col < 0 || col >= colslots) return glob().server();
+    QString best = glob().server();
+    int bestvers = -1;
+    for (const tservrec &r : logon().tables[size_t(col)]) {
+        if (!r.inuse || r.os390 || int(r.tsmvers) <= bestvers) continue;
+        best = r.con[conname];
+        bestvers = int(r.tsmvers);
+    }
+    return best;
+}
+
+// Waits until w has shown its content (a table window says so with built).
+bool waitshown(Tjform *w, int ms)
+{
+    QPointer<Tjform> p(w);
+    bool built = false;
+    QMetaObject::Connection c;
+    if (auto *t = qobject_cast<Ttablewindow *>(w))
+        c = QObject::connect(t, &Ttablewindow::built, t, [&built] { built = true; });
+    const QDeadlineTimer deadline(ms);
+    while (p && !built && !p->onscreen && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    QObject::disconnect(c);
+    return p && (built || p->onscreen);
+}
+
+void closewindow(QPointer<Tjform> w)
+{
+    if (!w) return;
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete w.data();
+}
+
+QString shotname(int id, const QString &server)
+{
+    QString s = server;
+    for (QChar &c : s)
+        if (!c.isLetterOrNumber()) c = u'_';
+    return QStringLiteral("inv_%1_%2.png").arg(id, 4, 10, QLatin1Char('0')).arg(s.toLower());
+}
+
+// Opens d as the menu does, on serv of collector col (-2: several servers),
+// photographs what opens and closes it again.
+tmanifestrow openone(const tformdescriptor &d, const QString &serv, int col, const QString &dir, trecorder &rec)
+{
+    tmanifestrow row;
+    row.kind = (d.flags & tfr::modal) || d.id >= 1000 ? QStringLiteral("dialog") : QStringLiteral("window");
+    row.id = d.id;
+    row.cls = QString::fromLatin1(d.cls);
+    row.caption = QString::fromLatin1(d.caption);
+    row.server = serv;
+    rec.messages.clear();
+    topening o;
+    QElapsedTimer clock;
+    clock.start();
+    const tstartresult r = startwindowex(d.id, serv, QString(), col);
+    QPointer<Tjform> w = r.window;
+    if (w) {
+        o.opened = true;
+        o.shown = waitshown(w, 60000);
+    } else if (r.result == -2) {
+        o.opened = o.shown = true;  // a modal dialog ran and closed
+    }
+    row.ms = clock.elapsed();
+    o.messages = rec.messages;
+    if (w) {
+        if (auto *t = qobject_cast<Ttablewindow *>(w.data())) row.rows = t->lastcount;
+        QApplication::processEvents();
+        const QString file = shotname(d.id, col == -2 ? QStringLiteral("all") : serv);
+        if (w->grab().save(QDir(dir).filePath(file)))
+            row.screenshot = file;
+        else
+            o.messages << QStringLiteral("the screenshot could not be saved");
+    }
+    row.state = openingstate(o);
+    closewindow(w);
+    return row;
+}
+
+// Every id of the catalogue, opened through startwindow on one server and,
+// for a window that may show several, on all servers. Returns the number of
+// built windows that failed.
+int inventory(const QString &dir)
+{
+    trecorder rec;
+    tprompter *before = setprompter(&rec);
+    const QString serv = inventoryserver();
+    const int col = glob().curcol;
+    int failed = 0, built = 0, notimpl = 0, refused = 0;
+    auto note = [&](const tmanifestrow &row) {
+        if (row.state == u"built") ++built;
+        else if (row.state == u"not implemented") ++notimpl;
+        else if (row.state.startsWith(u"refused")) ++refused;
+        else {
+            std::fprintf(stderr, "tour: window %d (%s) on %s: %s\n", row.id, qUtf8Printable(row.caption),
+                         qUtf8Printable(row.server), qUtf8Printable(row.state));
+            if (windowbuilt(row.id)) ++failed;
+        }
+        manifest.push_back(row);
+    };
+    for (const tformdescriptor &d : formdescriptors()) {
+        note(openone(d, serv, col, dir, rec));
+        if (d.cross && !(d.flags & tfr::modal)) note(openone(d, allserverstext, -2, dir, rec));
+    }
+    setprompter(before);
+    std::printf("tour: inventory on %s: %d built, %d not implemented, %d refused, %d failed\n",
+                qUtf8Printable(serv), built, notimpl, refused, failed);
+    return failed;
+}
+
+bool writemanifest(const QString &dir)
+{
+    QFile f(QDir(dir).filePath(QStringLiteral("manifest.tsv")));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return false;
+    QTextStream out(&f);
+    out << manifestheader() << '\n';
+    for (const tmanifestrow &r : manifest) out << manifestline(r) << '\n';
+    out.flush();
+    return f.error() == QFileDevice::NoError;
+}
 
 // One row per window the tour shows, in the order a user meets them.
 std::vector<tourstep> toursteps()
@@ -158,6 +322,7 @@ std::vector<tourstep> toursteps()
 int runtour(const QString &dir)
 {
     QDir().mkpath(dir);
+    manifest.clear();
     int failed = 0, saved = 0;
     std::vector<QPointer<QWidget>> opened;
     for (const tourstep &s : toursteps()) {
@@ -178,6 +343,16 @@ int runtour(const QString &dir)
             ++saved;
         }
         if (s.after && !s.after(w)) ++failed;
+    }
+    if (logon().loggedon) {
+        failed += inventory(dir);
+    } else {
+        std::fprintf(stderr, "tour: not logged on, no inventory\n");
+        ++failed;
+    }
+    if (!writemanifest(dir)) {
+        std::fprintf(stderr, "tour: could not write manifest.tsv\n");
+        ++failed;
     }
     for (auto &w : opened)
         if (w) w->close();
