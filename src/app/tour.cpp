@@ -9,7 +9,7 @@
 #include "main/mainform.h"
 #include "main/navigator.h"
 #include "main/startwindow.h"
-#include "main/windowcatalogue.h"
+#include "defs/windowcatalogue.h"
 #include "core/registry.h"
 #include "windows/loglist.h"
 #include "windows/logon.h"
