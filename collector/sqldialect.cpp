@@ -821,93 +821,107 @@ private:
             expectop(")");
             return texpr{name + '(' + inner + ')'};
         }
+        const tscalar *f = scalar(name);
+        if (!f) throw tsqlerror{QStringLiteral("ANR2940E The reference '%1' is an unknown SQL column name.").arg(name)};
         std::vector<texpr> args;
-        const bool timepart = name == QLatin1String("HOUR") || name == QLatin1String("MINUTE")
-                              || name == QLatin1String("SECOND") || name == QLatin1String("DAY")
-                              || name == QLatin1String("DAYS");
         if (!isop(")")) {
             do {
-                args.push_back(expr(scope, timepart));
+                args.push_back(expr(scope, f->timepart));
             } while (acceptop(","));
         }
         expectop(")");
-        auto want = [&](size_t lo, size_t hi) {
-            if (args.size() < lo || args.size() > hi)
-                throw tsqlerror{QStringLiteral("ANR2927E The SQL function %1 has the wrong number of arguments.").arg(name)};
+        if (args.size() < size_t(f->minargs) || args.size() > size_t(f->maxargs))
+            throw tsqlerror{QStringLiteral("ANR2927E The SQL function %1 has the wrong number of arguments.").arg(name)};
+        return f->build(name, args);
+    }
+
+    // ---- the scalar functions a select may call ----
+    using targs = const std::vector<texpr> &;
+    struct tscalar
+    {
+        const char *names;   // the name and its synonyms, separated by blanks
+        int minargs, maxargs;
+        bool timepart;       // the argument may be a labelled duration
+        texpr (*build)(const QString &name, targs args);
+    };
+
+    static texpr textcase(const QString &name, targs a)
+    {
+        const bool up = name == QLatin1String("UPPER") || name == QLatin1String("UCASE");
+        return texpr{QStringLiteral("%1(%2)").arg(up ? QLatin1String("upper") : QLatin1String("lower"), a[0].sql), vk::text};
+    }
+    static texpr plain(const QString &name, targs a)
+    {
+        return texpr{name.toLower() + '(' + a[0].sql + ')', name.endsWith(QLatin1String("TRIM")) ? vk::text : vk::other};
+    }
+    static texpr fround(const QString &, targs a)
+    {
+        return texpr{QStringLiteral("round(%1,%2)").arg(a[0].sql, a.size() > 1 ? a[1].sql : QStringLiteral("0"))};
+    }
+    static texpr substr(const QString &, targs a)
+    {
+        return texpr{QStringLiteral("substr(%1,%2%3)").arg(a[0].sql, a[1].sql, a.size() > 2 ? ',' + a[2].sql : QString()), vk::text};
+    }
+    static texpr coalesce(const QString &, targs a)
+    {
+        QStringList l;
+        for (const auto &x : a) l << x.sql;
+        return texpr{QStringLiteral("coalesce(%1)").arg(l.join(',')), a[0].kind};
+    }
+    static texpr nullif(const QString &, targs a) { return texpr{QStringLiteral("nullif(%1,%2)").arg(a[0].sql, a[1].sql)}; }
+    static texpr cast(const QString &name, targs a) { return converted(name, a[0]); }
+    static texpr timeofday(const QString &name, targs a)
+    {
+        const texpr &x = a[0];
+        if (x.kind == vk::duration) {
+            const QString s = '(' + x.sql + ')';
+            if (name == QLatin1String("HOUR")) return texpr{QStringLiteral("(%1/3600%24)").arg(s)};
+            if (name == QLatin1String("MINUTE")) return texpr{QStringLiteral("(%1/60%60)").arg(s)};
+            if (name == QLatin1String("SECOND")) return texpr{QStringLiteral("(%1%60)").arg(s)};
+            return texpr{QStringLiteral("(%1/86400)").arg(s)};
+        }
+        if (name == QLatin1String("DAYS"))
+            return texpr{QStringLiteral("CAST(julianday(date(%1))-1721424.5 AS INTEGER)").arg(x.sql)};
+        const char *f = name == QLatin1String("HOUR") ? "%H" : name == QLatin1String("MINUTE") ? "%M" : name == QLatin1String("SECOND") ? "%S" : "%d";
+        return texpr{QStringLiteral("CAST(strftime('%1',%2) AS INTEGER)").arg(QLatin1String(f), x.sql)};
+    }
+    static texpr datepart(const QString &name, targs a)
+    {
+        const char *f = name == QLatin1String("MONTH") ? "%m" : name == QLatin1String("YEAR") ? "%Y" : "%w";
+        const QString v = QStringLiteral("CAST(strftime('%1',%2) AS INTEGER)").arg(QLatin1String(f), a[0].sql);
+        return texpr{name == QLatin1String("DAYOFWEEK") ? '(' + v + QStringLiteral("+1)") : v};
+    }
+    static texpr fdate(const QString &, targs a) { return texpr{QStringLiteral("date(%1)").arg(a[0].sql), vk::text}; }
+    static texpr ftime(const QString &, targs a) { return texpr{QStringLiteral("time(%1)").arg(a[0].sql), vk::text}; }
+    static texpr ftimestamp(const QString &, targs a)
+    {
+        texpr w = a[0];
+        return texpr{widened(w, texpr{QString(), vk::timestamp}), vk::timestamp};
+    }
+
+    static const tscalar *scalar(const QString &name)
+    {
+        // clang-format off
+        static constexpr tscalar scalars[] = {
+            // names                                          min max  timepart build
+            {"UPPER UCASE LOWER LCASE",                          1, 1,  false,   textcase},
+            {"ABS LENGTH TRIM LTRIM RTRIM",                      1, 1,  false,   plain},
+            {"ROUND",                                            1, 2,  false,   fround},
+            {"SUBSTR SUBSTRING",                                 2, 3,  false,   substr},
+            {"COALESCE VALUE IFNULL",                            2, 16, false,   coalesce},
+            {"NULLIF",                                           2, 2,  false,   nullif},
+            {"CHAR VARCHAR INTEGER INT DECIMAL DEC BIGINT FLOAT DOUBLE", 1, 3, false, cast},
+            {"HOUR MINUTE SECOND DAY DAYS",                      1, 1,  true,    timeofday},
+            {"MONTH YEAR DAYOFWEEK",                             1, 1,  false,   datepart},
+            {"DATE",                                             1, 1,  false,   fdate},
+            {"TIME",                                             1, 1,  false,   ftime},
+            {"TIMESTAMP",                                        1, 1,  false,   ftimestamp},
         };
-        const QString a0 = args.empty() ? QString() : args[0].sql;
-        if (name == QLatin1String("UPPER") || name == QLatin1String("UCASE")) {
-            want(1, 1);
-            return texpr{QStringLiteral("upper(%1)").arg(a0), vk::text};
-        }
-        if (name == QLatin1String("LOWER") || name == QLatin1String("LCASE")) {
-            want(1, 1);
-            return texpr{QStringLiteral("lower(%1)").arg(a0), vk::text};
-        }
-        if (name == QLatin1String("ABS") || name == QLatin1String("LENGTH") || name == QLatin1String("TRIM")
-            || name == QLatin1String("LTRIM") || name == QLatin1String("RTRIM")) {
-            want(1, 1);
-            return texpr{name.toLower() + '(' + a0 + ')', name.endsWith(QLatin1String("TRIM")) ? vk::text : vk::other};
-        }
-        if (name == QLatin1String("ROUND")) {
-            want(1, 2);
-            return texpr{QStringLiteral("round(%1,%2)").arg(a0, args.size() > 1 ? args[1].sql : QStringLiteral("0"))};
-        }
-        if (name == QLatin1String("SUBSTR") || name == QLatin1String("SUBSTRING")) {
-            want(2, 3);
-            return texpr{QStringLiteral("substr(%1,%2%3)").arg(a0, args[1].sql, args.size() > 2 ? ',' + args[2].sql : QString()), vk::text};
-        }
-        if (name == QLatin1String("COALESCE") || name == QLatin1String("VALUE") || name == QLatin1String("IFNULL")) {
-            want(2, 16);
-            QStringList l;
-            for (const auto &a : args) l << a.sql;
-            return texpr{QStringLiteral("coalesce(%1)").arg(l.join(',')), args[0].kind};
-        }
-        if (name == QLatin1String("NULLIF")) {
-            want(2, 2);
-            return texpr{QStringLiteral("nullif(%1,%2)").arg(a0, args[1].sql)};
-        }
-        if (name == QLatin1String("CHAR") || name == QLatin1String("VARCHAR") || name == QLatin1String("INTEGER")
-            || name == QLatin1String("INT") || name == QLatin1String("DECIMAL") || name == QLatin1String("DEC")
-            || name == QLatin1String("BIGINT") || name == QLatin1String("FLOAT") || name == QLatin1String("DOUBLE")) {
-            want(1, 3);
-            return converted(name, args[0]);
-        }
-        if (timepart) {
-            want(1, 1);
-            const texpr &a = args[0];
-            if (a.kind == vk::duration) {
-                const QString s = '(' + a.sql + ')';
-                if (name == QLatin1String("HOUR")) return texpr{QStringLiteral("(%1/3600%24)").arg(s)};
-                if (name == QLatin1String("MINUTE")) return texpr{QStringLiteral("(%1/60%60)").arg(s)};
-                if (name == QLatin1String("SECOND")) return texpr{QStringLiteral("(%1%60)").arg(s)};
-                return texpr{QStringLiteral("(%1/86400)").arg(s)};
-            }
-            if (name == QLatin1String("DAYS"))
-                return texpr{QStringLiteral("CAST(julianday(date(%1))-1721424.5 AS INTEGER)").arg(a.sql)};
-            const char *f = name == QLatin1String("HOUR") ? "%H" : name == QLatin1String("MINUTE") ? "%M" : name == QLatin1String("SECOND") ? "%S" : "%d";
-            return texpr{QStringLiteral("CAST(strftime('%1',%2) AS INTEGER)").arg(QLatin1String(f), a.sql)};
-        }
-        if (name == QLatin1String("MONTH") || name == QLatin1String("YEAR") || name == QLatin1String("DAYOFWEEK")) {
-            want(1, 1);
-            const char *f = name == QLatin1String("MONTH") ? "%m" : name == QLatin1String("YEAR") ? "%Y" : "%w";
-            const QString v = QStringLiteral("CAST(strftime('%1',%2) AS INTEGER)").arg(QLatin1String(f), a0);
-            return texpr{name == QLatin1String("DAYOFWEEK") ? '(' + v + QStringLiteral("+1)") : v};
-        }
-        if (name == QLatin1String("DATE")) {
-            want(1, 1);
-            return texpr{QStringLiteral("date(%1)").arg(a0), vk::text};
-        }
-        if (name == QLatin1String("TIME")) {
-            want(1, 1);
-            return texpr{QStringLiteral("time(%1)").arg(a0), vk::text};
-        }
-        if (name == QLatin1String("TIMESTAMP")) {
-            want(1, 1);
-            texpr w = args[0];
-            return texpr{widened(w, texpr{QString(), vk::timestamp}), vk::timestamp};
-        }
-        throw tsqlerror{QStringLiteral("ANR2940E The reference '%1' is an unknown SQL column name.").arg(name)};
+        // clang-format on
+        for (const tscalar &f : scalars)
+            for (const QString &n : QString::fromLatin1(f.names).split(u' '))
+                if (n == name) return &f;
+        return nullptr;
     }
 };
 

@@ -5,6 +5,7 @@
 #include "core/servrec.h"
 #include "core/version.h"
 #include "collector/simserver.h"
+#include "collector/store.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -122,9 +123,8 @@ private slots:
             QVERIFY(tsockhead::frombytes(got.constData()).retcode != 0);
 
         // every store whole: the server table and each server's database
-        QFile table(dir.filePath(QStringLiteral("servers.dat")));
-        QVERIFY(table.open(QIODevice::ReadOnly));
-        QCOMPARE(table.size(), qint64(servtablesize));
+        QString why;
+        QVERIFY2(tstore(dir.path()).loadtable(&why), qPrintable(why));
         const QStringList dbs = QDir(dir.path()).entryList({QStringLiteral("*.db")}, QDir::Files);
         QVERIFY(!dbs.isEmpty());
         for (const QString &db : dbs)
