@@ -96,6 +96,8 @@ int tgriddata::obj(uint32_t row) const
 namespace {
 void votefor(QByteArrayView t, int &dot, int &comma)
 {
+    // an empty cell may have no data at all, which memchr must not see
+    if (t.isEmpty()) return;
     const char *p = t.data();
     const qsizetype n = t.size();
     const void *d = std::memchr(p, '.', size_t(n));
