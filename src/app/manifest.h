@@ -1,6 +1,7 @@
 #pragma once
 // The tour's inventory, manifest.tsv: one line per window or dialog it opened,
 // tab-separated under a header line.
+#include "main/startwindow.h"
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -52,8 +53,6 @@ struct topening
     QStringList messages;   // message boxes raised meanwhile, in order
 };
 
-// The answer of every id whose window is not built yet.
-inline const QString notimplementedtext = QStringLiteral("This function has not been implemented");
 
 // The manifest state of an opening. A box raised while a window that did
 // open builds its content is a failure: the tour's demo site answers every

@@ -173,7 +173,7 @@ int startwindow(int id, const QString &serv, const QString &initsel, int col)
 
 void notimplemented()
 {
-    prompter().msgbox(QStringLiteral("This function has not been implemented"), QStringLiteral("Information"));
+    prompter().msgbox(notimplementedtext, QStringLiteral("Information"));
 }
 
 void openfrommenu(int id) { openfrommenu(id, QGuiApplication::keyboardModifiers()); }

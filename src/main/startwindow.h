@@ -43,6 +43,7 @@ tstartresult startwindowex(int id, const QString &serv = QString(), const QStrin
 int startwindow(int id, const QString &serv = QString(), const QString &initsel = QString(), int col = -1);
 
 // The answer of every entry whose window or dialog is not built yet.
+inline const QString notimplementedtext = QStringLiteral("This function has not been implemented");
 void notimplemented();
 
 // A menu entry's window: with Shift or Ctrl held down the server is chosen
