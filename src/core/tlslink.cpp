@@ -106,9 +106,12 @@ void pinfingerprint(const QString &host, int port, const QString &fingerprint)
     {
         tstate &s = state();
         QMutexLocker lock(&s.m);
-        if (fingerprint.isEmpty())
+        if (fingerprint.isEmpty()) {
             s.pins.remove(endpoint(host, port));
-        else
+            // a certificate turned down before is asked about again
+            const QString prefix = endpoint(host, port) + u' ';
+            s.told.removeIf([&](const QString &t) { return t.startsWith(prefix); });
+        } else
             s.pins.insert(endpoint(host, port), fingerprint);
     }
     if (fingerprint.isEmpty())

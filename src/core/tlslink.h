@@ -17,7 +17,8 @@ bool usetls(int slot);
 void setusetls(int slot, bool on);
 
 QString pinnedfingerprint(const QString &host, int port);
-// An empty fingerprint removes the pin.
+// An empty fingerprint removes the pin, and the next certificate of
+// host:port is asked about again.
 void pinfingerprint(const QString &host, int port, const QString &fingerprint);
 
 // "AB:CD:..." of the certificate's SHA-256 digest.

@@ -172,6 +172,32 @@ private slots:
         setusetls(0, true);
     }
 
+    // The flag follows the slot, the pin follows host and port; both in the
+    // settings store, read back at start-up, none for the scratch slot.
+    void settingsstore()
+    {
+        setusetls(3, true);
+        setusetls(scratchcol, true);
+        QCOMPARE(registry().readbool(QStringLiteral("usetls3")), std::optional<bool>(true));
+        QVERIFY(!registry().valueexists(QStringLiteral("usetls20")));
+        pinfingerprint(QStringLiteral("127.0.0.1"), service->port(), a.fingerprint);
+        QCOMPARE(pinvalue(), a.fingerprint);
+
+        glob().colarr[0].name = QStringLiteral("Renamed");
+        setusetls(3, false);
+        registry().writebool(QStringLiteral("usetls3"), true);   // as a later start finds it
+        loadtlssettings();
+        QVERIFY(usetls(3));
+        QVERIFY(usetls(0));
+        QCOMPARE(pinnedfingerprint(QStringLiteral("127.0.0.1"), service->port()), a.fingerprint);
+        QCOMPARE(pinnedfingerprint(QStringLiteral("127.0.0.2"), service->port()), QString());
+        QCOMPARE(pinnedfingerprint(QStringLiteral("127.0.0.1"), service->port() + 1), QString());
+
+        glob().colarr[0].name = QStringLiteral("Secure");
+        setusetls(3, false);
+        QCOMPARE(registry().readbool(QStringLiteral("usetls3")), std::optional<bool>(false));
+    }
+
     // Refused at the start, with the reason, before anything listens.
     void refusedfiles_data()
     {
