@@ -222,9 +222,17 @@ private slots:
         QVERIFY(!other.tls());
     }
 
-    // The viewer's logon and a select, over TLS, against the pinned certificate.
+    // The viewer's logon and a select, over TLS, against the pinned
+    // certificate; the long one is a reply of many TLS records.
+    void logonandselect_data()
+    {
+        QTest::addColumn<QString>("select");
+        QTest::newRow("short") << "select node_name from nodes order by node_name";
+        QTest::newRow("long") << "select date_time, msgno, message from actlog order by date_time, msgno, message";
+    }
     void logonandselect()
     {
+        QFETCH(QString, select);
         pinfingerprint(QStringLiteral("127.0.0.1"), service->port(), a.fingerprint);
         QVERIFY(fetchservertable(0));
         refreshservlist();
@@ -233,7 +241,6 @@ private slots:
                                          QString::fromLatin1(demopassword), true);
         QVERIFY2(c.ok(), qPrintable(logonstatustext(c)));
 
-        const QString select = QStringLiteral("select node_name from nodes order by node_name");
         tgrid grid;
         int rc = -2;
         const int rows = testcmd(QStringLiteral("C"), select, QString(), QString(), QString(), server, grid, 0, rc,
@@ -242,7 +249,7 @@ private slots:
         const tsimresult direct = site->sim(0)->select(select);
         QVERIFY(direct.rows.rows() > 0);
         QCOMPARE(rows, direct.rows.rows());
-        for (int r = 0; r < rows; ++r) QCOMPARE(grid.cell(0, r), direct.rows.cell(0, r));
+        for (int r = 0; r < rows; ++r) QCOMPARE(grid.cell(grid.cols() - 1, r), direct.rows.cell(direct.rows.cols() - 1, r));
         QVERIFY(ui.questions.isEmpty());
         QVERIFY(ui.boxes.isEmpty());
         QVERIFY(trace().contains(QStringLiteral("is the pinned one")));
