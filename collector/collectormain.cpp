@@ -68,7 +68,13 @@ int main(int argc, char *argv[])
                                QString::number(tservice::defaultpeerlimit));
     QCommandLineOption totalopt(QStringLiteral("max-connections"), QStringLiteral("Open connections allowed in all."),
                                 QStringLiteral("N"), QString::number(tservice::defaulttotallimit));
-    parser.addOptions({dataopt, portopt, bindopt, demoopt, seedopt, tickopt, checkopt, budgetopt, peeropt, totalopt});
+    QCommandLineOption certopt(QStringLiteral("tls-cert"),
+                               QStringLiteral("Speak TLS with this certificate (PEM); needs --tls-key."),
+                               QStringLiteral("FILE"));
+    QCommandLineOption keyopt(QStringLiteral("tls-key"), QStringLiteral("Private key (PEM) of --tls-cert."),
+                              QStringLiteral("FILE"));
+    parser.addOptions({dataopt, portopt, bindopt, demoopt, seedopt, tickopt, checkopt, budgetopt, peeropt, totalopt,
+                       certopt, keyopt});
     parser.process(app);
 
     bool ok = false;
@@ -113,6 +119,10 @@ int main(int argc, char *argv[])
         complain(QStringLiteral("not a connection count: %1").arg(parser.value(totalopt)));
         return 2;
     }
+    if (parser.isSet(certopt) != parser.isSet(keyopt)) {
+        complain(QStringLiteral("--tls-cert and --tls-key go together"));
+        return 2;
+    }
     const QString datadir = parser.value(dataopt);
     if (!QDir().mkpath(datadir)) {
         complain(QStringLiteral("cannot create the data folder %1").arg(datadir));
@@ -144,6 +154,10 @@ int main(int argc, char *argv[])
     tservice service(site);
     service.setpeerlimit(peerlimit);
     service.settotallimit(totallimit);
+    if (parser.isSet(certopt) && !service.settls(parser.value(certopt), parser.value(keyopt), &why)) {
+        complain(QStringLiteral("TLS refused: %1").arg(why));
+        return 1;
+    }
     if (!service.start(address, quint16(port), &why)) {
         complain(QStringLiteral("cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(why));
         return 1;
@@ -180,6 +194,8 @@ int main(int argc, char *argv[])
     QObject::connect(&checks, &QTimer::timeout, [&health] { health.check(); });
     checks.start(checksec * 1000);
 
+    if (service.tls())
+        say(QStringLiteral("TLS on; certificate SHA-256 fingerprint %1").arg(service.tlsfingerprint()));
     say(QStringLiteral("listening on %1:%2").arg(service.address().toString()).arg(service.port()));
     int code = app.exec();
     clock.stop();

@@ -4,10 +4,15 @@
 #include <QDateTime>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QHash>
 #include <QMutex>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -54,6 +59,17 @@ public:
         connect(sock_, &QTcpSocket::readyRead, this, &tconnection::readable);
         connect(sock_, &QTcpSocket::bytesWritten, this, &tconnection::written);
         connect(sock_, &QTcpSocket::disconnected, this, &tconnection::gone);
+        if (auto *ssl = qobject_cast<QSslSocket *>(sock_)) {
+            // the reply counts as sent once the encrypted bytes are out too
+            connect(ssl, &QSslSocket::encryptedBytesWritten, this, &tconnection::written);
+            connect(ssl, &QSslSocket::errorOccurred, this, [this, ssl](QAbstractSocket::SocketError) {
+                if (state_ != st::header || ssl->isEncrypted())
+                    return;
+                service_.log(QStringLiteral("peer=%1 kind=? TLS handshake failed (%2), connection dropped")
+                                 .arg(peertext_, printable(ssl->errorString(), 200)));
+                drop();
+            });
+        }
     }
 
     QString peerkey() const { return peerkey_; }
@@ -124,9 +140,15 @@ private:
 
     void handto(const treply &r) { reply(r); }
 
+    qint64 unsent() const
+    {
+        const auto *ssl = qobject_cast<const QSslSocket *>(sock_);
+        return sock_->bytesToWrite() + (ssl ? ssl->encryptedBytesToWrite() : 0);
+    }
+
     void written()
     {
-        if (state_ != st::writing || sock_->bytesToWrite() > 0)
+        if (state_ != st::writing || unsent() > 0)
             return;
         deadline_.stop();
         logline();
@@ -157,7 +179,11 @@ private:
     {
         switch (state_) {
         case st::header:
-            service_.log(QStringLiteral("peer=%1 kind=? incomplete header, connection dropped").arg(peertext_));
+            if (auto *ssl = qobject_cast<QSslSocket *>(sock_); ssl && !ssl->isEncrypted())
+                service_.log(QStringLiteral("peer=%1 kind=? TLS handshake not completed, connection dropped")
+                                 .arg(peertext_));
+            else
+                service_.log(QStringLiteral("peer=%1 kind=? incomplete header, connection dropped").arg(peertext_));
             break;
         case st::body:
             service_.log(QStringLiteral("peer=%1 kind=? incomplete body (%2 of %3 bytes), connection dropped")
@@ -168,7 +194,7 @@ private:
         case st::writing:
             service_.log(QStringLiteral("peer=%1 kind=%2 reply not taken (%3 of %4 bytes left), connection dropped")
                              .arg(peertext_, kind_)
-                             .arg(sock_->bytesToWrite())
+                             .arg(unsent())
                              .arg(bytes_ + sockheadsize));
             break;
         default:
@@ -259,7 +285,10 @@ public:
 protected:
     void incomingConnection(qintptr descriptor) override
     {
-        auto *sock = new QTcpSocket;
+        QSslSocket *ssl = service_.tls_ ? new QSslSocket : nullptr;
+        QTcpSocket *sock = ssl ? ssl : new QTcpSocket;
+        if (ssl)
+            ssl->setSslConfiguration(*service_.tls_);
         if (!sock->setSocketDescriptor(descriptor)) {
             delete sock;
             return;
@@ -293,6 +322,10 @@ protected:
             if (it != perpeer_.end() && --*it <= 0)
                 perpeer_.erase(it);
         });
+        // The handshake runs within the header's time and under the caps
+        // above: a peer that never finishes it holds nothing longer.
+        if (ssl)
+            ssl->startServerEncryption();
     }
 
 private:
@@ -364,6 +397,89 @@ tservice::tservice(tsite &site) : site_(site)
 }
 
 tservice::~tservice() { stop(); }
+
+namespace {
+std::optional<QSslKey> readkey(const QByteArray &pem)
+{
+    for (QSsl::KeyAlgorithm a : {QSsl::Rsa, QSsl::Ec, QSsl::Dsa}) {
+        QSslKey k(pem, a, QSsl::Pem, QSsl::PrivateKey);
+        if (!k.isNull())
+            return k;
+    }
+    return std::nullopt;
+}
+
+// One handshake over loopback with the configuration: the only check that
+// the key belongs to the certificate which every TLS backend answers alike.
+bool tryhandshake(const QSslConfiguration &conf, QString *why)
+{
+    QSslServer probe;
+    probe.setSslConfiguration(conf);
+    if (!probe.listen(QHostAddress::LocalHost, 0)) {
+        *why = QStringLiteral("no loopback port for the certificate check: ") + probe.errorString();
+        return false;
+    }
+    QEventLoop loop;
+    QString failed;
+    bool done = false;
+    QSslSocket client;
+    client.setPeerVerifyMode(QSslSocket::VerifyNone);
+    QObject::connect(&probe, &QSslServer::errorOccurred, &loop, [&](QSslSocket *s, QAbstractSocket::SocketError) {
+        failed = s->errorString();
+        loop.quit();
+    });
+    QObject::connect(&client, &QSslSocket::encrypted, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    QObject::connect(&client, &QSslSocket::errorOccurred, &loop, [&](QAbstractSocket::SocketError) {
+        if (failed.isEmpty())
+            failed = client.errorString();
+        QTimer::singleShot(200, &loop, &QEventLoop::quit);  // the server's own reason is the better one
+    });
+    QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
+    client.connectToHostEncrypted(QStringLiteral("127.0.0.1"), probe.serverPort());
+    loop.exec();
+    client.abort();
+    if (!done)
+        *why = failed.isEmpty() ? QStringLiteral("no handshake within 10 seconds") : failed;
+    return done;
+}
+}  // namespace
+
+bool tservice::settls(const QString &certfile, const QString &keyfile, QString *why)
+{
+    QString reason;
+    auto fail = [&](const QString &text) {
+        if (why)
+            *why = text;
+        return false;
+    };
+    if (!QSslSocket::supportsSsl())
+        return fail(QStringLiteral("TLS is not available on this system (the TLS backend or its library is missing)"));
+    QFile cf(certfile);
+    if (!cf.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read the certificate %1: %2").arg(certfile, cf.errorString()));
+    const QList<QSslCertificate> chain = QSslCertificate::fromData(cf.read(1 << 20), QSsl::Pem);
+    if (chain.isEmpty() || chain.first().isNull())
+        return fail(QStringLiteral("%1 holds no PEM certificate").arg(certfile));
+    QFile kf(keyfile);
+    if (!kf.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read the private key %1: %2").arg(keyfile, kf.errorString()));
+    const std::optional<QSslKey> key = readkey(kf.read(1 << 20));
+    if (!key)
+        return fail(QStringLiteral("%1 holds no PEM private key without a passphrase").arg(keyfile));
+    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+    conf.setLocalCertificateChain(chain);
+    conf.setPrivateKey(*key);
+    conf.setPeerVerifyMode(QSslSocket::VerifyNone);  // the viewers bring no certificate
+    if (!tryhandshake(conf, &reason))
+        return fail(QStringLiteral("the key %1 does not match the certificate %2 (%3)")
+                        .arg(keyfile, certfile, reason.trimmed().remove(QRegularExpression(QStringLiteral(":$")))));
+    tls_ = conf;
+    fingerprint_ = QString::fromLatin1(chain.first().digest(QCryptographicHash::Sha256).toHex(':').toUpper());
+    return true;
+}
 
 void tservice::setlogsink(std::function<void(const QString &)> sink) { sink_ = std::move(sink); }
 

@@ -6,11 +6,13 @@
 // The before-logon requests (greeting, server table, locale block) have a
 // worker of their own that the other requests never occupy.
 #include <QHostAddress>
+#include <QSslConfiguration>
 #include <QString>
 #include <QThread>
 #include <QThreadPool>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class tsite;
 class tlistener;
@@ -20,6 +22,15 @@ class tservice
 public:
     explicit tservice(tsite &site);
     ~tservice();
+
+    // Makes the listener speak TLS with the certificate (PEM, the server's
+    // own first, then any chain) and its private key (PEM, no passphrase).
+    // False with a reason when either cannot be read, they do not belong
+    // together, or this system has no TLS. Set before start().
+    bool settls(const QString &certfile, const QString &keyfile, QString *why);
+    bool tls() const { return tls_.has_value(); }
+    // SHA-256 of the certificate, "AB:CD:..."; empty without TLS.
+    QString tlsfingerprint() const { return fingerprint_; }
 
     // false with a reason when the address cannot be bound.
     bool start(const QHostAddress &address, quint16 port, QString *why = nullptr);
@@ -33,7 +44,8 @@ public:
     // the service's threads.
     void setlogsink(std::function<void(const QString &)> sink);
 
-    // The time a peer has for the request header from its connect; the body
+    // The time a peer has for the request header from its connect, a TLS
+    // handshake included; the body
     // has this much more, and more again by its size.
     void setreadtimeout(int ms) { readtimeoutms_ = ms; }
     // Open connections allowed from one address and in all; connections
@@ -60,4 +72,6 @@ private:
     int peerlimit_ = defaultpeerlimit;
     int totallimit_ = defaulttotallimit;
     std::function<void(const QString &)> sink_;
+    std::optional<QSslConfiguration> tls_;
+    QString fingerprint_;
 };

@@ -3,6 +3,7 @@
 #include "folders.h"
 #include "registry.h"
 #include "shortstr.h"
+#include "tlslink.h"
 #include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
@@ -190,6 +191,7 @@ void loadcolarr()
         trysave();
     }
     for (int i = 0; i < userslots; ++i) g.colarr[size_t(i)].status = 1;
+    loadtlssettings();
 }
 
 int validcollector(std::optional<int> remembered)

@@ -4,6 +4,7 @@
 #include "prompts.h"
 #include "requesthooks.h"
 #include "socketthread.h"
+#include "tlslink.h"
 #include "version.h"
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -253,7 +254,11 @@ trequestout request(const trequestin &in, treceiver into, twaithost *window)
         stage = "7";
         if (code == rc::noconnect) set_collector_noconnection_status(col);
         stage = "8";
-        next = in.handlecodes ? handlerc(col, serv, g.curadmin, *t) : 0;
+        // a certificate the user trusts now: the request again
+        if (t->tlsrefused && tlsrefused(col, t->refusal))
+            next = rc::repeat;
+        else
+            next = in.handlecodes ? handlerc(col, serv, g.curadmin, *t) : 0;
         if (into.grid && t->gridfilled) *into.grid = std::move(t->grid);
         if (into.block && k == 'X') *into.block = std::move(t->block);
         stage = "9";
@@ -301,7 +306,8 @@ bool sendblock(char subkind, const QByteArray &record, int *rcout)
     t->wait();
     const int code = t->retcode.load();
     if (rcout) *rcout = code;
-    const int next = handlerc(g.curcol, g.server(), g.curadmin, *t);
+    const int next = t->tlsrefused && tlsrefused(g.curcol, t->refusal) ? rc::repeat
+                                                                        : handlerc(g.curcol, g.server(), g.curadmin, *t);
     t.reset();
     if (next == rc::repeat) return sendblock(subkind, record, rcout);
     // a refused or failed upload is not reported as stored

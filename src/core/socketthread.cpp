@@ -4,9 +4,11 @@
 #include <QEventLoop>
 #include <QMetaEnum>
 #include <QRandomGenerator>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 #include <exception>
+#include <memory>
 
 namespace {
 QString errorclass(QAbstractSocket::SocketError e)
@@ -34,6 +36,8 @@ void tsocketthread::setslot(int col)
     thrhost = slot.host;
     thrport = quint16(slot.port);
     thripv6 = slot.ipv6;
+    thrtls = usetls(col);
+    thrpin = thrtls ? pinnedfingerprint(slot.host, slot.port) : QString();
 }
 
 QString tsocketthread::maskedcmd() const
@@ -78,7 +82,13 @@ void tsocketthread::exchange()
         gridfilled = true;  // a table request always replaces the caller's grid
     }
 
-    QTcpSocket sock;
+    std::unique_ptr<QTcpSocket> owned;
+    QSslSocket *ssl = nullptr;
+    if (thrtls)
+        owned.reset(ssl = new QSslSocket);
+    else
+        owned = std::make_unique<QTcpSocket>();
+    QTcpSocket &sock = *owned;
     sock.setReadBufferSize(1 << 20);  // the body goes straight into its own buffer
     QEventLoop loop;
     QTimer watch;
@@ -148,7 +158,7 @@ void tsocketthread::exchange()
         }
     };
 
-    QObject::connect(&sock, &QAbstractSocket::connected, &loop, [&] {
+    auto onconnected = [&] {
         logline(QStringLiteral("mysock connect start"));
         int32_t notyet = -1;
         retcode.compare_exchange_strong(notyet, 0);
@@ -169,7 +179,33 @@ void tsocketthread::exchange()
         logline(QStringLiteral("mysock connect after send, before receive"));
         ph = phase::header;
         onread();
-    });
+    };
+    if (ssl) {
+        // the request goes out only over the finished handshake
+        QObject::connect(ssl, &QSslSocket::encrypted, &loop, onconnected);
+        ssl->setPeerVerifyMode(QSslSocket::VerifyPeer);
+        QObject::connect(ssl, &QSslSocket::sslErrors, &loop, [&](const QList<QSslError> &errors) {
+            // the system store did not vouch for it: the pinned one is let through
+            const QSslCertificate cert = ssl->peerCertificate();
+            const QString fp = cert.isNull() ? QString() : sha256fingerprint(cert);
+            if (!fp.isEmpty() && fp.compare(thrpin, Qt::CaseInsensitive) == 0) {
+                logline(QStringLiteral("socketthread TLS certificate of %1:%2 is the pinned one").arg(thrhost).arg(thrport));
+                ssl->ignoreSslErrors(errors);
+                return;
+            }
+            QStringList why;
+            for (const QSslError &e : errors) why << e.errorString();
+            tlsrefused = true;
+            refusal = {thrhost, thrport, fp, why.join(QStringLiteral("; ")), thrpin};
+            logline(QStringLiteral("socketthread execute TLS refused: certificate of %1:%2 not trusted (%3), SHA-256 %4%5")
+                        .arg(thrhost)
+                        .arg(thrport)
+                        .arg(refusal.errors, fp,
+                             thrpin.isEmpty() ? QStringLiteral(", none pinned") : QStringLiteral(", pinned ") + thrpin));
+        });
+    } else {
+        QObject::connect(&sock, &QAbstractSocket::connected, &loop, onconnected);
+    }
     QObject::connect(&sock, &QIODevice::readyRead, &loop, [&] {
         if (ph == phase::header || ph == phase::body) onread();
     });
@@ -202,8 +238,11 @@ void tsocketthread::exchange()
     watch.start(50);
     logline(QStringLiteral("sock execute before connect"));
     if (stop_.load()) return;
-    sock.connectToHost(thrhost, thrport, QIODevice::ReadWrite,
-                       thripv6 ? QAbstractSocket::IPv6Protocol : QAbstractSocket::IPv4Protocol);
+    const auto family = thripv6 ? QAbstractSocket::IPv6Protocol : QAbstractSocket::IPv4Protocol;
+    if (ssl)
+        ssl->connectToHostEncrypted(thrhost, thrport, QIODevice::ReadWrite, family);
+    else
+        sock.connectToHost(thrhost, thrport, QIODevice::ReadWrite, family);
     if (ph != phase::done) loop.exec();
     watch.stop();
     sock.abort();

@@ -2,6 +2,7 @@
 // One collector exchange on a thread of its own, with its own connection.
 #include "grid.h"
 #include "protocol.h"
+#include "tlslink.h"
 #include <QByteArray>
 #include <QString>
 #include <QThread>
@@ -20,6 +21,8 @@ public:
     QString thrhost;       // copied from the collector slot so the thread never reads shared state
     quint16 thrport = 0;
     bool thripv6 = false;
+    bool thrtls = false;   // "Use TLS" of the slot
+    QString thrpin;        // the pinned certificate of host and port; empty: none
     QString thrserv;       // shown while waiting
     QString thrp1;
     trequest thrreq;       // the eight fields (credentials in clear; shifted on the wire)
@@ -51,6 +54,10 @@ public:
     bool gridfilled = false;  // false: the caller's grid stays as it was
     int rowcounter = 0;
     QByteArray block;         // form 1
+    // The collector's certificate was neither trusted nor the pinned one:
+    // the connection was refused (retcode stays -1).
+    bool tlsrefused = false;
+    ttlsrefusal refusal;
 
 Q_SIGNALS:
     // Emitted on the request thread after running went false.

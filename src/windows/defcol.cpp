@@ -3,7 +3,9 @@
 #include "core/globmod.h"
 #include "core/request.h"
 #include "core/servers.h"
+#include "core/tlslink.h"
 #include "core/version.h"
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,6 +30,7 @@ Tdefcol_f::Tdefcol_f(int slot, QWidget *parent) : QDialog(parent), slot_(slot >=
     ipv4but = new QRadioButton(QStringLiteral("IPv4"), this);
     ipv6but = new QRadioButton(QStringLiteral("IPv6"), this);
     ipv4but->setChecked(true);
+    tlsbox = new QCheckBox(QStringLiteral("Use TLS"), this);
     statuslabel = new QLabel(this);
     statuslabel->setWordWrap(true);
     testbut = new QPushButton(QStringLiteral("Test connection"), this);
@@ -44,6 +47,8 @@ Tdefcol_f::Tdefcol_f(int slot, QWidget *parent) : QDialog(parent), slot_(slot >=
     auto *ip = new QHBoxLayout;
     ip->addWidget(ipv4but);
     ip->addWidget(ipv6but);
+    ip->addStretch();
+    ip->addWidget(tlsbox);
     lay->addLayout(ip, 3, 1);
     lay->addWidget(statuslabel, 4, 0, 1, 2);
     auto *buttons = new QHBoxLayout;
@@ -59,6 +64,7 @@ Tdefcol_f::Tdefcol_f(int slot, QWidget *parent) : QDialog(parent), slot_(slot >=
         hostedit->setText(c.host);
         instancebox->setCurrentIndex(portinstance(c.port));
         (c.ipv6 ? ipv6but : ipv4but)->setChecked(true);
+        tlsbox->setChecked(usetls(slot_));
     }
     connect(testbut, &QPushButton::clicked, this, &Tdefcol_f::testbutClick);
     connect(okbut, &QPushButton::clicked, this, &Tdefcol_f::okbutClick);
@@ -86,6 +92,8 @@ void Tdefcol_f::testbutClick()
     scratch.host = hostedit->text().trimmed();
     scratch.port = chosenport();
     scratch.ipv6 = ipv6but->isChecked();
+    setusetls(scratchcol, tlsbox->isChecked());
+    tlsaskagain(scratch.host, scratch.port);  // a certificate refused before is asked about here again
     tgrid grid;
     int rc = 0;
     setEnabled(false);
@@ -127,6 +135,9 @@ void Tdefcol_f::okbutClick()
         statuslabel->setText(QString::fromStdString(e.what()));
         return;
     }
+    const bool hadtls = slot_ >= 0 && usetls(slot);
+    setusetls(slot, tlsbox->isChecked());
+    if (hadtls && !tlsbox->isChecked()) pinfingerprint(before.host, before.port, QString());
     storedslot = slot;
     accept();
 }

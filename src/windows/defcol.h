@@ -3,6 +3,7 @@
 // stored (storedslot); "Test connection" goes through the scratch slot.
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,6 +22,7 @@ public:
     QComboBox *instancebox = nullptr;
     QRadioButton *ipv4but = nullptr;
     QRadioButton *ipv6but = nullptr;
+    QCheckBox *tlsbox = nullptr;
     QLabel *statuslabel = nullptr;
     QPushButton *testbut = nullptr;
     QPushButton *okbut = nullptr;

@@ -13,12 +13,14 @@
 #include "core/request.h"
 #include "core/requesthooks.h"
 #include "core/servers.h"
+#include "core/tlslink.h"
 #include "core/version.h"
 #include "windows/changepw.h"
 #include "windows/defcol.h"
 #include "windows/logon.h"
 #include "windows/newlogon.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -675,6 +677,8 @@ private Q_SLOTS:
         add.nameedit->setText(QStringLiteral("Third"));
         add.instancebox->setCurrentIndex(2);
         add.ipv6but->setChecked(true);
+        QVERIFY(!add.tlsbox->isChecked());
+        add.tlsbox->setChecked(true);
         add.okbut->click();
         QCOMPARE(add.result(), int(QDialog::Accepted));
         QCOMPARE(add.storedslot, int(deadslot));
@@ -685,8 +689,12 @@ private Q_SLOTS:
         QFile f(userdir() + QStringLiteral("colarr.dat"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.size(), qint64(colarrsize));
+        // "Use TLS" beside the slot, not in its record
+        QCOMPARE(registry().readbool(QStringLiteral("usetls%1").arg(deadslot)), std::optional<bool>(true));
 
         Tdefcol_f edit(deadslot);
+        QVERIFY(edit.tlsbox->isChecked());
+        edit.tlsbox->setChecked(false);
         QCOMPARE(edit.windowTitle(), QStringLiteral("Edit data collector"));
         QCOMPARE(edit.instancebox->currentIndex(), 2);
         QVERIFY(edit.ipv6but->isChecked());
@@ -694,6 +702,8 @@ private Q_SLOTS:
         edit.okbut->click();
         QCOMPARE(edit.storedslot, int(deadslot));
         QCOMPARE(glob().colarr[deadslot].name, QStringLiteral("THIRD"));
+        QVERIFY(!usetls(deadslot));
+        QCOMPARE(registry().readbool(QStringLiteral("usetls%1").arg(deadslot)), std::optional<bool>(false));
 
         for (int i = 0; i < userslots; ++i) {
             glob().colarr[size_t(i)].inuse = true;
