@@ -6,7 +6,7 @@ constexpr tcoldef columns[] = {
     {"Server",         1,    true,    80},
     {"Session",        1,    false,   60},
     {"State",          1,    true,    90},
-    {"Elap. minutes",  1,    false,   80},
+    {"Elap. minutes",  1,    false,   90},
     {"Node",           1,    true,    130},
     {"FSID",           1,    false,   45},
     {"FS name",        1,    true,    150},

@@ -5,9 +5,9 @@ constexpr tcoldef columns[] = {
     // title                  code  textsort width
     {"Server",                1,    true,    80},
     {"Schedule name",         1001, true,    150},
-    {"Scheduled start time",  1,    true,    130},
-    {"Actual start time",     1,    true,    130},
-    {"Completed time",        1,    true,    130},
+    {"Scheduled start time",  1,    true,    140},
+    {"Actual start time",     1,    true,    140},
+    {"Completed time",        1,    true,    140},
     {"Status",                1,    true,    80},
     {"Result",                1,    false,   50},
     {"Reason",                1,    true,    200},
