@@ -532,6 +532,23 @@ tsimresult cancelrequest(tcommand &c)
     return o.r;
 }
 
+// A restore by its session number (restartable ones are negative) or all of them.
+tsimresult cancelrestore(tcommand &c)
+{
+    const QString which = c.ops.positional.value(0);
+    bool ok = false;
+    const int n = which.toInt(&ok);
+    const bool all = !which.isEmpty() && QStringLiteral("ALL").startsWith(which.toUpper()) && which.size() >= 2;
+    if ((!ok && !all) || c.ops.positional.size() != 1 || !c.ops.params.isEmpty())
+        return c.invalid(which.isEmpty() ? QStringLiteral("(none)") : which);
+    if (all) c.env.db.run(QStringLiteral("DELETE FROM restores"));
+    else c.env.db.run(QStringLiteral("DELETE FROM restores WHERE session=?"), {n});
+    if (c.env.db.changes() == 0) return fail(rcnotfound, nomatch(c.title));
+    tout o;
+    o.message(QStringLiteral("ANR8499I Command accepted."));
+    return o.r;
+}
+
 tsimresult reply(tcommand &c)
 {
     bool ok = false;
@@ -684,6 +701,7 @@ const tform forms[] = {
     {{"CANCEL", 3}, {"SESSION", 3}, authority::privilege, cancelsession},
     {{"CANCEL", 3}, {"PROCESS", 4}, authority::privilege, cancelprocess},
     {{"CANCEL", 3}, {"REQUEST", 3}, authority::privilege, cancelrequest},
+    {{"CANCEL", 3}, {"RESTORE", 4}, authority::privilege, cancelrestore},
     {{"DISABLE", 4}, {"SESSIONS", 3}, authority::privilege, disablesessions},
     {{"ENABLE", 3}, {"SESSIONS", 3}, authority::privilege, enablesessions},
     {{"UPDATE", 3}, {"ADMIN", 3}, authority::ownadmin, updateadmin},

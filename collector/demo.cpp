@@ -713,6 +713,27 @@ void storage(tpop &p)
     }
 }
 
+// Node replication to VEGA (VEGA's own to LYRA), the last day's runs, every
+// fourth one still sending.
+void replicationruns(tpop &p, trng &rng)
+{
+    const QString target = QLatin1String(p.def.name) == QLatin1String("VEGA") ? QStringLiteral("LYRA") : QStringLiteral("VEGA");
+    int i = 0;
+    for (const tnode &node : p.nodes) {
+        if (++i > 12) break;
+        const QDateTime st = p.base.addSecs(-rng.below(80000));
+        const qint64 tot = rng.between(1000000, 900000000);
+        p.db.insert(QStringLiteral("REPLICATIONVIEW"), {{"NODE_NAME", node.name}, {"FSNAME", node.filespaces.value(0)},
+                                                         {"FSID", 1}, {"START_TIME", sqlts(st)},
+                                                         {"END_TIME", i % 4 ? QVariant(sqlts(st.addSecs(900))) : QVariant()},
+                                                         {"PROC_ID", 100 + i}, {"COMP_STATE", i % 4 ? QStringLiteral("COMPLETE") : QStringLiteral("INCOMPLETE")},
+                                                         {"PHASE", i % 4 ? QStringLiteral("NONE") : QStringLiteral("SENDING")},
+                                                         {"STATE", i % 4 ? QStringLiteral("COMPLETED") : QStringLiteral("RUNNING")},
+                                                         {"BKSERVER", target}, {"TOTBYTES_TO_REPLICATE", tot},
+                                                         {"TOTBYTES_REPLICATED", i % 4 ? tot : tot / 3}});
+    }
+}
+
 void clients(tpop &p)
 {
     const int vers = p.def.vers;
@@ -918,21 +939,13 @@ void clients(tpop &p)
                                                     {"DEVCLASS", p.def.os390 ? QStringLiteral("CART3590") : QStringLiteral("LTOCLASS")},
                                                     {"VOLUME_NAME", p.tapevols.value(d + 1, QStringLiteral("B%1").arg(d, 5, 10, QChar('0')))},
                                                     {"LOCATION", QString()}, {"COMMAND", QString()}});
+    // (from 7.1 on the site's own generator, as it always was)
+    if (vers >= 630 && vers < 710) {
+        trng own(quint64(vers) * 104729 + 3);
+        replicationruns(p, own);
+    }
     if (vers >= 710) {
-        int i = 0;
-        for (const tnode &node : p.nodes) {
-            if (++i > 12) break;
-            const QDateTime st = p.base.addSecs(-p.rng.below(80000));
-            const qint64 tot = p.rng.between(1000000, 900000000);
-            p.db.insert(QStringLiteral("REPLICATIONVIEW"), {{"NODE_NAME", node.name}, {"FSNAME", node.filespaces.value(0)},
-                                                             {"FSID", 1}, {"START_TIME", sqlts(st)},
-                                                             {"END_TIME", i % 4 ? QVariant(sqlts(st.addSecs(900))) : QVariant()},
-                                                             {"PROC_ID", 100 + i}, {"COMP_STATE", i % 4 ? QStringLiteral("COMPLETE") : QStringLiteral("INCOMPLETE")},
-                                                             {"PHASE", i % 4 ? QStringLiteral("NONE") : QStringLiteral("SENDING")},
-                                                             {"STATE", i % 4 ? QStringLiteral("COMPLETED") : QStringLiteral("RUNNING")},
-                                                             {"BKSERVER", QStringLiteral("VEGA")}, {"TOTBYTES_TO_REPLICATE", tot},
-                                                             {"TOTBYTES_REPLICATED", i % 4 ? tot : tot / 3}});
-        }
+        replicationruns(p, p.rng);
         p.db.insert(QStringLiteral("TSM_MON_SETTINGS"), {{"DEPLOY_DIR", QString()}, {"DEPLOY_MGRSTATUS", QStringLiteral("OFF")},
                                                           {"MONITOR_STATUS", QStringLiteral("ON")}, {"MON_ADMIN", QStringLiteral("ADMIN")},
                                                           {"DEPLOY_MAXPKGS", 4}});
@@ -954,6 +967,24 @@ void clients(tpop &p)
                                                     {"ARCH", QStringLiteral("x64")}, {"PKGDATE", sqlts(p.base.addDays(-100))},
                                                     {"STATE", QStringLiteral("7")}, {"PKG_TYPE", QStringLiteral("BA")},
                                                     {"VER", 8}, {"REL", 1}, {"MOD", 9}, {"FIX", 0}});
+}
+
+// Restores that broke off and wait to be restarted (their sessions count
+// down from -1, as the server numbers them), on nodes with a file system.
+// A generator of their own keeps the rest of the site as it was.
+void restartablerestores(tpop &p)
+{
+    trng rng(quint64(p.def.vers) * 7919 + 17);
+    int session = 0;
+    for (const tnode &node : p.nodes) {
+        if (session <= -3) break;
+        if (node.fstypes.value(0) != QLatin1String("NTFS") || !rng.chance(25)) continue;
+        const QString fs = node.filespaces.value(0);
+        p.db.insert(QStringLiteral("RESTORES"), {{"SESSION", --session}, {"RESTORE_STATE", QStringLiteral("Restartable")},
+                                                  {"RESTORE_MINUTES", rng.between(20, 900)}, {"NODE_NAME", node.name},
+                                                  {"FILESPACE_ID", 1}, {"FILESPACE_NAME", fs},
+                                                  {"FILESPEC", session == -2 ? QStringLiteral("\\USERS\\*") : QStringLiteral("\\PROJECTS\\2026\\*")}});
+    }
 }
 
 std::vector<tsched> schedules(tpop &p)
@@ -1251,6 +1282,7 @@ bool createone(const QString &path, const tdemodef &def, quint32 seed, int index
                        {"CLIENT_PLATFORM", QStringLiteral("WinNT")}, {"CLIENT_NAME", QStringLiteral("OPERATOR")}});
             const int nproc = rng.between(1, 3);
             for (int i = 0; i < nproc; ++i) startprocess(db, rng, base.addSecs(-rng.between(60, 3000)), rng.between(10, 120));
+            restartablerestores(p);
             ok = db.commit();
         }
     }

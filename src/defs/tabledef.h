@@ -69,6 +69,8 @@ struct tfilterdef
 enum class tstepkind {
     joinlines,   // rows whose col does not begin with a digit continue the row above
     formatcell,  // col is rendered with display format arg
+    msgfilter,   // message lines from col on: those carrying one of the numbers
+                 // in text are dropped, the rest split at the first colon
 };
 
 struct tstep
@@ -76,6 +78,7 @@ struct tstep
     tstepkind kind;
     int col = 1;
     int arg = 0;
+    const char *text = "";   // msgfilter: the message numbers, blank-separated
 };
 
 struct ttabledef
@@ -110,3 +113,8 @@ void applysteps(std::span<const tstep> steps, tgrid &grid, std::vector<tservref>
 // Rows whose key column does not begin with a digit continue the previous
 // row: their text, trimmed, is added with one blank to its last column.
 void joincontinuations(tgrid &grid, std::vector<tservref> &rowserv, int keycol);
+// Message lines (the cells from col on, as the comma mode split them) that
+// carry one of numbers are dropped; of the others, the text from the 10th
+// character up to the first colon goes to col, the text after it (at most
+// 255 characters) to col + 1.
+void filtermessages(tgrid &grid, std::vector<tservref> &rowserv, int col, const QStringList &numbers);

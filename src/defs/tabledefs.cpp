@@ -137,6 +137,9 @@ void applysteps(std::span<const tstep> steps, tgrid &grid, std::vector<tservref>
             for (int r = 0; r < grid.rows(); ++r)
                 if (const QString t = grid.cell(s.col, r); !t.isEmpty()) grid.setcell(s.col, r, fmtcell(s.arg, t));
             break;
+        case tstepkind::msgfilter:
+            filtermessages(grid, rowserv, s.col, QString::fromUtf8(s.text).split(u' ', Qt::SkipEmptyParts));
+            break;
         }
     }
 }
@@ -168,6 +171,33 @@ void joincontinuations(tgrid &grid, std::vector<tservref> &rowserv, int keycol)
         last = last.isEmpty() ? parts.join(u' ') : last + u' ' + parts.join(u' ');
     }
     for (const QStringList &cells : rows) out.appendrow(cells);
+    out.setcols(ncols);
+    grid = std::move(out);
+    rowserv = std::move(refs);
+}
+
+void filtermessages(tgrid &grid, std::vector<tservref> &rowserv, int col, const QStringList &numbers)
+{
+    const int ncols = std::max(grid.cols(), col + 2);
+    tgrid out;
+    std::vector<tservref> refs;
+    for (int r = 0; r < grid.rows(); ++r) {
+        // the client's comma mode split the line at its commas
+        QStringList parts;
+        for (int c = col; c < grid.cols(); ++c) parts << grid.cell(c, r);
+        while (!parts.isEmpty() && parts.constLast().isEmpty()) parts.removeLast();
+        const QString line = parts.join(u',');
+        if (line.trimmed().isEmpty()) continue;
+        if (std::any_of(numbers.begin(), numbers.end(), [&](const QString &n) { return line.contains(n); })) continue;
+        const qsizetype colon = line.indexOf(u':');
+        QStringList cells;
+        for (int c = 0; c < col; ++c) cells << grid.cell(c, r);
+        cells << (colon < 0 ? line.mid(9) : line.mid(9, colon - 9)).trimmed();
+        cells << (colon < 0 ? QString() : line.mid(colon + 1).trimmed().left(255));
+        while (cells.size() < ncols) cells << QString();
+        out.appendrow(cells);
+        refs.push_back(size_t(r) < rowserv.size() ? rowserv[size_t(r)] : tservref{});
+    }
     out.setcols(ncols);
     grid = std::move(out);
     rowserv = std::move(refs);

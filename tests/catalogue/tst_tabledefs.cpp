@@ -2,10 +2,13 @@
 // small faulty fixtures), and every request variant and filter clause sent to
 // every demonstration server.
 #include "common/democollector.h"
+#include "core/grid.h"
 #include "core/prompts.h"
+#include "core/quoting.h"
 #include "core/request.h"
 #include "core/selcols.h"
 #include "core/servers.h"
+#include "core/servref.h"
 #include "defs/tabledef.h"
 #include "defs/windowcatalogue.h"
 #include <QTemporaryDir>
@@ -105,6 +108,18 @@ private slots:
         QCOMPARE(checktabledefs(v), fault.isEmpty() ? QStringList() : QStringList{fault});
     }
 
+    // The catalogue keeps a window from servers too old or new for it and,
+    // for some, from OS/390 servers: those are never sent its request.
+    static bool opensfor(const ttabledef &d, const QString &server)
+    {
+        const tformdescriptor *f = formdescriptor(d.tag);
+        const tservrec *rec = serverrecord(0, serverindexbyname(0, server));
+        if (!f || !rec) return true;
+        if ((f->flags & tfr::notos390) && rec->os390) return false;
+        if (f->needs && rec->tsmvers < normvers(f->needs)) return false;
+        return !f->upto || rec->tsmvers <= normvers(f->upto);
+    }
+
     // id x server x variant x filter item: each text as a server of that
     // version would get it, sent to every demonstration server.
     void requestsanswer_data()
@@ -123,6 +138,7 @@ private slots:
                     for (const tfilterdef &f : d->filters) chosen.push_back(int(std::min(item, f.items.size() - 1)));
                     const QString text = requesttext(*d, vers, chosen);
                     for (const QString &s : servers)
+                        if (opensfor(*d, s))
                         QTest::addRow("%d v%d f%d %s", d->tag, vers, int(item), qPrintable(s)) << s << d->kind << text;
                 }
         }
@@ -136,6 +152,63 @@ private slots:
         int rc = 0;
         testcmd(QString(QLatin1Char(kind)), text, QString(), QString(), bypassrc, server, g, 0, rc, nullptr, 10);
         QVERIFY2(rc == 0 || rc == 11, qPrintable(QStringLiteral("rc %1: %2").arg(rc).arg(g.cell(0, 0))));
+    }
+
+    // Every action that sends a command, filled from the first row its window
+    // shows on that server, is a command the server knows with operands it
+    // takes (not found and similar refusals of the moment are fine). Last:
+    // the commands change the site.
+    void actionsaccepted_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("server");
+        for (const ttabledef *d : tabledefs())
+            for (size_t a = 0; a < d->actions.size(); ++a) {
+                if (d->actions[a].form == tactionform::opens) continue;
+                for (const QString &s : servers)
+                    if (opensfor(*d, s))
+                        QTest::addRow("%d %s %s", d->tag, d->actions[a].caption, qPrintable(s)) << d->tag << int(a) << s;
+            }
+    }
+    void actionsaccepted()
+    {
+        QFETCH(int, tag);
+        QFETCH(int, action);
+        QFETCH(QString, server);
+        const ttabledef &d = *tabledef(tag);
+        const tactiondef &a = d.actions[size_t(action)];
+        QString cmd = QString::fromUtf8(a.command);
+        if (a.form != tactionform::window) {
+            // the window's rows as it shows them: the server in front, the steps applied
+            const tservrec *rec = serverrecord(0, serverindexbyname(0, server));
+            QVERIFY(rec);
+            tgrid answer;
+            int rc = 0;
+            testcmd(QString(QLatin1Char(d.kind)), requesttext(d, rec->tsmvers), QString(), QString(), bypassrc, server, answer, 0, rc,
+                    nullptr, 10);
+            tgrid rows;
+            std::vector<tservref> refs;
+            for (int r = 0; r < (rc == 0 ? answer.rows() : 0); ++r) {
+                rows.appendrow(QStringList{server} + answer.row(r));
+                refs.push_back({0, 0});
+            }
+            applysteps(d.steps, rows, refs);
+            const bool usesrow = a.form == tactionform::row || a.keycol >= 0;
+            if (usesrow && rows.rows() == 0) QSKIP("the window shows no rows on this server");
+            const QString key = usesrow ? rows.cell(a.keycol, 0) : QStringLiteral("TEST");
+            const QString second = a.form == tactionform::prompted && usesrow ? QStringLiteral("TEST")
+                                   : a.col2 >= 0                             ? rows.cell(a.col2, 0)
+                                                                             : QString();
+            QString why;
+            const auto filled = filltemplate(cmd, key, second.isEmpty() ? nullptr : &second, &why);
+            QVERIFY2(filled, qPrintable(why));
+            cmd = *filled;
+        }
+        tgrid g;
+        int rc = 0;
+        testcmd(QStringLiteral("C"), cmd, QString(), QString(), bypassrc, server, g, 0, rc, nullptr, 10);
+        QVERIFY2(rc != 2 && rc != 3, qPrintable(QStringLiteral("%1: rc %2: %3").arg(cmd).arg(rc).arg(g.cell(0, 0))));
     }
 
     void requesttextpicksvariantandfilter_data()

@@ -1,0 +1,87 @@
+// The shared row steps of the table definitions, each on a small answer in
+// the form the server's administrative client gives it (comma mode: a
+// message line arrives split at its commas, the server name in front).
+#include "core/grid.h"
+#include "core/servref.h"
+#include "defs/tabledef.h"
+#include <QtTest>
+
+namespace {
+using tlines = QStringList;      // one answer line each, "SERVER|text"
+using trows = QList<QStringList>;
+
+tgrid answer(const tlines &lines, std::vector<tservref> &refs)
+{
+    tgrid g;
+    int i = 0;
+    for (const QString &l : lines) {
+        const qsizetype bar = l.indexOf(u'|');
+        g.appendrow(QStringList{l.left(bar)} + l.mid(bar + 1).split(u','));
+        refs.push_back({0, i++});
+    }
+    return g;
+}
+}  // namespace
+
+class tst_tablesteps : public QObject
+{
+    Q_OBJECT
+private slots:
+    // "q req": the header and the "none outstanding" lines go, every request
+    // becomes its reply number and message, commas in the message kept.
+    void msgfilter_data()
+    {
+        QTest::addColumn<tlines>("lines");
+        QTest::addColumn<trows>("rows");
+        QTest::addColumn<QList<int>>("kept");   // answer line of each row
+        QTest::newRow("nothing outstanding")
+            << tlines{"VEGA|ANR8346I QUERY REQUEST: No requests are outstanding.", "VEGA|ANS8001I Return code 11."} << trows{}
+            << QList<int>{};
+        QTest::newRow("two requests")
+            << tlines{"VEGA|ANR8352I Requests outstanding:",
+                      "VEGA|ANR8308I 001: LTO volume A00017 is required for use in library LIBLTO, CHECKIN LIBVOLUME required "
+                      "within 58 minutes.",
+                      "VEGA|ANR8306I 012: Insert LTO volume A00021 R/W into the slot with element number 4096 of library "
+                      "LIBLTO within 60 minutes; issue 'REPLY' along with the request ID when ready."}
+            << trows{{"VEGA", "001",
+                      "LTO volume A00017 is required for use in library LIBLTO, CHECKIN LIBVOLUME required within 58 minutes."},
+                     {"VEGA", "012",
+                      "Insert LTO volume A00021 R/W into the slot with element number 4096 of library LIBLTO within 60 minutes; "
+                      "issue 'REPLY' along with the request ID when ready."}}
+            << QList<int>{1, 2};
+        QTest::newRow("two servers, one with none")
+            << tlines{"LYRA|ANR8346I QUERY REQUEST: No requests are outstanding.", "VEGA|ANR8352I Requests outstanding:",
+                      "VEGA|ANR8308I 003: 3590 volume VOL004 is required for use in library 3494LIB."}
+            << trows{{"VEGA", "003", "3590 volume VOL004 is required for use in library 3494LIB."}} << QList<int>{2};
+    }
+    void msgfilter()
+    {
+        QFETCH(tlines, lines);
+        QFETCH(trows, rows);
+        QFETCH(QList<int>, kept);
+        std::vector<tservref> refs;
+        tgrid g = answer(lines, refs);
+        static constexpr tstep steps[] = {{tstepkind::msgfilter, 1, 0, "ANR8346 ANR8352 ANS8001"}};
+        applysteps(steps, g, refs);
+        QCOMPARE(g.rows(), int(rows.size()));
+        QCOMPARE(refs.size(), size_t(rows.size()));
+        for (int r = 0; r < g.rows(); ++r) {
+            for (int c = 0; c < 3; ++c) QCOMPARE(g.cell(c, r), rows[r][c]);
+            QCOMPARE(refs[size_t(r)].index, kept[r]);
+        }
+    }
+
+    // A message is cut at 255 characters.
+    void msgfilterlongmessage()
+    {
+        std::vector<tservref> refs;
+        tgrid g = answer({"VEGA|ANR8308I 004: " + QString(300, u'x')}, refs);
+        static constexpr tstep steps[] = {{tstepkind::msgfilter, 1, 0, "ANR8346"}};
+        applysteps(steps, g, refs);
+        QCOMPARE(g.rows(), 1);
+        QCOMPARE(g.cell(2, 0).size(), 255);
+    }
+};
+
+QTEST_MAIN(tst_tablesteps)
+#include "tst_tablesteps.moc"
