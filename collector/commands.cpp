@@ -669,6 +669,10 @@ tsimresult dismount(tcommand &c)
     return o.r;
 }
 
+// The demonstration site runs no server-to-server exports: every query and
+// every operation on an export finds none.
+tsimresult exportop(tcommand &c) { return fail(rcnotfound, nomatch(c.title)); }
+
 tsimresult disablesessions(tcommand &c) { return sessions(c, false); }
 tsimresult enablesessions(tcommand &c) { return sessions(c, true); }
 
@@ -709,6 +713,10 @@ const tform forms[] = {
     {{"UPDATE", 3}, {"DRIVE", 2}, authority::privilege, updatedrive},
     {{"REPLY", 3}, {nullptr, 0}, authority::privilege, reply},
     {{"DISMOUNT", 4}, {"VOLUME", 3}, authority::privilege, dismount},
+    {{"QUERY", 1}, {"EXPORT", 3}, authority::any, exportop},
+    {{"CANCEL", 3}, {"EXPORT", 3}, authority::privilege, exportop},
+    {{"RESTART", 7}, {"EXPORT", 3}, authority::privilege, exportop},
+    {{"SUSPEND", 7}, {"EXPORT", 3}, authority::privilege, exportop},
 };
 
 bool isquery(const QString &verb) { return matches(verb, {"QUERY", 1}); }

@@ -987,6 +987,79 @@ void restartablerestores(tpop &p)
     }
 }
 
+// Backup sets of a few nodes (each with its volume in the volume history),
+// and on the newer servers storage rules, their subrules and retention sets.
+void storageextras(tpop &p)
+{
+    const int vers = p.def.vers;
+    const QString dc = p.def.os390 ? QStringLiteral("CART3590") : vers >= 600 ? QStringLiteral("FILECLASS") : QStringLiteral("LTOCLASS");
+    int n = 0;
+    for (const tnode &node : p.nodes) {
+        if (node.type != QLatin1String("CLIENT") || node.platform != QLatin1String("WinNT") || n >= 6) continue;
+        ++n;
+        const QDateTime made = p.base.addDays(-7 * n - p.rng.below(5)).addSecs(-p.rng.below(20000));
+        const QString name = QStringLiteral("%1.%2").arg(node.name.left(12)).arg(10240000 + n * 977 + p.rng.below(500));
+        const QString vol = dc == QLatin1String("FILECLASS") ? QStringLiteral("/tsm/file01/%1.OST").arg(made.toSecsSinceEpoch() % 100000000, 8, 10, QChar('0'))
+                                                             : QStringLiteral("BS%1").arg(n, 4, 10, QChar('0'));
+        p.db.insert(QStringLiteral("BACKUPSETS"), {{"NODE_NAME", node.name}, {"BACKUPSET_NAME", name}, {"OBJECT_ID", 880000 + n},
+                                                    {"DATE_TIME", sqlts(made)}, {"RETENTION", n == 1 ? QStringLiteral("No Limit") : QStringLiteral("365")},
+                                                    {"DESCRIPTION", QStringLiteral("Monthly set for %1").arg(node.name)}, {"DEVCLASS", dc}});
+        p.db.insert(QStringLiteral("VOLHISTORY"), {{"DATE_TIME", sqlts(made)}, {"UNIQUE", 0}, {"TYPE", QStringLiteral("BACKUPSET")},
+                                                    {"BACKUP_SERIES", QVariant()}, {"BACKUP_OPERATION", QVariant()}, {"VOLUME_SEQ", 1},
+                                                    {"DEVCLASS", dc}, {"VOLUME_NAME", vol}, {"LOCATION", QString()},
+                                                    {"COMMAND", QStringLiteral("generate backupset %1 %2 * devclass=%3").arg(node.name, name.section('.', 0, 0), dc)}});
+    }
+    if (vers >= 813) {
+        struct trule
+        {
+            const char *name, *desc, *src, *tgt, *type, *start;
+            int duration, delay, maxproc;
+            const char *action;
+        };
+        const trule rules[] = {
+            {"TIER_OLD", "Tier backups older than 30 days to tape", "DIRPOOL", "TAPEPOOL", "TIERBYAGE", "22:00", 240, 30, 4, "TIER"},
+            {"AUDIT_DIR", "Weekly audit of the container pool", "DIRPOOL", "", "AUDIT", "03:00", 120, 0, 2, "AUDIT"},
+            {"DEDUP_STATS", "Dedup statistics for the reports", "DIRPOOL", "", "GENDEDUPSTATS", "05:00", 60, 0, 1, "GENDEDUPSTATS"},
+            {"RECLAIM_DIR", "Reclaim containers of the directory pool", "DIRPOOL", "", "RECLAIM", "12:00", 180, 0, 2, "RECLAIM"},
+        };
+        for (const trule &r : rules)
+            p.db.insert(QStringLiteral("STGRULES"),
+                        {{"RULENAME", QLatin1String(r.name)}, {"TYPE", QLatin1String(r.type)}, {"ACTIONTYPE", QLatin1String(r.type)},
+                         {"SRCPOOLS", QLatin1String(r.src)}, {"DESTINATION", QLatin1String(r.tgt)}, {"STARTTIME", QLatin1String(r.start)},
+                         {"DURATION", r.duration}, {"ACTIVE", QStringLiteral("YES")}, {"DESCRIPTION", QLatin1String(r.desc)},
+                         {"SRCPOOL", QLatin1String(r.src)}, {"TGTPOOL", QLatin1String(r.tgt)}, {"DELAY", r.delay},
+                         {"MAXPROCESS", r.maxproc}, {"ACTION_TYPE", QLatin1String(r.action)}});
+    }
+    if (vers >= 816) {
+        // database nodes stay on disk; a file server tiers only its inactive versions
+        int i = 0;
+        for (const tnode &node : p.nodes) {
+            const bool db = node.domain == QLatin1String("DATABASES");
+            if (!db && !node.name.startsWith(QLatin1String("LNX"))) continue;
+            if (++i > 4) break;
+            p.db.insert(QStringLiteral("SUBRULES"), {{"PARENTRULENAME", QStringLiteral("TIER_OLD")},
+                                                      {"SUBRULENAME", QStringLiteral("SUB_%1").arg(i)},
+                                                      {"ACTION_TYPE", db ? QStringLiteral("NOTIERING") : QStringLiteral("TIERBYSTATE")},
+                                                      {"NODENAME", node.name}, {"PATTERN", node.filespaces.value(0, QStringLiteral("*"))},
+                                                      {"FSID", 1}, {"DELAY", db ? QVariant() : QVariant(1)}, {"MAXPROCESS", 4}});
+        }
+    }
+    if (vers >= 819) {
+        p.db.insert(QStringLiteral("RETRULES"), {{"NAME", QStringLiteral("MONTHLY")}, {"DESCRIPTION", QStringLiteral("Monthly snapshot, kept a year")},
+                                                  {"FREQUENCY", QStringLiteral("Monthly")}, {"START_TIME", sqlts(p.base.addDays(-200))},
+                                                  {"ACTIVE", QStringLiteral("YES")}, {"TYPE", QStringLiteral("CLASSIC")}});
+        for (int m = 1; m <= 5; ++m) {
+            const QDateTime pit = QDateTime(p.base.date().addMonths(-m).addDays(1 - p.base.date().day()), QTime(1, 0));
+            const QString desc = QStringLiteral("Monthly snapshot %1").arg(pit.toString(QStringLiteral("yyyy-MM")));
+            p.db.insert(QStringLiteral("RETSETS"), {{"ID", m}, {"NAME", QStringLiteral("MONTHLY.%1").arg(m)}, {"DESCRIPTION", desc},
+                                                     {"RETPERIOD", 365}, {"RULE_NAME", QStringLiteral("MONTHLY")}, {"ACTIVE", QStringLiteral("YES")},
+                                                     {"STATE", QStringLiteral("ACTIVE")}, {"DATE_TIME", sqlts(pit)}, {"RULENAME", QStringLiteral("MONTHLY")},
+                                                     {"PITDATE", sqlts(pit)}, {"EXPDATE", sqlts(pit.addDays(365))},
+                                                     {"SIZE_MB", double(200000 + p.rng.below(90000))}, {"DESCR", desc}});
+        }
+    }
+}
+
 std::vector<tsched> schedules(tpop &p)
 {
     const int vers = p.def.vers;
@@ -1117,7 +1190,7 @@ void startsession(tsimdb &db, trng &rng, const QDateTime &at, int minutes)
     if (state == QLatin1String("MediaW") || rng.chance(10))
         outvol = db.scalar(QStringLiteral("SELECT volume_name FROM drives WHERE volume_name IS NOT NULL")).toString();
     db.insert(QStringLiteral("SESSIONS"),
-              {{"SESSION_ID", ses}, {"START_TIME", sqlts(at)}, {"COMMMETHOD", QStringLiteral("Tcp/Ip")}, {"STATE", state},
+              {{"SESSION_ID", ses}, {"START_TIME", sqlts(at)}, {"COMMMETHOD", QStringLiteral("Tcp/Ip")}, {"STATE", QStringLiteral("ACTIVE")},
                {"WAIT_SECONDS", rng.below(120)}, {"BYTES_SENT", rng.between(500, 90000)},
                {"BYTES_RECEIVED", qint64(rng.between(1000, 2000000)) * 100}, {"SESSION_TYPE", QStringLiteral("Node")},
                {"CLIENT_PLATFORM", node[0][1]}, {"CLIENT_NAME", node[0][0]}, {"OWNER_NAME", QString()},
@@ -1283,6 +1356,7 @@ bool createone(const QString &path, const tdemodef &def, quint32 seed, int index
             const int nproc = rng.between(1, 3);
             for (int i = 0; i < nproc; ++i) startprocess(db, rng, base.addSecs(-rng.between(60, 3000)), rng.between(10, 120));
             restartablerestores(p);
+            storageextras(p);
             ok = db.commit();
         }
     }

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 // ---- Ttablewindow ---------------------------------------------------------------
 
@@ -53,7 +54,12 @@ Ttablewindow::Ttablewindow(const ttabledef &def, QWidget *parent)
         cols.push_back(g);
     }
     hg->setcolumns(std::move(cols));
-    connect(hg, &Theadgrid_f::commandsdone, this, [this](int, int) {
+    connect(hg, &Theadgrid_f::commandsdone, this, [this](int ok, int failed) {
+        const QString success = std::exchange(donesuccess_, QString());
+        if (ok > 0 && failed == 0 && !success.isEmpty()) {
+            if (donesuccessonbar_) topbar->display(success);
+            else prompter().msgbox(success, QStringLiteral("Info"));
+        }
         if (!rebuildwhendone_) return;
         rebuildwhendone_ = false;
         buildcontent();
@@ -124,9 +130,18 @@ void Ttablewindow::runaction(int i)
         return;
     }
     switch (a.form) {
-    case tactionform::row:
-        if (myhg->docommand(QString::fromUtf8(a.command), a.keycol, a.col2)) rebuildwhendone_ = true;
+    case tactionform::row: {
+        // the texts name the focused row; the commands go to every selected one
+        const QString value = a.textcol >= 0 ? myhg->cell(a.textcol) : QString();
+        const auto withvalue = [&value](const char *t) { return QString::fromUtf8(t).replace(QStringLiteral("%s"), value); };
+        if (*a.confirm && !prompter().question(withvalue(a.confirm), QStringLiteral("Attention"))) return;
+        if (myhg->docommand(QString::fromUtf8(a.command), a.keycol, a.col2)) {
+            rebuildwhendone_ = true;
+            donesuccess_ = withvalue(a.success);
+            donesuccessonbar_ = a.successonbar;
+        }
         return;
+    }
     case tactionform::window: {
         if (*a.confirm && !prompter().question(QString::fromUtf8(a.confirm), QStringLiteral("Attention"))) return;
         const QString success = QString::fromUtf8(a.success);

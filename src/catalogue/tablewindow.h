@@ -36,6 +36,8 @@ private:
     const ttabledef &def_;
     bool building_ = false;
     bool rebuildwhendone_ = false;
+    QString donesuccess_;   // the row action's success text, once its commands are answered
+    bool donesuccessonbar_ = false;
 };
 
 // Opens table window tag on a server of collector slot colslot, or with

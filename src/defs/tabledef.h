@@ -48,6 +48,7 @@ struct tactiondef
     int opentag = 0;              // opens actions
     bool rebuild = false;         // build again once the command is answered
     int minvers = 0;              // help-context number: 0 every version, below 100 read tenfold
+    int textcol = -1;             // row actions: the value a "%s" of confirm and success shows
 };
 
 // One choice of a filter drop-down: its clause replaces the next "%f" of the

@@ -37,6 +37,9 @@ void checkaction(const ttabledef &d, const tactiondef &a, QStringList &out)
     if (usesrow && (a.keycol < 0 || a.keycol >= ncols))
         out << where + QStringLiteral("key column %1 outside the %2 columns").arg(a.keycol).arg(ncols);
     if (a.col2 >= ncols) out << where + QStringLiteral("second column %1 outside the %2 columns").arg(a.col2).arg(ncols);
+    const bool texts = QString::fromUtf8(a.confirm).contains(QStringLiteral("%s")) || QString::fromUtf8(a.success).contains(QStringLiteral("%s"));
+    if (texts && (a.form != tactionform::row || a.textcol < 0 || a.textcol >= ncols))
+        out << where + QStringLiteral("a row value in confirm or success needs a row action with a text column");
     const QString cmd = QString::fromUtf8(a.command);
     const QString sample = QStringLiteral("X1");
     switch (a.form) {

@@ -120,27 +120,30 @@ private slots:
         return !f->upto || rec->tsmvers <= normvers(f->upto);
     }
 
-    // id x server x variant x filter item: each text as a server of that
-    // version would get it, sent to every demonstration server.
+    // id x server x filter item: each server gets the variant its version
+    // picks; a server the catalogue refuses the window for gets nothing.
     void requestsanswer_data()
     {
         QTest::addColumn<QString>("server");
         QTest::addColumn<char>("kind");
         QTest::addColumn<QString>("text");
         for (const ttabledef *d : tabledefs()) {
-            std::vector<int> versions{0};
-            for (const treqvariant &v : d->variants) versions.push_back(normvers(v.minvers));
+            const tformdescriptor *f = formdescriptor(d->tag);
             const size_t items = d->filters.empty() ? 1 : d->filters[0].items.size();
-            for (int vers : versions)
+            for (const QString &s : servers) {
+                const tservrec *rec = serverrecord(0, serverindexbyname(0, s));
+                QVERIFY(rec);
+                const int vers = rec->tsmvers;
+                if (f && f->needs && vers < scaledvers(f->needs)) continue;
+                if (f && f->upto && vers > f->upto) continue;
                 for (size_t item = 0; item < items; ++item) {
                     // each filter at its item-th choice (or its last)
                     std::vector<int> chosen;
-                    for (const tfilterdef &f : d->filters) chosen.push_back(int(std::min(item, f.items.size() - 1)));
-                    const QString text = requesttext(*d, vers, chosen);
-                    for (const QString &s : servers)
-                        if (opensfor(*d, s))
-                        QTest::addRow("%d v%d f%d %s", d->tag, vers, int(item), qPrintable(s)) << s << d->kind << text;
+                    for (const tfilterdef &fd : d->filters) chosen.push_back(int(std::min(item, fd.items.size() - 1)));
+                    if (!opensfor(*d, s)) break;
+                    QTest::addRow("%d f%d %s", d->tag, int(item), qPrintable(s)) << s << d->kind << requesttext(*d, vers, chosen);
                 }
+            }
         }
     }
     void requestsanswer()

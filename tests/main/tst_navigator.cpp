@@ -142,22 +142,24 @@ void tst_navigator::initialselectionbeforebuild()
 void tst_navigator::multiserverversionofselection_data()
 {
     QTest::addColumn<QList<int>>("chosen");   // server indexes in curview
-    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("shown");    // "" nothing
+    QTest::addColumn<int>("result");
     // "Exports" needs 5.5.0; BRAVO is 5.3.0
-    QTest::newRow("selection above the need") << QList<int>{0, 2} << "Information|This function has not been implemented";
+    QTest::newRow("selection above the need") << QList<int>{0, 2} << "" << 1;
     QTest::newRow("selection below the need") << QList<int>{1}
-                                              << "Info|You need at least version 5.5.0 of ISP for this function to work";
+                                              << "Info|You need at least version 5.5.0 of ISP for this function to work" << -1;
 }
 
 void tst_navigator::multiserverversionofselection()
 {
     QFETCH(QList<int>, chosen);
     QFETCH(QString, shown);
+    QFETCH(int, result);
     for (int i = 0; i < 3; ++i) logon().tables[0][size_t(i)].genbol[genbolcross] = true;
     curview() = tservview{};
     for (int i : chosen) curview()[0][size_t(i)] = true;
-    QCOMPARE(startwindow(8, QStringLiteral("2 server(s)"), QString(), -3), -1);
-    QCOMPARE(rec.shown, QStringList{shown});
+    QCOMPARE(startwindow(8, QStringLiteral("2 server(s)"), QString(), -3), result);
+    QCOMPARE(rec.shown, shown.isEmpty() ? QStringList() : QStringList{shown});
 }
 
 void tst_navigator::cleanup()
