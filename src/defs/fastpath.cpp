@@ -3,6 +3,7 @@
 #include "windowcatalogue.h"
 
 namespace {
+// clang-format off
 const std::vector<tfastpathrec> recs = {
     {"Accept date", 1, 0, 0},
     {"Activate policyset", 0, 91, 0},
@@ -443,6 +444,7 @@ const std::vector<tfastpathrec> recs = {
     {"Edit ISP server", 0, 5, 0},
     {"Delete ISP server", 0, 5, 0},
 };
+// clang-format on
 }
 
 const std::vector<tfastpathrec> &fastpathrecs() { return recs; }

@@ -2,6 +2,7 @@
 #include "windowcatalogue.h"
 
 namespace {
+// clang-format off
 const std::vector<tformdescriptor> rows = {
     {1, "Ttest_f", "Connection test", false, 0, "", 0, 0, {}, 0, tfr::sysprivilege},
     {2, "Tcollectors_f", "Defined collectors", false, 0, "", 0, 0, {}, 0, tfr::sysprivilege},
@@ -198,6 +199,7 @@ const std::vector<tformdescriptor> rows = {
     {1006, "Trestorenode_f", "Restore NAS node", false, 0, "", 0, 0, {}, 0, tfr::modal},
     {1007, "Texpinv_f", "Expire inventory", false, 0, "", 0, 0, {}, 0, tfr::modal},
 };
+// clang-format on
 }
 
 const std::vector<tformdescriptor> &formdescriptors() { return rows; }

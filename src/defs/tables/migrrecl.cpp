@@ -1,5 +1,6 @@
 #include "defs/tabledef.h"
 
+// clang-format off
 namespace {
 constexpr tcoldef columns[] = {
     // title           code  textsort width
@@ -62,3 +63,4 @@ extern const ttabledef tbl_migrrecl{
     .noun = " storage pools",
     .actions = actions,
 };
+// clang-format on

@@ -1,5 +1,6 @@
 #include "defs/tabledef.h"
 
+// clang-format off
 namespace {
 constexpr tcoldef columns[] = {
     // title          code  textsort width
@@ -21,3 +22,4 @@ extern const ttabledef tbl_nodenumvol{
     .columns = columns,
     .noun = " filespaces",
 };
+// clang-format on

@@ -1,5 +1,6 @@
 #include "defs/tabledef.h"
 
+// clang-format off
 namespace {
 constexpr tcoldef columns[] = {
     {"Server",     1,  true,  80},
@@ -28,3 +29,4 @@ extern const ttabledef tbl_processes{
     .actions = actions,
     .steps = steps,
 };
+// clang-format on

@@ -1,5 +1,6 @@
 #include "defs/tabledef.h"
 
+// clang-format off
 namespace {
 constexpr tcoldef columns[] = {
     // title          code  textsort width
@@ -25,3 +26,4 @@ extern const ttabledef tbl_qexport{
     .noun = " exports",
     .actions = actions,
 };
+// clang-format on

@@ -1,5 +1,6 @@
 #include "defs/tabledef.h"
 
+// clang-format off
 namespace {
 constexpr tcoldef columns[] = {
     // title                    code  textsort width
@@ -20,3 +21,4 @@ extern const ttabledef tbl_replrunning{
     .columns = columns,
     .noun = " replications",
 };
+// clang-format on

@@ -1,5 +1,6 @@
 #include "defs/tabledef.h"
 
+// clang-format off
 namespace {
 constexpr tcoldef columns[] = {
     // title     code  textsort width
@@ -30,3 +31,4 @@ extern const ttabledef tbl_requests{
     .actions = actions,
     .steps = steps,
 };
+// clang-format on

@@ -1,5 +1,6 @@
 #include "defs/tabledef.h"
 
+// clang-format off
 namespace {
 constexpr tcoldef columns[] = {
     // title           code  textsort width
@@ -26,3 +27,4 @@ extern const ttabledef tbl_restores{
     .noun = " restore sessions",
     .actions = actions,
 };
+// clang-format on

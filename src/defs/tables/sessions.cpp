@@ -1,5 +1,6 @@
 #include "defs/tabledef.h"
 
+// clang-format off
 namespace {
 constexpr tcoldef columns[] = {
     // title             code  textsort width
@@ -35,3 +36,4 @@ extern const ttabledef tbl_sessions{
     .noun = " sessions",
     .actions = actions,
 };
+// clang-format on

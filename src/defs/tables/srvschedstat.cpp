@@ -1,5 +1,6 @@
 #include "defs/tabledef.h"
 
+// clang-format off
 namespace {
 constexpr tcoldef columns[] = {
     // title                  code  textsort width
@@ -21,3 +22,4 @@ extern const ttabledef tbl_srvschedstat{
     .columns = columns,
     .noun = " events",
 };
+// clang-format on

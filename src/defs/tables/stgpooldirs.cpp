@@ -1,5 +1,6 @@
 #include "defs/tabledef.h"
 
+// clang-format off
 namespace {
 constexpr tcoldef columns[] = {
     // title           code  textsort width
@@ -27,3 +28,4 @@ extern const ttabledef tbl_stgpooldirs{
     .noun = " directories",
     .actions = actions,
 };
+// clang-format on

@@ -1,5 +1,6 @@
 #include "defs/tabledef.h"
 
+// clang-format off
 namespace {
 constexpr tcoldef columns[] = {
     // title          code  textsort width
@@ -29,3 +30,4 @@ extern const ttabledef tbl_stgrules{
     .noun = " rules",
     .actions = actions,
 };
+// clang-format on

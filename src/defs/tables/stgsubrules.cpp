@@ -1,5 +1,6 @@
 #include "defs/tabledef.h"
 
+// clang-format off
 namespace {
 constexpr tcoldef columns[] = {
     // title          code  textsort width
@@ -28,3 +29,4 @@ extern const ttabledef tbl_stgsubrules{
     .noun = " subrules",
     .actions = actions,
 };
+// clang-format on

@@ -1,7 +1,8 @@
 // The main menu, group by group, as its entries are listed for the user.
-#include "defs/menutable.h"
+#include "menutable.h"
 
 namespace {
+// clang-format off
 const std::vector<tmenurow> rows = {
     {"Configuration", "Backupset settings", 59, 0},
     {"Configuration", "Check for updates", -10, 0},
@@ -219,6 +220,7 @@ const std::vector<tmenurow> rows = {
     {"Help", "Program history", -19, 0},
     {"Help", "Show manual (from web)", -20, 0},
 };
+// clang-format on
 }
 
 const std::vector<tmenurow> &mainmenurows() { return rows; }
