@@ -12,22 +12,20 @@
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <sqlite3.h>
 #include <cstdio>
+#include <sqlite3.h>
 
 namespace {
 QByteArray exchange(quint16 port, const QByteArray &request, tsockhead &head)
 {
     QTcpSocket s;
     s.connectToHost(QHostAddress::LocalHost, port);
-    if (!s.waitForConnected(10000))
-        return {};
+    if (!s.waitForConnected(10000)) return {};
     s.write(request);
     QByteArray got;
     qint64 want = sockheadsize;
     while (got.size() < want) {
-        if (s.bytesAvailable() == 0 && !s.waitForReadyRead(60000))
-            return {};
+        if (s.bytesAvailable() == 0 && !s.waitForReadyRead(60000)) return {};
         got += s.readAll();
         if (want == sockheadsize && got.size() >= sockheadsize) {
             head = tsockhead::frombytes(got.constData());
@@ -83,11 +81,9 @@ int main(int argc, char *argv[])
         sqlite3_step(st);
         int n = sqlite3_column_int(st, 0);
         sqlite3_finalize(st);
-        if (n >= bigrows)
-            break;
+        if (n >= bigrows) break;
         QByteArray more = "insert into ACTLOG select * from ACTLOG limit " + QByteArray::number(qMin(n, bigrows - n));
-        if (!exec(db, more.constData()))
-            return 1;
+        if (!exec(db, more.constData())) return 1;
     }
     exec(db, "commit");
 

@@ -66,12 +66,14 @@ int main(int argc, char **argv)
         tpaintercanvas canvas(&p, &pdf);
         tpageengine &e = pageengine();
         e.cancelled = false;
-        e.begin(&canvas, documentgeometry(1), QStringLiteral("Bench"), QStringLiteral("Arial"), 10, QDate::currentDate());
+        e.begin(&canvas, documentgeometry(1), QStringLiteral("Bench"), QStringLiteral("Arial"), 10,
+                QDate::currentDate());
         printtable(e, t);
         pages = e.pages();
         e.end();
     }
-    std::printf("PDF: %d pages, %lld bytes in %.0f ms\n", pages, (long long)QFileInfo(pdfpath).size(), tm.nsecsElapsed() / 1e6);
+    std::printf("PDF: %d pages, %lld bytes in %.0f ms\n", pages, (long long)QFileInfo(pdfpath).size(),
+                tm.nsecsElapsed() / 1e6);
 
     tm.restart();
     const QString rtfpath = dir.filePath(QStringLiteral("t.rtf"));
@@ -79,22 +81,28 @@ int main(int argc, char **argv)
         trtfcanvas canvas;
         tpageengine &e = pageengine();
         e.cancelled = false;
-        e.begin(&canvas, documentgeometry(2), QStringLiteral("Bench"), QStringLiteral("Arial"), 10, QDate::currentDate());
+        e.begin(&canvas, documentgeometry(2), QStringLiteral("Bench"), QStringLiteral("Arial"), 10,
+                QDate::currentDate());
         printtable(e, t);
         pages = e.pages();
         e.end();
         canvas.save(rtfpath, QStringLiteral("Bench"));
     }
-    std::printf("RTF: %d pages, %lld bytes in %.0f ms\n", pages, (long long)QFileInfo(rtfpath).size(), tm.nsecsElapsed() / 1e6);
+    std::printf("RTF: %d pages, %lld bytes in %.0f ms\n", pages, (long long)QFileInfo(rtfpath).size(),
+                tm.nsecsElapsed() / 1e6);
 
     tm.restart();
     double first = -1;
-    tbuildthread b(std::vector<ttablesnap>{t}, documentgeometry(1), QStringLiteral("Bench"), QStringLiteral("Arial"), 10);
+    tbuildthread b(std::vector<ttablesnap>{t}, documentgeometry(1), QStringLiteral("Bench"), QStringLiteral("Arial"),
+                   10);
     QEventLoop loop;
-    QObject::connect(&b, &tbuildthread::pagedone, &loop, [&](int) {
-        if (first < 0) first = tm.nsecsElapsed() / 1e6;
-        loop.quit();
-    }, Qt::QueuedConnection);
+    QObject::connect(
+        &b, &tbuildthread::pagedone, &loop,
+        [&](int) {
+            if (first < 0) first = tm.nsecsElapsed() / 1e6;
+            loop.quit();
+        },
+        Qt::QueuedConnection);
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     b.start();
     loop.exec();

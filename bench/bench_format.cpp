@@ -30,7 +30,8 @@ QString datetext(QRandomGenerator &r, int style)
     const int h = int(r.bounded(24)), mi = int(r.bounded(60)), s = int(r.bounded(60));
     switch (style) {
     case 0: return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d.000000", y, mo, d, h, mi, s);
-    case 1: return QString::asprintf("%02d/%02d/%04d %02d:%02d:%02d %s", mo, d, y, h % 12 + 1, mi, s, h < 12 ? "AM" : "PM");
+    case 1:
+        return QString::asprintf("%02d/%02d/%04d %02d:%02d:%02d %s", mo, d, y, h % 12 + 1, mi, s, h < 12 ? "AM" : "PM");
     default: return QString::asprintf("%02d.%02d.%04d %02d:%02d:%02d", d, mo, y, h, mi, s);
     }
 }
@@ -45,11 +46,17 @@ std::vector<tcell> mixedcells(int n)
         const int f = formats[i % std::size(formats)];
         QString t;
         switch (f) {
-        case 2: case 4: case 5: t = QString::number(r.bounded(1'000'000'000)); break;
-        case 3: case 13: t = QString::asprintf("%d,%03d.%02d", r.bounded(999), r.bounded(1000), r.bounded(100)); break;
+        case 2:
+        case 4:
+        case 5: t = QString::number(r.bounded(1'000'000'000)); break;
+        case 3:
+        case 13: t = QString::asprintf("%d,%03d.%02d", r.bounded(999), r.bounded(1000), r.bounded(100)); break;
         case 8: t = QStringLiteral("/backup/data/file%1.dat").arg(i); break;
         case 10: t = QString::number(r.bounded(400000)); break;
-        case 20: t = QString::asprintf("2019%02d%02d%02d%02d%02d", 1 + r.bounded(12), 1 + r.bounded(28), r.bounded(24), r.bounded(60), r.bounded(60)); break;
+        case 20:
+            t = QString::asprintf("2019%02d%02d%02d%02d%02d", 1 + r.bounded(12), 1 + r.bounded(28), r.bounded(24),
+                                  r.bounded(60), r.bounded(60));
+            break;
         case 21: t = datetext(r, 0).left(10); break;
         case 23: t = QString::number(r.bounded(500) / 7.0, 'f', 3); break;
         case 26: t = QStringLiteral("ANR%1I volume%2.vol").arg(i % 9999).arg(i); break;
@@ -60,7 +67,7 @@ std::vector<tcell> mixedcells(int n)
     }
     return cells;
 }
-}
+}  // namespace
 
 int main()
 {
@@ -105,10 +112,10 @@ int main()
     }
 
     std::printf("checksum %lld %lld\n", static_cast<long long>(sink), static_cast<long long>(sum));
-    std::printf("decode1: %.0f texts/s processor time, %.0f texts/s wall (%d date texts, best of 3)\n",
-                n / deccpu, n / decsecs, n);
-    std::printf("fmtcell: %.0f cells/s wall, %.3f s processor for %d cells of 19 formats (best of 5)\n",
-                n / fmtsecs, fmtcpu, n);
+    std::printf("decode1: %.0f texts/s processor time, %.0f texts/s wall (%d date texts, best of 3)\n", n / deccpu,
+                n / decsecs, n);
+    std::printf("fmtcell: %.0f cells/s wall, %.3f s processor for %d cells of 19 formats (best of 5)\n", n / fmtsecs,
+                fmtcpu, n);
     std::printf("format: %.0f cells/s (target 5000000)\n", n / fmtcpu);
     return 0;
 }

@@ -7,8 +7,8 @@
 #include "windows/gridmodel.h"
 #include "windows/headgrid.h"
 #include <QApplication>
-#include <QTimer>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -73,7 +73,7 @@ template <class Key> double refsort(std::vector<Key> keys)
     std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) { return a.first < b.first; });
     return ms(t);
 }
-}
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -93,7 +93,8 @@ int main(int argc, char **argv)
     }
 
     std::vector<tgridcolumn> cd;
-    for (int c = 0; c < cols; ++c) cd.push_back({QStringLiteral("C%1").arg(c), -1, !(c == 1 || c == 4 || c == 5 || c == 7), false, 80});
+    for (int c = 0; c < cols; ++c)
+        cd.push_back({QStringLiteral("C%1").arg(c), -1, !(c == 1 || c == 4 || c == 5 || c == 7), false, 80});
     tgridmodel m;
     m.setcolumns(cd);
     t.restart();
@@ -174,11 +175,13 @@ int main(int argc, char **argv)
     std::printf("decode (request thread): %.0f ms\n", decode);
     std::printf("load into model: %.1f ms\n", load);
     std::printf("first screen (40 x %d cells, %lld chars): %.2f ms\n", cols, (long long)chars, screen);
-    std::printf("sort numeric (grouped): %.0f ms, reference stable_sort %.0f ms, ratio %.2f\n", numsort, numref, numsort / numref);
+    std::printf("sort numeric (grouped): %.0f ms, reference stable_sort %.0f ms, ratio %.2f\n", numsort, numref,
+                numsort / numref);
     std::printf("sort text: %.0f ms, reference stable_sort %.0f ms, ratio %.2f\n", txtsort, txtref, txtsort / txtref);
     std::printf("filter *abc* on one column: %.0f ms (%d rows kept) (target 300)\n", filt, kept);
     std::printf("filter *abc* on all columns: %.0f ms (%d rows kept)\n", filtall, keptall);
-    std::printf("adjustgrid of 1,000,000 rows: %.0f ms, longest user-interface stall %.0f ms (target 50)\n", adjust, stall);
+    std::printf("adjustgrid of 1,000,000 rows: %.0f ms, longest user-interface stall %.0f ms (target 50)\n", adjust,
+                stall);
     std::printf("grid: sort ratio %.2f (target 3)\n", std::max(numsort / numref, txtsort / txtref));
     return 0;
 }

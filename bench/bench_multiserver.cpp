@@ -48,8 +48,8 @@ int main(int argc, char **argv)
         }
     }
     const double ideal = 3.0 * delayms;
-    std::printf("multi-server batch: %d servers, %d rows merged, best of %d: %.1f ms (ideal %.0f ms)\n", servers,
-                rows, rounds, best, ideal);
+    std::printf("multi-server batch: %d servers, %d rows merged, best of %d: %.1f ms (ideal %.0f ms)\n", servers, rows,
+                rounds, best, ideal);
     std::printf("multiserver: %.2fx of ideal (target 1.3)\n", best / ideal);
     return 0;
 }

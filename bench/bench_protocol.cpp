@@ -43,8 +43,7 @@ QByteArray makereply()
     return out;
 }
 
-template <class F>
-double bestms(int runs, F &&f)
+template <class F> double bestms(int runs, F &&f)
 {
     double best = 1e30;
     for (int i = 0; i < runs; ++i) {

@@ -26,12 +26,18 @@ int main(int argc, char **argv)
         sqlite3_open(file.toUtf8().constData(), &db);
         sqlite3_exec(db, "DELETE FROM actlog; BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO actlog (date_time, msgno, severity, message, originator, sessid) VALUES (?,?,?,?,?,?)",
-                           -1, &st, nullptr);
+        sqlite3_prepare_v2(
+            db, "INSERT INTO actlog (date_time, msgno, severity, message, originator, sessid) VALUES (?,?,?,?,?,?)", -1,
+            &st, nullptr);
         for (int i = 0; i < extra; ++i) {
             const QByteArray t = base.addSecs(-i).toString("yyyy-MM-dd HH:mm:ss").toUtf8() + ".000000";
-            const QByteArray m = QStringLiteral("ANR0406I Session %1 started for node WS%2 (WinNT) (Tcp/Ip 10.1.2.%3(51234)). (SESSION: %1)")
-                                     .arg(i).arg(i % 300).arg(i % 250).toUtf8();
+            const QByteArray m =
+                QStringLiteral(
+                    "ANR0406I Session %1 started for node WS%2 (WinNT) (Tcp/Ip 10.1.2.%3(51234)). (SESSION: %1)")
+                    .arg(i)
+                    .arg(i % 300)
+                    .arg(i % 250)
+                    .toUtf8();
             sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
             sqlite3_bind_int(st, 2, 406);
             sqlite3_bind_text(st, 3, "I", 1, SQLITE_STATIC);

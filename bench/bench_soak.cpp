@@ -25,7 +25,7 @@
 namespace {
 struct tanswer
 {
-    bool ok = false;   // a whole reply arrived
+    bool ok = false;  // a whole reply arrived
     tsockhead head;
     QByteArray body;
 };
@@ -34,17 +34,14 @@ tanswer exchange(const QHostAddress &from, quint16 port, const QByteArray &reque
 {
     tanswer a;
     QTcpSocket s;
-    if (!from.isNull())
-        s.bind(from);
+    if (!from.isNull()) s.bind(from);
     s.connectToHost(QHostAddress::LocalHost, port);
-    if (!s.waitForConnected(30000))
-        return a;
+    if (!s.waitForConnected(30000)) return a;
     s.write(request);
     QByteArray got;
     qint64 want = sockheadsize;
     while (got.size() < want) {
-        if (s.bytesAvailable() == 0 && !s.waitForReadyRead(30000))
-            return a;
+        if (s.bytesAvailable() == 0 && !s.waitForReadyRead(30000)) return a;
         got += s.readAll();
         if (want == sockheadsize && got.size() >= sockheadsize) {
             a.head = tsockhead::frombytes(got.constData());
@@ -88,8 +85,7 @@ struct tstats
     {
         ++(gone ? lost : wrong);
         std::lock_guard l(m);
-        if (firstwrong.size() < 10)
-            firstwrong << what;
+        if (firstwrong.size() < 10) firstwrong << what;
     }
 };
 }  // namespace
@@ -126,8 +122,8 @@ int main(int argc, char *argv[])
     const QByteArray status = textrequest('C', server, QStringLiteral("q status"));
     const tanswer refcount = exchange({}, port, count), refnames = exchange({}, port, names),
                   refstatus = exchange({}, port, status);
-    if (!refcount.ok || refcount.head.retcode != 0 || !refnames.ok || refnames.head.retcode != 0 || !refstatus.ok
-        || refstatus.head.retcode != 0) {
+    if (!refcount.ok || refcount.head.retcode != 0 || !refnames.ok || refnames.head.retcode != 0 || !refstatus.ok ||
+        refstatus.head.retcode != 0) {
         std::fprintf(stderr, "the idle collector does not answer the requests of the mix\n");
         return 1;
     }
@@ -141,7 +137,8 @@ int main(int argc, char *argv[])
 
     // Clients spread over a few local addresses: a site's viewers come from
     // several machines, each within the collector's cap per address.
-    const int addresses = std::max(1, (clients + tservice::defaultpeerlimit / 2 - 1) / (tservice::defaultpeerlimit / 2));
+    const int addresses =
+        std::max(1, (clients + tservice::defaultpeerlimit / 2 - 1) / (tservice::defaultpeerlimit / 2));
     tstats st;
     std::atomic<bool> stop{false};
     auto client = [&](int n) {
@@ -158,17 +155,23 @@ int main(int argc, char *argv[])
             tanswer a;
             switch (round % 5) {
             case 0:
-                if (!timed(count, a)) st.bad(true, QStringLiteral("count: no answer"));
-                else if (a.head.retcode != 0 || a.body != refcount.body) st.bad(false, QStringLiteral("count: rc %1").arg(a.head.retcode));
+                if (!timed(count, a))
+                    st.bad(true, QStringLiteral("count: no answer"));
+                else if (a.head.retcode != 0 || a.body != refcount.body)
+                    st.bad(false, QStringLiteral("count: rc %1").arg(a.head.retcode));
                 break;
             case 1:
-                if (!timed(names, a)) st.bad(true, QStringLiteral("names: no answer"));
-                else if (a.head.retcode != 0 || a.body != refnames.body) st.bad(false, QStringLiteral("names: rc %1").arg(a.head.retcode));
+                if (!timed(names, a))
+                    st.bad(true, QStringLiteral("names: no answer"));
+                else if (a.head.retcode != 0 || a.body != refnames.body)
+                    st.bad(false, QStringLiteral("names: rc %1").arg(a.head.retcode));
                 break;
             case 2: {
                 tgrid g;
-                if (!timed(status, a)) st.bad(true, QStringLiteral("q status: no answer"));
-                else if (a.head.retcode != 0 || decodetable(a.body, g) != statusn) st.bad(false, QStringLiteral("q status: rc %1").arg(a.head.retcode));
+                if (!timed(status, a))
+                    st.bad(true, QStringLiteral("q status: no answer"));
+                else if (a.head.retcode != 0 || decodetable(a.body, g) != statusn)
+                    st.bad(false, QStringLiteral("q status: rc %1").arg(a.head.retcode));
                 break;
             }
             case 3: {
@@ -181,15 +184,18 @@ int main(int argc, char *argv[])
                     st.bad(false, QStringLiteral("store comment: rc %1").arg(a.head.retcode));
                     break;
                 }
-                if (!timed(textrequest('O', server, QStringLiteral("U"), file), a)) st.bad(true, QStringLiteral("read comment: no answer"));
-                else if (a.head.retcode != 0 || a.body != text.toLatin1() + colsep) st.bad(false, QStringLiteral("read comment: rc %1").arg(a.head.retcode));
-                if (!timed(textrequest('Y', server, QStringLiteral("C"), file), a)) st.bad(true, QStringLiteral("remove comment: no answer"));
-                else if (a.head.retcode != 0) st.bad(false, QStringLiteral("remove comment: rc %1").arg(a.head.retcode));
+                if (!timed(textrequest('O', server, QStringLiteral("U"), file), a))
+                    st.bad(true, QStringLiteral("read comment: no answer"));
+                else if (a.head.retcode != 0 || a.body != text.toLatin1() + colsep)
+                    st.bad(false, QStringLiteral("read comment: rc %1").arg(a.head.retcode));
+                if (!timed(textrequest('Y', server, QStringLiteral("C"), file), a))
+                    st.bad(true, QStringLiteral("remove comment: no answer"));
+                else if (a.head.retcode != 0)
+                    st.bad(false, QStringLiteral("remove comment: rc %1").arg(a.head.retcode));
                 break;
             }
             case 4: {
-                if (round % 20 != 4)
-                    break;
+                if (round % 20 != 4) break;
                 tservrec r = *rec;
                 r.desc = QStringLiteral("soak client %1 round %2").arg(n).arg(round);
                 if (!timed(encodezrequest('B', r.encode(), int16_t(getclientversion()), 0), a)) {
@@ -198,7 +204,8 @@ int main(int argc, char *argv[])
                 }
                 // stored, or refused as the privilege rules have it: either is a right answer
                 const int code = a.head.retcode;
-                if (code == rc::ok) ++st.uploadsdone;
+                if (code == rc::ok)
+                    ++st.uploadsdone;
                 else if (a.body.isEmpty() && (code == rc::nosystem || code == rc::notloggedon || code == rc::refused))
                     ++st.uploadsrefused;
                 else
@@ -212,13 +219,10 @@ int main(int argc, char *argv[])
     QElapsedTimer t;
     t.start();
     std::vector<std::thread> all;
-    for (int i = 0; i < clients; ++i)
-        all.emplace_back(client, i);
-    while (t.elapsed() < seconds * 1000LL)
-        QThread::msleep(100);
+    for (int i = 0; i < clients; ++i) all.emplace_back(client, i);
+    while (t.elapsed() < seconds * 1000LL) QThread::msleep(100);
     stop = true;
-    for (auto &th : all)
-        th.join();
+    for (auto &th : all) th.join();
     const double elapsed = t.elapsed() / 1000.0;
     service.stop();
 
@@ -228,8 +232,7 @@ int main(int argc, char *argv[])
     std::printf("slowest answer: %lld ms\n", qint64(st.slowestms));
     std::printf("uploads: %lld stored, %lld refused\n", qint64(st.uploadsdone), qint64(st.uploadsrefused));
     std::printf("wrong answers: %lld, lost answers: %lld\n", qint64(st.wrong), qint64(st.lost));
-    for (const QString &w : std::as_const(st.firstwrong))
-        std::printf("  %s\n", qPrintable(w));
+    for (const QString &w : std::as_const(st.firstwrong)) std::printf("  %s\n", qPrintable(w));
     std::printf("soak: %lld wrong or lost answers of %lld, %.0f requests/s, slowest %lld ms (target 0)\n", bad,
                 qint64(st.requests), double(st.requests) / elapsed, qint64(st.slowestms));
     return bad == 0 ? 0 : 1;

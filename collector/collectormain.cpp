@@ -1,8 +1,8 @@
 // korvala-collector: the stand-in collector with simulated storage servers.
+#include "core/version.h"
 #include "health.h"
 #include "service.h"
 #include "site.h"
-#include "core/version.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
-#include <thread>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -50,8 +50,8 @@ int main(int argc, char *argv[])
                                QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     QCommandLineOption portopt(QStringLiteral("port"), QStringLiteral("TCP port (0 picks a free one)."),
                                QStringLiteral("N"), QStringLiteral("1955"));
-    QCommandLineOption bindopt(QStringLiteral("bind"), QStringLiteral("Address to listen on."),
-                               QStringLiteral("ADDR"), QStringLiteral("127.0.0.1"));
+    QCommandLineOption bindopt(QStringLiteral("bind"), QStringLiteral("Address to listen on."), QStringLiteral("ADDR"),
+                               QStringLiteral("127.0.0.1"));
     QCommandLineOption demoopt(QStringLiteral("demo"),
                                QStringLiteral("Create the demonstration site when the data folder has none."));
     QCommandLineOption seedopt(QStringLiteral("seed"), QStringLiteral("Seed of the demonstration site."),
@@ -144,8 +144,7 @@ int main(int argc, char *argv[])
         say(QStringLiteral("demonstration site created in %1 (administrator %2)")
                 .arg(QDir(datadir).absolutePath(), QString::fromLatin1(demoadmin)));
     }
-    if (!site.load(&why))
-        complain(why.trimmed());
+    if (!site.load(&why)) complain(why.trimmed());
 
     // declared before the service, so that it outlives the requests in flight
     thealth health(site);
@@ -174,10 +173,10 @@ int main(int argc, char *argv[])
     std::thread watcher([&site, &app] {
         char c;
         while (::read(signalpipe[0], &c, 1) == 1) {
-            if (c == 0)
-                return;
+            if (c == 0) return;
             site.interrupt();
-            QMetaObject::invokeMethod(&app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
         }
     });
     struct sigaction sa = {};
@@ -194,8 +193,7 @@ int main(int argc, char *argv[])
     QObject::connect(&checks, &QTimer::timeout, [&health] { health.check(); });
     checks.start(checksec * 1000);
 
-    if (service.tls())
-        say(QStringLiteral("TLS on; certificate SHA-256 fingerprint %1").arg(service.tlsfingerprint()));
+    if (service.tls()) say(QStringLiteral("TLS on; certificate SHA-256 fingerprint %1").arg(service.tlsfingerprint()));
     say(QStringLiteral("listening on %1:%2").arg(service.address().toString()).arg(service.port()));
     int code = app.exec();
     clock.stop();

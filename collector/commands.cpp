@@ -1,6 +1,6 @@
 #include "commands.h"
-#include "simdb.h"
 #include "core/credentials.h"
+#include "simdb.h"
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -29,7 +29,7 @@ template <size_t N> const char *lookup(const QString &typed, const tword (&words
 struct tparsedcmd
 {
     QStringList positional;
-    QList<std::pair<QString, QString>> params;   // keyword as typed (upper case), value
+    QList<std::pair<QString, QString>> params;  // keyword as typed (upper case), value
 };
 
 // Splits the operands; quotes group blanks, a backslash before a quote is dropped.
@@ -43,8 +43,10 @@ QStringList words(const QString &cmd)
         const QChar c = cmd.at(i);
         if (c == '\\' && i + 1 < cmd.size() && (cmd.at(i + 1) == '"' || cmd.at(i + 1) == '\'')) continue;
         if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-            else cur += c;
+            if (c == quote)
+                quote = QChar();
+            else
+                cur += c;
             continue;
         }
         if (c == '"' || c == '\'') {
@@ -69,8 +71,10 @@ tparsedcmd operands(const QStringList &w, int from)
     tparsedcmd p;
     for (int i = from; i < w.size(); ++i) {
         const int eq = w[i].indexOf('=');
-        if (eq > 0) p.params.append({w[i].left(eq).toUpper(), w[i].mid(eq + 1)});
-        else p.positional << w[i];
+        if (eq > 0)
+            p.params.append({w[i].left(eq).toUpper(), w[i].mid(eq + 1)});
+        else
+            p.positional << w[i];
     }
     return p;
 }
@@ -128,9 +132,12 @@ QRegularExpression pattern(const QString &p)
 {
     QString rx;
     for (const QChar c : p.toUpper()) {
-        if (c == '*') rx += QStringLiteral(".*");
-        else if (c == '?') rx += '.';
-        else rx += QRegularExpression::escape(QString(c));
+        if (c == '*')
+            rx += QStringLiteral(".*");
+        else if (c == '?')
+            rx += '.';
+        else
+            rx += QRegularExpression::escape(QString(c));
     }
     return QRegularExpression('^' + rx + '$');
 }
@@ -216,9 +223,9 @@ struct tcommand
 {
     tcmdenv &env;
     QString admin;
-    QStringList w;       // all words
-    tparsedcmd ops;      // operands after the command words
-    QString title;       // e.g. "QUERY ACTLOG", for messages
+    QStringList w;   // all words
+    tparsedcmd ops;  // operands after the command words
+    QString title;   // e.g. "QUERY ACTLOG", for messages
 
     // Finds a keyword parameter by its name and shortest abbreviation.
     bool param(const tword &name, QString &value) const
@@ -311,27 +318,32 @@ tsimresult qmount(tcommand &c)
         for (const auto &r : rows) {
             const QString vol = r[0].toString();
             if (!c.ops.positional.isEmpty() && !pattern(c.ops.positional[0]).match(vol).hasMatch()) continue;
-            o.message(QStringLiteral("ANR8330I 3590 Volume %1 (0B8%2) is mounted R/W on drive, status: IN USE.").arg(vol).arg(n++));
+            o.message(QStringLiteral("ANR8330I 3590 Volume %1 (0B8%2) is mounted R/W on drive, status: IN USE.")
+                          .arg(vol)
+                          .arg(n++));
         }
         if (n == 0) return fail(rcnotfound, nomatch(c.title));
         o.message(QStringLiteral("ANR8334I %1 matches found.").arg(n));
         return o.r;
     }
-    const auto rows = c.env.db.query(QStringLiteral("SELECT d.volume_name, d.drive_name, p.device, d.allocated_to FROM drives d "
-                                                    "LEFT JOIN paths p ON p.destination_name=d.drive_name AND p.library_name=d.library_name "
-                                                    "WHERE d.volume_name IS NOT NULL ORDER BY d.drive_name"));
+    const auto rows = c.env.db.query(
+        QStringLiteral("SELECT d.volume_name, d.drive_name, p.device, d.allocated_to FROM drives d "
+                       "LEFT JOIN paths p ON p.destination_name=d.drive_name AND p.library_name=d.library_name "
+                       "WHERE d.volume_name IS NOT NULL ORDER BY d.drive_name"));
     int n = 0;
     for (const auto &r : rows) {
         const QString vol = r[0].toString();
         if (!c.ops.positional.isEmpty() && !pattern(c.ops.positional[0]).match(vol).hasMatch()) continue;
-        const bool inuse = c.env.db.scalar(QStringLiteral("SELECT count(*) FROM sessions WHERE output_vol_access LIKE ? "
-                                                          "OR input_vol_access LIKE ?"),
-                                           {'%' + vol + '%', '%' + vol + '%'})
-                               .toInt()
-                           > 0
-                           || c.env.db.scalar(QStringLiteral("SELECT count(*) FROM processes WHERE status LIKE ?"), {'%' + vol + '%'}).toInt() > 0;
-        o.message(QStringLiteral("ANR8330I LTO volume %1 is mounted R/W in drive %2 (%3), status: %4.")
-                      .arg(vol, r[1].toString(), r[2].toString(), inuse ? QStringLiteral("IN USE") : QStringLiteral("IDLE")));
+        const bool inuse =
+            c.env.db.scalar(QStringLiteral("SELECT count(*) FROM sessions WHERE output_vol_access LIKE ? "
+                                           "OR input_vol_access LIKE ?"),
+                            {'%' + vol + '%', '%' + vol + '%'})
+                    .toInt() > 0 ||
+            c.env.db.scalar(QStringLiteral("SELECT count(*) FROM processes WHERE status LIKE ?"), {'%' + vol + '%'})
+                    .toInt() > 0;
+        o.message(
+            QStringLiteral("ANR8330I LTO volume %1 is mounted R/W in drive %2 (%3), status: %4.")
+                .arg(vol, r[1].toString(), r[2].toString(), inuse ? QStringLiteral("IN USE") : QStringLiteral("IDLE")));
         ++n;
     }
     if (n == 0) return fail(rcnotfound, nomatch(c.title));
@@ -350,9 +362,9 @@ tsimresult qrequest(tcommand &c)
     return o.r;
 }
 
-const tword actparams[] = {{"BEGINDATE", 6}, {"BEGINTIME", 6}, {"ENDDATE", 4}, {"ENDTIME", 4}, {"MSGNO", 3},
-                           {"SEARCH", 1}, {"ORIGINATOR", 2}, {"NODENAME", 4}, {"OWNERNAME", 5}, {"SCHEDNAME", 5},
-                           {"DOMAINNAME", 3}, {"SESSNUM", 3}, {"SESSION", 3}};
+const tword actparams[] = {{"BEGINDATE", 6},  {"BEGINTIME", 6},  {"ENDDATE", 4},  {"ENDTIME", 4},   {"MSGNO", 3},
+                           {"SEARCH", 1},     {"ORIGINATOR", 2}, {"NODENAME", 4}, {"OWNERNAME", 5}, {"SCHEDNAME", 5},
+                           {"DOMAINNAME", 3}, {"SESSNUM", 3},    {"SESSION", 3}};
 
 tsimresult qactlog(tcommand &c)
 {
@@ -395,12 +407,15 @@ tsimresult qactlog(tcommand &c)
     }
     const QString o = orig.toUpper();
     if (!o.isEmpty() && !QStringLiteral("ALL").startsWith(o)) {
-        if (QStringLiteral("SERVER").startsWith(o)) sql += QStringLiteral(" AND originator='SERVER'");
-        else if (QStringLiteral("CLIENT").startsWith(o)) sql += QStringLiteral(" AND originator='CLIENT'");
-        else return c.invalid(QStringLiteral("ORIGINATOR"));
+        if (QStringLiteral("SERVER").startsWith(o))
+            sql += QStringLiteral(" AND originator='SERVER'");
+        else if (QStringLiteral("CLIENT").startsWith(o))
+            sql += QStringLiteral(" AND originator='CLIENT'");
+        else
+            return c.invalid(QStringLiteral("ORIGINATOR"));
     }
-    const std::pair<const char *, QString> filters[] = {{"nodename", node}, {"ownername", owner}, {"schedname", sched},
-                                                        {"domainname", domain}};
+    const std::pair<const char *, QString> filters[] = {
+        {"nodename", node}, {"ownername", owner}, {"schedname", sched}, {"domainname", domain}};
     for (const auto &[col, v] : filters)
         if (!v.isEmpty()) {
             sql += QStringLiteral(" AND upper(%1)=?").arg(QLatin1String(col));
@@ -417,8 +432,8 @@ tsimresult qactlog(tcommand &c)
     return out.r;
 }
 
-const tword evparams[] = {{"TYPE", 1}, {"BEGINDATE", 6}, {"BEGINTIME", 6}, {"ENDDATE", 4}, {"ENDTIME", 4},
-                          {"EXCEPTIONSONLY", 2}, {"FORMAT", 1}, {"NODES", 1}};
+const tword evparams[] = {{"TYPE", 1},    {"BEGINDATE", 6},      {"BEGINTIME", 6}, {"ENDDATE", 4},
+                          {"ENDTIME", 4}, {"EXCEPTIONSONLY", 2}, {"FORMAT", 1},    {"NODES", 1}};
 
 tsimresult qevent(tcommand &c)
 {
@@ -437,19 +452,24 @@ tsimresult qevent(tcommand &c)
     if (!t.isEmpty() && !admin && !QStringLiteral("CLIENT").startsWith(t)) return c.invalid(QStringLiteral("TYPE"));
     const bool detailed = !fmt.isEmpty() && QStringLiteral("DETAILED").startsWith(fmt.toUpper());
     const bool exceptions = !exc.isEmpty() && QStringLiteral("YES").startsWith(exc.toUpper());
-    if (c.ops.positional.isEmpty() || (!admin && c.ops.positional.size() < 2) || c.ops.positional.size() > (admin ? 1 : 2))
+    if (c.ops.positional.isEmpty() || (!admin && c.ops.positional.size() < 2) ||
+        c.ops.positional.size() > (admin ? 1 : 2))
         return fail(rcsyntax, QStringLiteral("ANR2004E %1: Missing or extra positional parameter.").arg(c.title));
     const QDateTime now = c.env.now;
     QDateTime from, to;
-    if (!pointintime(bd, bt, now, now.date(), QTime(0, 0), from)) return c.invalid(QStringLiteral("BEGINDATE/BEGINTIME"));
+    if (!pointintime(bd, bt, now, now.date(), QTime(0, 0), from))
+        return c.invalid(QStringLiteral("BEGINDATE/BEGINTIME"));
     QDate enddef = from.date();
     if (!pointintime(ed, et, now, enddef, QTime(23, 59, 59), to)) return c.invalid(QStringLiteral("ENDDATE/ENDTIME"));
-    QString sql = QStringLiteral("SELECT scheduled_start, actual_start, domain_name, schedule_name, node_name, status, result, "
-                                 "reason, completed FROM events WHERE scheduled_start>=? AND scheduled_start<=? AND node_name IS ")
-                  + (admin ? QStringLiteral("NULL") : QStringLiteral("NOT NULL"));
+    QString sql =
+        QStringLiteral(
+            "SELECT scheduled_start, actual_start, domain_name, schedule_name, node_name, status, result, "
+            "reason, completed FROM events WHERE scheduled_start>=? AND scheduled_start<=? AND node_name IS ") +
+        (admin ? QStringLiteral("NULL") : QStringLiteral("NOT NULL"));
     if (exceptions) sql += QStringLiteral(" AND status NOT IN ('Completed','Future','Started','In Progress')");
-    const auto rows = c.env.db.query(sql + QStringLiteral(" ORDER BY scheduled_start, domain_name, schedule_name, node_name"),
-                                     {sqlts(from), sqlts(to)});
+    const auto rows =
+        c.env.db.query(sql + QStringLiteral(" ORDER BY scheduled_start, domain_name, schedule_name, node_name"),
+                       {sqlts(from), sqlts(to)});
     const QRegularExpression dompat = pattern(admin ? QStringLiteral("*") : c.ops.positional[0]);
     const QRegularExpression schedpat = pattern(admin ? c.ops.positional[0] : c.ops.positional[1]);
     QList<QRegularExpression> nodepats;
@@ -458,8 +478,8 @@ tsimresult qevent(tcommand &c)
     for (const auto &r : rows) {
         if (!admin && !dompat.match(r[2].toString()).hasMatch()) continue;
         if (!schedpat.match(r[3].toString()).hasMatch()) continue;
-        if (!nodepats.isEmpty()
-            && std::none_of(nodepats.begin(), nodepats.end(), [&](const auto &p) { return p.match(r[4].toString()).hasMatch(); }))
+        if (!nodepats.isEmpty() && std::none_of(nodepats.begin(), nodepats.end(),
+                                                [&](const auto &p) { return p.match(r[4].toString()).hasMatch(); }))
             continue;
         const QString sched = shown(r[0].toString()), actual = shown(r[1].toString()), done = shown(r[8].toString());
         const QString result = r[6].isNull() ? QString() : r[6].toString();
@@ -482,9 +502,10 @@ tsimresult cancelsession(tcommand &c)
     bool ok = false;
     const int n = c.ops.positional.value(0).toInt(&ok);
     if (!ok || c.ops.positional.size() != 1) return c.invalid(c.ops.positional.value(0, QStringLiteral("(none)")));
-    const auto rows = c.env.db.query(QStringLiteral("SELECT session_type, client_name, client_platform FROM sessions WHERE session_id=?"), {n});
+    const auto rows = c.env.db.query(
+        QStringLiteral("SELECT session_type, client_name, client_platform FROM sessions WHERE session_id=?"), {n});
     if (rows.empty()) return fail(rcnotfound, QStringLiteral("ANR0492E CANCEL SESSION: Session %1 not found.").arg(n));
-    const QString kind = rows[0][0].toString() == QLatin1String("Admin") ? QStringLiteral("administrator")
+    const QString kind = rows[0][0].toString() == QLatin1String("Admin")    ? QStringLiteral("administrator")
                          : rows[0][0].toString() == QLatin1String("Server") ? QStringLiteral("server")
                                                                             : QStringLiteral("node");
     const QString line = QStringLiteral("ANR0490I Canceling session %1 for %2 %3 (%4) .")
@@ -492,9 +513,14 @@ tsimresult cancelsession(tcommand &c)
                              .arg(kind, rows[0][1].toString(), rows[0][2].toString());
     c.env.db.run(QStringLiteral("DELETE FROM sessions WHERE session_id=?"), {n});
     c.env.db.run(QStringLiteral("DELETE FROM krv_plan WHERE kind='S' AND number=?"), {n});
-    c.env.db.insert(QStringLiteral("ACTLOG"), {{"DATE_TIME", sqlts(c.env.now)}, {"MSGNO", 490}, {"SEVERITY", QStringLiteral("I")},
-                                                {"MESSAGE", line}, {"ORIGINATOR", QStringLiteral("SERVER")}, {"SESSID", n},
-                                                {"SERVERNAME", c.env.server}, {"SESSION", n}});
+    c.env.db.insert(QStringLiteral("ACTLOG"), {{"DATE_TIME", sqlts(c.env.now)},
+                                               {"MSGNO", 490},
+                                               {"SEVERITY", QStringLiteral("I")},
+                                               {"MESSAGE", line},
+                                               {"ORIGINATOR", QStringLiteral("SERVER")},
+                                               {"SESSID", n},
+                                               {"SERVERNAME", c.env.server},
+                                               {"SESSION", n}});
     tout o;
     o.message(line);
     return o.r;
@@ -507,14 +533,21 @@ tsimresult cancelprocess(tcommand &c)
     if (!ok || c.ops.positional.size() != 1) return c.invalid(c.ops.positional.value(0, QStringLiteral("(none)")));
     const QVariant kind = c.env.db.scalar(QStringLiteral("SELECT process FROM processes WHERE process_num=?"), {n});
     if (kind.isNull()) return fail(rcnotfound, QStringLiteral("ANR0942E CANCEL PROCESS: Process %1 not found.").arg(n));
-    const QString line = QStringLiteral("ANR0941I CANCEL PROCESS: Cancel for process %1 (%2) has been requested.").arg(n).arg(kind.toString());
+    const QString line = QStringLiteral("ANR0941I CANCEL PROCESS: Cancel for process %1 (%2) has been requested.")
+                             .arg(n)
+                             .arg(kind.toString());
     c.env.db.run(QStringLiteral("DELETE FROM processes WHERE process_num=?"), {n});
     c.env.db.run(QStringLiteral("DELETE FROM krv_plan WHERE kind='P' AND number=?"), {n});
     if (kind.toString() == QLatin1String("Migration"))
         c.env.db.run(QStringLiteral("UPDATE stgpools SET migr_running='NO' WHERE stgpool_name='BACKUPPOOL'"));
-    c.env.db.insert(QStringLiteral("ACTLOG"), {{"DATE_TIME", sqlts(c.env.now)}, {"MSGNO", 941}, {"SEVERITY", QStringLiteral("I")},
-                                                {"MESSAGE", line}, {"ORIGINATOR", QStringLiteral("SERVER")}, {"SESSID", 0},
-                                                {"SERVERNAME", c.env.server}, {"PROCESS", n}});
+    c.env.db.insert(QStringLiteral("ACTLOG"), {{"DATE_TIME", sqlts(c.env.now)},
+                                               {"MSGNO", 941},
+                                               {"SEVERITY", QStringLiteral("I")},
+                                               {"MESSAGE", line},
+                                               {"ORIGINATOR", QStringLiteral("SERVER")},
+                                               {"SESSID", 0},
+                                               {"SERVERNAME", c.env.server},
+                                               {"PROCESS", n}});
     tout o;
     o.message(line);
     return o.r;
@@ -526,7 +559,8 @@ tsimresult cancelrequest(tcommand &c)
     const int n = c.ops.positional.value(0).toInt(&ok);
     if (!ok) return c.invalid(c.ops.positional.value(0, QStringLiteral("(none)")));
     c.env.db.run(QStringLiteral("DELETE FROM krv_requests WHERE num=?"), {n});
-    if (c.env.db.changes() == 0) return fail(rcnotfound, QStringLiteral("ANR8314E CANCEL REQUEST: Request %1 not found.").arg(n));
+    if (c.env.db.changes() == 0)
+        return fail(rcnotfound, QStringLiteral("ANR8314E CANCEL REQUEST: Request %1 not found.").arg(n));
     tout o;
     o.message(QStringLiteral("ANR8313I CANCEL REQUEST: Request %1 canceled.").arg(n));
     return o.r;
@@ -541,8 +575,10 @@ tsimresult cancelrestore(tcommand &c)
     const bool all = !which.isEmpty() && QStringLiteral("ALL").startsWith(which.toUpper()) && which.size() >= 2;
     if ((!ok && !all) || c.ops.positional.size() != 1 || !c.ops.params.isEmpty())
         return c.invalid(which.isEmpty() ? QStringLiteral("(none)") : which);
-    if (all) c.env.db.run(QStringLiteral("DELETE FROM restores"));
-    else c.env.db.run(QStringLiteral("DELETE FROM restores WHERE session=?"), {n});
+    if (all)
+        c.env.db.run(QStringLiteral("DELETE FROM restores"));
+    else
+        c.env.db.run(QStringLiteral("DELETE FROM restores WHERE session=?"), {n});
     if (c.env.db.changes() == 0) return fail(rcnotfound, nomatch(c.title));
     tout o;
     o.message(QStringLiteral("ANR8499I Command accepted."));
@@ -555,7 +591,8 @@ tsimresult reply(tcommand &c)
     const int n = c.ops.positional.value(0).toInt(&ok);
     if (!ok) return c.invalid(c.ops.positional.value(0, QStringLiteral("(none)")));
     c.env.db.run(QStringLiteral("DELETE FROM krv_requests WHERE num=?"), {n});
-    if (c.env.db.changes() == 0) return fail(rcnotfound, QStringLiteral("ANR8318E REPLY: Request %1 not found.").arg(n));
+    if (c.env.db.changes() == 0)
+        return fail(rcnotfound, QStringLiteral("ANR8318E REPLY: Request %1 not found.").arg(n));
     tout o;
     o.message(QStringLiteral("ANR8499I Command accepted."));
     return o.r;
@@ -571,13 +608,18 @@ tsimresult sessions(tcommand &c, bool enable)
         if (!kind.isEmpty() && k.startsWith(kind)) chosen = k;
     if (chosen.isEmpty() || c.ops.positional.size() > 1 || !c.ops.params.isEmpty()) return c.invalid(kind);
     const QStringList affected = chosen == QLatin1String("ALL") ? kinds.mid(0, 3) : QStringList{chosen};
-    for (const QString &k : affected) c.env.db.setstate(QStringLiteral("disabled_") + k.toLower(), enable ? QStringLiteral("0") : QStringLiteral("1"));
+    for (const QString &k : affected)
+        c.env.db.setstate(QStringLiteral("disabled_") + k.toLower(),
+                          enable ? QStringLiteral("0") : QStringLiteral("1"));
     const bool clientoff = c.env.db.state(QStringLiteral("disabled_client")) == QLatin1String("1");
-    c.env.db.run(QStringLiteral("UPDATE status SET availability=?"), {clientoff ? QStringLiteral("Disabled") : QStringLiteral("Enabled")});
+    c.env.db.run(QStringLiteral("UPDATE status SET availability=?"),
+                 {clientoff ? QStringLiteral("Disabled") : QStringLiteral("Enabled")});
     tout o;
     const QString who = chosen == QLatin1String("ALL") ? QStringLiteral("all") : chosen.toLower();
-    if (enable) o.message(QStringLiteral("ANR2096I ENABLE SESSIONS: Server now enabled for %1 access.").arg(who));
-    else o.message(QStringLiteral("ANR2097I DISABLE SESSIONS: Server now disabled for %1 access.").arg(who));
+    if (enable)
+        o.message(QStringLiteral("ANR2096I ENABLE SESSIONS: Server now enabled for %1 access.").arg(who));
+    else
+        o.message(QStringLiteral("ANR2097I DISABLE SESSIONS: Server now disabled for %1 access.").arg(who));
     return o.r;
 }
 
@@ -585,12 +627,17 @@ tsimresult updateadmin(tcommand &c)
 {
     const QString name = c.ops.positional.value(0).toUpper();
     if (name.isEmpty()) return fail(rcsyntax, QStringLiteral("ANR2004E UPDATE ADMIN: Missing administrator name."));
-    const bool exists = !c.env.db.scalar(QStringLiteral("SELECT admin_name FROM admins WHERE admin_name=?"), {name}).isNull();
-    if (!exists) return fail(rcnotfound, QStringLiteral("ANR2061E UPDATE ADMIN: Administrator %1 is not registered.").arg(name));
-    const bool system = c.env.db.scalar(QStringLiteral("SELECT system_priv FROM admins WHERE admin_name=?"), {c.admin}).toString()
-                        == QLatin1String("YES");
+    const bool exists =
+        !c.env.db.scalar(QStringLiteral("SELECT admin_name FROM admins WHERE admin_name=?"), {name}).isNull();
+    if (!exists)
+        return fail(rcnotfound, QStringLiteral("ANR2061E UPDATE ADMIN: Administrator %1 is not registered.").arg(name));
+    const bool system =
+        c.env.db.scalar(QStringLiteral("SELECT system_priv FROM admins WHERE admin_name=?"), {c.admin}).toString() ==
+        QLatin1String("YES");
     if (!system && c.admin != name)
-        return fail(rcerror, QStringLiteral("ANR2033E UPDATE ADMIN: Command failed - administrator %1 lacks authority.").arg(c.admin));
+        return fail(
+            rcerror,
+            QStringLiteral("ANR2033E UPDATE ADMIN: Command failed - administrator %1 lacks authority.").arg(c.admin));
     QString contact;
     const bool hascontact = c.param({"CONTACT", 1}, contact);
     for (const auto &[k, v] : c.ops.params)
@@ -604,7 +651,8 @@ tsimresult updateadmin(tcommand &c)
         QRandomGenerator::system()->generate(salt.begin(), salt.end());
         c.env.db.run(QStringLiteral("INSERT OR REPLACE INTO krv_secrets (admin_name, salt, hash) VALUES (?,?,?)"),
                      {name, salt, passwordhash(salt, pw)});
-        c.env.db.run(QStringLiteral("UPDATE admins SET pwset_time=?, invalid_pw_count=0 WHERE admin_name=?"), {sqlts(c.env.now), name});
+        c.env.db.run(QStringLiteral("UPDATE admins SET pwset_time=?, invalid_pw_count=0 WHERE admin_name=?"),
+                     {sqlts(c.env.now), name});
     }
     QString passexp;
     if (c.param({"PASSEXP", 5}, passexp)) {
@@ -624,8 +672,10 @@ tsimresult updatestgpool(tcommand &c)
     const QString pool = c.ops.positional.value(0).toUpper();
     if (c.env.db.scalar(QStringLiteral("SELECT count(*) FROM stgpools WHERE stgpool_name=?"), {pool}).toInt() == 0)
         return fail(rcnotfound, QStringLiteral("ANR2189E UPDATE STGPOOL: Storage pool %1 is not defined.").arg(pool));
-    const std::pair<tword, const char *> known[] = {{{"RECLAIM", 4}, "reclaim"}, {{"HIGHMIG", 2}, "highmig"},
-                                                    {{"LOWMIG", 2}, "lowmig"}, {{"MAXSCRATCH", 4}, "maxscratch"},
+    const std::pair<tword, const char *> known[] = {{{"RECLAIM", 4}, "reclaim"},
+                                                    {{"HIGHMIG", 2}, "highmig"},
+                                                    {{"LOWMIG", 2}, "lowmig"},
+                                                    {{"MAXSCRATCH", 4}, "maxscratch"},
                                                     {{"REUSEDELAY", 5}, "reusedelay"}};
     for (const auto &[k, v] : c.ops.params) {
         const char *col = nullptr;
@@ -634,7 +684,8 @@ tsimresult updatestgpool(tcommand &c)
         bool ok = false;
         const int n = v.toInt(&ok);
         if (!col || !ok || n < 0 || n > 9999) return c.invalid(k);
-        c.env.db.run(QStringLiteral("UPDATE stgpools SET %1=? WHERE stgpool_name=?").arg(QLatin1String(col)), {n, pool});
+        c.env.db.run(QStringLiteral("UPDATE stgpools SET %1=? WHERE stgpool_name=?").arg(QLatin1String(col)),
+                     {n, pool});
     }
     tout o;
     o.message(QStringLiteral("ANR2202I Storage pool %1 updated.").arg(pool));
@@ -644,8 +695,11 @@ tsimresult updatestgpool(tcommand &c)
 tsimresult updatedrive(tcommand &c)
 {
     const QString lib = c.ops.positional.value(0).toUpper(), drive = c.ops.positional.value(1).toUpper();
-    if (c.env.db.scalar(QStringLiteral("SELECT count(*) FROM drives WHERE library_name=? AND drive_name=?"), {lib, drive}).toInt() == 0)
-        return fail(rcnotfound, QStringLiteral("ANR8420E UPDATE DRIVE: Drive %1 is not defined in library %2.").arg(drive, lib));
+    if (c.env.db
+            .scalar(QStringLiteral("SELECT count(*) FROM drives WHERE library_name=? AND drive_name=?"), {lib, drive})
+            .toInt() == 0)
+        return fail(rcnotfound,
+                    QStringLiteral("ANR8420E UPDATE DRIVE: Drive %1 is not defined in library %2.").arg(drive, lib));
     for (const auto &[k, v] : c.ops.params) {
         if (!matches(k, {"ONLINE", 3})) return c.invalid(k);
         const QString u = v.toUpper();
@@ -662,8 +716,11 @@ tsimresult updatedrive(tcommand &c)
 tsimresult dismount(tcommand &c)
 {
     const QString vol = c.ops.positional.value(0).toUpper();
-    c.env.db.run(QStringLiteral("UPDATE drives SET volume_name=NULL, drive_state='EMPTY', allocated_to=NULL WHERE volume_name=?"), {vol});
-    if (c.env.db.changes() == 0) return fail(rcnotfound, QStringLiteral("ANR8304E DISMOUNT VOLUME: Volume %1 is not mounted.").arg(vol));
+    c.env.db.run(QStringLiteral(
+                     "UPDATE drives SET volume_name=NULL, drive_state='EMPTY', allocated_to=NULL WHERE volume_name=?"),
+                 {vol});
+    if (c.env.db.changes() == 0)
+        return fail(rcnotfound, QStringLiteral("ANR8304E DISMOUNT VOLUME: Volume %1 is not mounted.").arg(vol));
     tout o;
     o.message(QStringLiteral("ANR8499I Command accepted."));
     return o.r;
@@ -723,14 +780,14 @@ bool isquery(const QString &verb) { return matches(verb, {"QUERY", 1}); }
 
 bool privileged(tsimdb &db, const QString &admin)
 {
-    const auto priv = db.query(QStringLiteral("SELECT system_priv, operator_priv, storage_priv FROM admins WHERE admin_name=?"),
-                               {admin});
-    return !priv.empty()
-           && (priv[0][0].toString() == QLatin1String("YES") || priv[0][1].toString() == QLatin1String("YES")
-               || priv[0][2].toString() == QLatin1String("YES"));
+    const auto priv = db.query(
+        QStringLiteral("SELECT system_priv, operator_priv, storage_priv FROM admins WHERE admin_name=?"), {admin});
+    return !priv.empty() &&
+           (priv[0][0].toString() == QLatin1String("YES") || priv[0][1].toString() == QLatin1String("YES") ||
+            priv[0][2].toString() == QLatin1String("YES"));
 }
 
-} // namespace
+}  // namespace
 
 tsimresult runcommand(tcmdenv &env, const QString &cmd, const QString &admin)
 {
@@ -740,10 +797,14 @@ tsimresult runcommand(tcmdenv &env, const QString &cmd, const QString &admin)
     // without its password operands.
     if (!isquery(w[0]))
         env.db.insert(QStringLiteral("ACTLOG"),
-                      {{"DATE_TIME", sqlts(env.now)}, {"MSGNO", 2017}, {"SEVERITY", QStringLiteral("I")},
+                      {{"DATE_TIME", sqlts(env.now)},
+                       {"MSGNO", 2017},
+                       {"SEVERITY", QStringLiteral("I")},
                        {"MESSAGE", QStringLiteral("ANR2017I Administrator %1 issued command: %2")
                                        .arg(admin, maskpasswords(cmd.trimmed(), QStringLiteral("?***?")))},
-                       {"ORIGINATOR", QStringLiteral("SERVER")}, {"SESSID", 0}, {"SERVERNAME", env.server}});
+                       {"ORIGINATOR", QStringLiteral("SERVER")},
+                       {"SESSID", 0},
+                       {"SERVERNAME", env.server}});
 
     const tform *form = nullptr;
     const char *verb = nullptr;
@@ -763,6 +824,8 @@ tsimresult runcommand(tcmdenv &env, const QString &cmd, const QString &admin)
     tcommand c{env, admin, w, operands(w, object ? 2 : 1),
                QLatin1String(verb) + (object ? ' ' + QLatin1String(object) : QString())};
     if (form->who == authority::privilege && !privileged(env.db, admin))
-        return fail(rcerror, QStringLiteral("ANR2033E %1: Command failed - administrator %2 lacks authority.").arg(c.title, admin));
+        return fail(
+            rcerror,
+            QStringLiteral("ANR2033E %1: Command failed - administrator %2 lacks authority.").arg(c.title, admin));
     return form->run(c);
 }

@@ -15,7 +15,7 @@ struct tcmdenv
     int vers = 0;
     bool os390 = false;
     QDateTime now;
-    std::function<tsimresult(const QString &)> select;   // runs a select of the dialect
+    std::function<tsimresult(const QString &)> select;  // runs a select of the dialect
 };
 
 // Runs one command issued by admin. Commands change the database.

@@ -1,6 +1,6 @@
 #include "dispatch.h"
-#include "site.h"
 #include "core/version.h"
+#include "site.h"
 #include <array>
 
 namespace {
@@ -39,8 +39,7 @@ const tkind *findkind(const tdecodedrequest &d)
     else if (!d.req.p1.isEmpty())
         sub = char(d.req.p1.at(0).toLatin1());
     for (const tkind &k : kinds)
-        if (k.kind == kind && (k.subkind == 0 || k.subkind == sub))
-            return &k;
+        if (k.kind == kind && (k.subkind == 0 || k.subkind == sub)) return &k;
     return nullptr;
 }
 
@@ -53,12 +52,10 @@ treply checkcredentials(tcall &c, sender who)
     if (c.head.clientvers != getclientversion())
         return refuse(rc::badversion, QStringLiteral("viewer version %1").arg(c.head.clientvers));
     std::optional<int> slot = c.site.findserver(c.d.req.server);
-    if (!slot)
-        return refuse(rc::unknownserver, QStringLiteral("unknown server"));
+    if (!slot) return refuse(rc::unknownserver, QStringLiteral("unknown server"));
     c.server = *slot;
     std::shared_ptr<tsimserver> sim = c.site.sim(*slot);
-    if (!sim)
-        return refuse(rc::noconnection, QStringLiteral("no simulated server behind this entry"));
+    if (!sim) return refuse(rc::noconnection, QStringLiteral("no simulated server behind this entry"));
     if (const auto wait = c.site.logonwait(c.peer); wait.count() > 0)
         return refuse(rc::logonwait, QStringLiteral("failed logons from this peer: %1 ms to wait").arg(wait.count()));
     int code = sim->checkadmin(c.d.req.admin, c.d.req.passwd);
@@ -68,12 +65,10 @@ treply checkcredentials(tcall &c, sender who)
         c.site.notelogonfailure(c.peer);
     if (code == 0) {
         // only a logon with system privilege lets this peer upload records
-        if (sim->hassystem(c.d.req.admin))
-            c.site.notelogon(c.peer, *slot);
+        if (sim->hassystem(c.d.req.admin)) c.site.notelogon(c.peer, *slot);
         return {};
     }
-    if (code == rc::expired && who == sender::expiredok)
-        return {};
+    if (code == rc::expired && who == sender::expiredok) return {};
     return refuse(code, QStringLiteral("logon refused"));
 }
 
@@ -81,8 +76,7 @@ treply checkcredentials(tcall &c, sender who)
 // delete, the request's own server otherwise.
 std::optional<int> targetslot(const tcall &c)
 {
-    if (c.d.req.kind == 'D')
-        return c.site.findserver(c.d.req.p1.trimmed());
+    if (c.d.req.kind == 'D') return c.site.findserver(c.d.req.p1.trimmed());
     return c.server;
 }
 
@@ -92,19 +86,16 @@ std::optional<int> targetslot(const tcall &c)
 treply checksystem(tcall &c)
 {
     const std::optional<int> target = targetslot(c);
-    if (!target)
-        return refuse(rc::unknownserver, QStringLiteral("no such server to change"));
+    if (!target) return refuse(rc::unknownserver, QStringLiteral("no such server to change"));
     std::shared_ptr<tsimserver> sim = c.site.sim(*target);
     if (sim && *target != c.server) {
         const int code = sim->checkadmin(c.d.req.admin, c.d.req.passwd);
         if (code != 0) {
-            if (code != rc::expired)
-                c.site.notelogonfailure(c.peer);
+            if (code != rc::expired) c.site.notelogonfailure(c.peer);
             return refuse(rc::noauthority, QStringLiteral("logon refused on the server being changed"));
         }
     }
-    if (!sim)
-        sim = c.site.sim(c.server);
+    if (!sim) sim = c.site.sim(c.server);
     if (!sim || !sim->hassystem(c.d.req.admin))
         return refuse(rc::noauthority, QStringLiteral("no system privilege on the server being changed"));
     return {};
@@ -121,8 +112,7 @@ treply checkupload(tcall &c)
     int slot = -1;
     if (c.d.zsub == 'B' && c.d.zpayload.size() == servrecsize) {
         const std::optional<tservrec> rec = tservrec::decode(c.d.zpayload);
-        if (rec && rec->index >= 0 && rec->index < servtableslots && c.site.sim(rec->index))
-            slot = rec->index;
+        if (rec && rec->index >= 0 && rec->index < servtableslots && c.site.sim(rec->index)) slot = rec->index;
     }
     if (!c.site.recentlogon(c.peer, slot))
         return refuse(rc::notloggedon, QStringLiteral("no recent logon with system privilege from this peer"));
@@ -136,29 +126,21 @@ bool hassubkind(char kind)
     return withsub.contains(kind);
 }
 
-treply dispatch(tsite &site, const tdecodedrequest &d, const tsockhead &head, const QHostAddress &peer,
-                int *servnum)
+treply dispatch(tsite &site, const tdecodedrequest &d, const tsockhead &head, const QHostAddress &peer, int *servnum)
 {
     tcall c{d, head, peer, site};
-    if (servnum)
-        *servnum = head.servnum;
+    if (servnum) *servnum = head.servnum;
     const tkind *k = findkind(d);
-    if (!k)
-        return refuse(rc::unknownkind, QStringLiteral("kind not served"));
+    if (!k) return refuse(rc::unknownkind, QStringLiteral("kind not served"));
     if (k->who == sender::credentials || k->who == sender::expiredok) {
         treply r = checkcredentials(c, k->who);
-        if (r.rc == rc::ok && k->priv == need::system)
-            r = checksystem(c);
-        if (servnum && c.server >= 0)
-            *servnum = int8_t(c.server);
-        if (r.rc != rc::ok)
-            return r;
+        if (r.rc == rc::ok && k->priv == need::system) r = checksystem(c);
+        if (servnum && c.server >= 0) *servnum = int8_t(c.server);
+        if (r.rc != rc::ok) return r;
     }
     if (k->who == sender::upload)
-        if (treply r = checkupload(c); r.rc != rc::ok)
-            return r;
+        if (treply r = checkupload(c); r.rc != rc::ok) return r;
     treply r = k->handler(c);
-    if (servnum && c.server >= 0)
-        *servnum = int8_t(c.server);
+    if (servnum && c.server >= 0) *servnum = int8_t(c.server);
     return r;
 }

@@ -13,7 +13,7 @@ struct treply
 {
     int32_t rc = rc::ok;
     QByteArray body;
-    QString note;   // for the log line; never a credential
+    QString note;  // for the log line; never a credential
 };
 
 // One request on its way through the collector.
@@ -23,29 +23,29 @@ struct tcall
     const tsockhead &head;
     QHostAddress peer;
     tsite &site;
-    int server = -1;   // slot of the request's server once its credentials passed
+    int server = -1;  // slot of the request's server once its credentials passed
 };
 
 using thandler = treply (*)(tcall &);
 
 enum class sender {
-    open,          // before logon: no credentials
-    credentials,   // the request's own credentials are checked
-    expiredok,     // same, an expired password is enough (password change)
-    upload,        // no credentials travel: only from a peer where an administrator
-                   // with system privilege logged on recently (see tsite)
+    open,         // before logon: no credentials
+    credentials,  // the request's own credentials are checked
+    expiredok,    // same, an expired password is enough (password change)
+    upload,       // no credentials travel: only from a peer where an administrator
+                  // with system privilege logged on recently (see tsite)
 };
 
 // What the sender must hold on the server a request changes.
 enum class need {
-    logon,    // valid credentials are enough
-    system,   // system privilege on the server being changed
+    logon,   // valid credentials are enough
+    system,  // system privilege on the server being changed
 };
 
 struct tkind
 {
     char kind;
-    char subkind;   // 0: any parameter 1
+    char subkind;  // 0: any parameter 1
     sender who;
     need priv;
     thandler handler;

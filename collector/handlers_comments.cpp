@@ -1,9 +1,9 @@
 // Node comments: kind O "U" reads one, P "N" stores one, Y "C" removes one.
 // Each is a text file of the server the request names, "nc_" + node + ".txt".
-#include "dispatch.h"
-#include "site.h"
 #include "core/cp1252.h"
 #include "core/protocol.h"
+#include "dispatch.h"
+#include "site.h"
 
 namespace {
 // Only comment files: a request of these kinds reaches no other item.
@@ -13,16 +13,10 @@ bool commentname(const QString &name)
            tstore::validname(name);
 }
 
-treply refusedname(const QString &name)
-{
-    return {rc::refused, {}, QStringLiteral("not a comment file name")};
-}
+treply refusedname(const QString &name) { return {rc::refused, {}, QStringLiteral("not a comment file name")}; }
 
 // These kinds answer in the one-row form: the comment in the first cell.
-treply answer(const QString &text)
-{
-    return {rc::ok, encoderow({text}), {}};
-}
+treply answer(const QString &text) { return {rc::ok, encoderow({text}), {}}; }
 }  // namespace
 
 treply handle_readcomment(tcall &c)

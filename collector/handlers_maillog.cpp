@@ -1,8 +1,8 @@
 // The collector's mail log: what its mails said, for the viewer's "E-mail log".
+#include "core/cp1252.h"
 #include "dispatch.h"
 #include "health.h"
 #include "site.h"
-#include "core/cp1252.h"
 
 treply handle_maillog(tcall &c)
 {

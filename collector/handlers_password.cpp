@@ -7,8 +7,7 @@ namespace {
 bool plaintoken(const QString &s)
 {
     for (QChar c : s)
-        if (c.unicode() <= 0x20 || c.unicode() == 0x7f || c == u'\'' || c == u'"' || c == u'`')
-            return false;
+        if (c.unicode() <= 0x20 || c.unicode() == 0x7f || c == u'\'' || c == u'"' || c == u'`') return false;
     return !s.isEmpty();
 }
 
@@ -26,12 +25,11 @@ treply handle_passwordchange(tcall &c)
     // change what the command does, so it is refused, not quoted.
     const QString text = c.d.req.p3.trimmed();
     const QStringList words = text.split(QRegularExpression(QStringLiteral("[ ]+")));
-    static const QRegularExpression upd(QStringLiteral("^upd(a(t(e)?)?)?$"),
-                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression upd(QStringLiteral("^upd(a(t(e)?)?)?$"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression adm(QStringLiteral("^adm(i(n(i(s(t(r(a(t(o(r)?)?)?)?)?)?)?)?)?)?$"),
                                         QRegularExpression::CaseInsensitiveOption);
-    if (words.size() != 4 || !upd.match(words[0]).hasMatch() || !adm.match(words[1]).hasMatch()
-        || !plaintoken(words[2]) || !plaintoken(words[3]))
+    if (words.size() != 4 || !upd.match(words[0]).hasMatch() || !adm.match(words[1]).hasMatch() ||
+        !plaintoken(words[2]) || !plaintoken(words[3]))
         return {rc::refused, encodetable(message(QStringLiteral("ANR2020E UPDATE ADMIN: Invalid parameter."))),
                 QStringLiteral("not a plain password change")};
 

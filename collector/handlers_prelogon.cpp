@@ -1,8 +1,8 @@
 // What anyone may ask before logging on: greeting, server table, locale.
-#include "dispatch.h"
-#include "site.h"
 #include "core/localeblock.h"
 #include "core/version.h"
+#include "dispatch.h"
+#include "site.h"
 
 treply handle_greeting(tcall &c)
 {
@@ -10,8 +10,7 @@ treply handle_greeting(tcall &c)
     // compares with its own; then the names of the servers we serve
     QStringList cells{fileversion()};
     for (const tservrec &r : c.site.table())
-        if (r.inuse)
-            cells << r.con[conname];
+        if (r.inuse) cells << r.con[conname];
     return {rc::ok, encoderow(cells), {}};
 }
 

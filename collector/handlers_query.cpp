@@ -1,8 +1,8 @@
 // Selects and administrative commands, run on the request's server as the
 // request's administrator.
 #include "dispatch.h"
-#include "sqldialect.h"
 #include "site.h"
+#include "sqldialect.h"
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
@@ -23,8 +23,7 @@ treply tablereply(int32_t code, const tgrid &rows, QString note = {})
 
 void appendrows(tgrid &to, const tgrid &from)
 {
-    for (int r = 0; r < from.rows(); ++r)
-        to.appendrow(from.row(r));
+    for (int r = 0; r < from.rows(); ++r) to.appendrow(from.row(r));
 }
 }  // namespace
 
@@ -56,8 +55,7 @@ treply handle_macro(tcall &c)
     clock.start();
     const QStringList lines = c.d.req.p1.split(QRegularExpression(QStringLiteral("[\r\n]+")));
     for (const QString &line : lines) {
-        if (line.trimmed().isEmpty())
-            continue;
+        if (line.trimmed().isEmpty()) continue;
         if (ran > 0 && clock.elapsed() > tsimserver::budget().count()) {
             all.appendrow({QStringLiteral("ANR2938E The SQL statement cannot be run: it ran longer than %1 seconds.")
                                .arg((tsimserver::budget().count() + 999) / 1000)});

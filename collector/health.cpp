@@ -1,6 +1,6 @@
 #include "health.h"
-#include "site.h"
 #include "core/cp1252.h"
+#include "site.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,16 +21,14 @@ QString stamp(const QDateTime &t) { return t.toString(QStringLiteral("yyyy-MM-dd
 QJsonArray toarray(const QStringList &l)
 {
     QJsonArray a;
-    for (const QString &s : l)
-        a.append(s);
+    for (const QString &s : l) a.append(s);
     return a;
 }
 
 QStringList fromarray(const QJsonValue &v)
 {
     QStringList out;
-    for (const QJsonValue &e : v.toArray())
-        out << e.toString();
+    for (const QJsonValue &e : v.toArray()) out << e.toString();
     return out;
 }
 
@@ -38,8 +36,7 @@ QStringList keepin(const QStringList &l, const QStringList &within)
 {
     QStringList out;
     for (const QString &s : l)
-        if (within.contains(s))
-            out << s;
+        if (within.contains(s)) out << s;
     return out;
 }
 
@@ -51,8 +48,7 @@ bool anynotin(const QStringList &l, const QStringList &known)
 QStringList union_(QStringList a, const QStringList &b)
 {
     for (const QString &s : b)
-        if (!a.contains(s))
-            a << s;
+        if (!a.contains(s)) a << s;
     return a;
 }
 }  // namespace
@@ -64,8 +60,8 @@ struct thealth::tstate
     QString name;
     QDateTime errorsince;
     bool down = false;
-    QStringList seenrequests, ackedrequests;   // request numbers
-    QStringList seenpools, ackedpools;         // pools above the limit
+    QStringList seenrequests, ackedrequests;  // request numbers
+    QStringList seenpools, ackedpools;        // pools above the limit
     // what was read, so that only a change is written; empty for a server
     // seen for the first time, whose start of the error count must be kept
     QByteArray was;
@@ -76,15 +72,13 @@ struct thealth::tstate
         s.name = name;
         s.errorsince = now.addSecs(-3600 * firstlookbackhours);
         std::optional<QByteArray> bytes = store.readitem(index, stateitem);
-        if (!bytes)
-            return s;
+        if (!bytes) return s;
         const QJsonObject o = QJsonDocument::fromJson(*bytes).object();
         // a slot given to another server starts afresh
-        if (o.value(QStringLiteral("name")).toString().compare(name, Qt::CaseInsensitive) != 0)
-            return s;
-        const QDateTime since = QDateTime::fromString(o.value(QStringLiteral("errorsince")).toString(), Qt::ISODateWithMs);
-        if (since.isValid())
-            s.errorsince = since;
+        if (o.value(QStringLiteral("name")).toString().compare(name, Qt::CaseInsensitive) != 0) return s;
+        const QDateTime since =
+            QDateTime::fromString(o.value(QStringLiteral("errorsince")).toString(), Qt::ISODateWithMs);
+        if (since.isValid()) s.errorsince = since;
         s.down = o.value(QStringLiteral("down")).toBool();
         s.seenrequests = fromarray(o.value(QStringLiteral("seenrequests")));
         s.ackedrequests = fromarray(o.value(QStringLiteral("ackedrequests")));
@@ -109,8 +103,7 @@ struct thealth::tstate
     void save(tstore &store, int index) const
     {
         const QByteArray now = encode();
-        if (now != was)
-            store.writeitem(index, stateitem, now);
+        if (now != was) store.writeitem(index, stateitem, now);
     }
 };
 
@@ -130,17 +123,14 @@ void thealth::check(const QDateTime &now)
     QFile f(site_.store().datadir() + u'/' + downfile());
     if (f.open(QIODevice::ReadOnly))
         for (const QByteArray &line : f.readAll().split('\n'))
-            if (const QString name = QString::fromUtf8(line).trimmed().toUpper(); !name.isEmpty())
-                down << name;
-    for (int i = 0; i < servtableslots; ++i)
-        checkone(i, now, down);
+            if (const QString name = QString::fromUtf8(line).trimmed().toUpper(); !name.isEmpty()) down << name;
+    for (int i = 0; i < servtableslots; ++i) checkone(i, now, down);
 }
 
 void thealth::checkone(int index, const QDateTime &now, const QStringList &down)
 {
     const std::optional<tservrec> rec = site_.record(index);
-    if (!rec || !rec->inuse || rec->perm)
-        return;
+    if (!rec || !rec->inuse || rec->perm) return;
     const QString name = rec->con[conname];
     tstore &store = site_.store();
     tstate st = tstate::load(store, index, name, now);
@@ -158,8 +148,7 @@ void thealth::checkone(int index, const QDateTime &now, const QStringList &down)
         st.save(store, index);
         return;
     }
-    if (st.down)
-        appendmaillog(store, now, name, QStringLiteral("The server is responding again"));
+    if (st.down) appendmaillog(store, now, name, QStringLiteral("The server is responding again"));
     st.down = false;
     const double answered = toservdate(now);
     const QString admin = rec->con[conadmin];
@@ -182,8 +171,7 @@ void thealth::checkone(int index, const QDateTime &now, const QStringList &down)
             .arg(st.errorsince.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))));
     bool ok = false;
     if (e.rc == 0 && e.rows.rows() > 0)
-        if (int n = e.rows.cell(0, 0).toInt(&ok); ok)
-            errors = n;
+        if (int n = e.rows.cell(0, 0).toInt(&ok); ok) errors = n;
 
     // operator requests: "ANR8308I 001: ..." lines; code 11 when there are none
     std::optional<QStringList> requests;
@@ -198,12 +186,11 @@ void thealth::checkone(int index, const QDateTime &now, const QStringList &down)
     }
 
     std::optional<QStringList> pools;
-    const tsimresult p = sim->select(
-        QStringLiteral("select stgpool_name from stgpools where pct_utilized>%1").arg(poolpercent));
+    const tsimresult p =
+        sim->select(QStringLiteral("select stgpool_name from stgpools where pct_utilized>%1").arg(poolpercent));
     if (p.rc == 0 || p.rc == 11) {
         QStringList found;
-        for (int r = 0; p.rc == 0 && r < p.rows.rows(); ++r)
-            found << p.rows.cell(0, r);
+        for (int r = 0; p.rc == 0 && r < p.rows.rows(); ++r) found << p.rows.cell(0, r);
         pools = found;
     }
 
@@ -223,12 +210,9 @@ void thealth::checkone(int index, const QDateTime &now, const QStringList &down)
         r.badlogon = false;
         r.lastacc = answered;
         // a question the server did not answer leaves its flag as it was
-        if (errors)
-            r.yellowalert = *errors;
-        if (requests)
-            r.genbol[genbolattention] = attention;
-        if (pools)
-            r.genbol[genbolattentionquiet] = quiet;
+        if (errors) r.yellowalert = *errors;
+        if (requests) r.genbol[genbolattention] = attention;
+        if (pools) r.genbol[genbolattentionquiet] = quiet;
     });
     st.save(store, index);
 }
@@ -236,25 +220,22 @@ void thealth::checkone(int index, const QDateTime &now, const QStringList &down)
 void thealth::watched(int index, const tservrec &before, const tservrec &after)
 {
     const bool errorreset = before.yellowalert > 0 && after.yellowalert == 0;
-    const bool attentionreset = (before.genbol[genbolattention] || before.genbol[genbolattentionquiet])
-                                && !after.genbol[genbolattention] && !after.genbol[genbolattentionquiet];
-    if (!errorreset && !attentionreset)
-        return;
+    const bool attentionreset = (before.genbol[genbolattention] || before.genbol[genbolattentionquiet]) &&
+                                !after.genbol[genbolattention] && !after.genbol[genbolattentionquiet];
+    if (!errorreset && !attentionreset) return;
     // waits for a check in progress, whose result would undo the reset
     QMutexLocker lock(&mutex_);
     const QDateTime now = QDateTime::currentDateTime();
     tstore &store = site_.store();
     tstate st = tstate::load(store, index, after.con[conname], now);
-    if (errorreset)
-        st.errorsince = now;
+    if (errorreset) st.errorsince = now;
     if (attentionreset) {
         st.ackedrequests = union_(st.ackedrequests, st.seenrequests);
         st.ackedpools = union_(st.ackedpools, st.seenpools);
     }
     st.save(store, index);
     site_.updatestatus(index, [&](tservrec &r) {
-        if (errorreset)
-            r.yellowalert = 0;
+        if (errorreset) r.yellowalert = 0;
         if (attentionreset) {
             r.genbol[genbolattention] = false;
             r.genbol[genbolattentionquiet] = false;
@@ -267,8 +248,7 @@ QString maillogpath(const tstore &store) { return store.datadir() + u'/' + maill
 QString readmaillog(const tstore &store)
 {
     QFile f(maillogpath(store));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
+    if (!f.open(QIODevice::ReadOnly)) return {};
     return fromcp1252(f.readAll());
 }
 
@@ -278,8 +258,7 @@ bool appendmaillog(tstore &store, const QDateTime &when, const QString &server, 
     QMutexLocker lock(&m);
     QByteArray all;
     QFile f(maillogpath(store));
-    if (f.open(QIODevice::ReadOnly))
-        all = f.readAll();
+    if (f.open(QIODevice::ReadOnly)) all = f.readAll();
     f.close();
     all += tocp1252(stamp(when) + QStringLiteral("  ") + server + QStringLiteral("  ") + text + QStringLiteral("\r\n"));
     if (all.size() > maxmaillog) {

@@ -188,7 +188,7 @@ const char *const catalogue[] = {
 struct tparsed
 {
     std::vector<tschematable> tables;
-    QHash<QString, std::vector<int>> byname;   // several entries when a table changed shape
+    QHash<QString, std::vector<int>> byname;  // several entries when a table changed shape
 };
 
 void parseversions(const QString &spec, int &since, int &until)
@@ -251,7 +251,7 @@ const tparsed &parsed()
     return p;
 }
 
-} // namespace
+}  // namespace
 
 const std::vector<tschematable> &schematables() { return parsed().tables; }
 
@@ -306,7 +306,8 @@ QString schemacreatesql(const QString &table, int vers)
         // Affinity only: numbers sort and sum as numbers, text compares as text.
         const QString aff = c.type == QLatin1String("VARCHAR") || c.type == QLatin1String("TIMESTAMP")
                                 ? QStringLiteral("TEXT")
-                                : c.type == QLatin1String("DECIMAL") ? QStringLiteral("REAL") : QStringLiteral("INTEGER");
+                            : c.type == QLatin1String("DECIMAL") ? QStringLiteral("REAL")
+                                                                 : QStringLiteral("INTEGER");
         cols << '"' + c.name + "\" " + aff;
     }
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(t->name, cols.join(QStringLiteral(", ")));

@@ -8,16 +8,16 @@
 
 struct tschemacol
 {
-    QString name;      // upper case
-    QString type;      // catalogue type name: VARCHAR, INTEGER, BIGINT, DECIMAL, TIMESTAMP, SMALLINT
-    int since = 0;     // first server version (e.g. 630) that has it
-    int until = 0;     // first version that no longer has it; 0 = still there
+    QString name;   // upper case
+    QString type;   // catalogue type name: VARCHAR, INTEGER, BIGINT, DECIMAL, TIMESTAMP, SMALLINT
+    int since = 0;  // first server version (e.g. 630) that has it
+    int until = 0;  // first version that no longer has it; 0 = still there
     bool inversion(int vers) const { return vers >= since && (until == 0 || vers < until); }
 };
 
 struct tschematable
 {
-    QString name;      // upper case
+    QString name;  // upper case
     int since = 0;
     int until = 0;
     std::vector<tschemacol> cols;

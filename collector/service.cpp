@@ -1,11 +1,11 @@
 #include "service.h"
 #include "dispatch.h"
 #include "site.h"
-#include <QDateTime>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QEventLoop>
+#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QPointer>
@@ -29,8 +29,7 @@ QString printable(const QString &s, int max)
 {
     QString out = s.left(max);
     for (QChar &c : out)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            c = u'?';
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) c = u'?';
     return out.isEmpty() ? QStringLiteral("-") : out;
 }
 
@@ -63,8 +62,7 @@ public:
             // the reply counts as sent once the encrypted bytes are out too
             connect(ssl, &QSslSocket::encryptedBytesWritten, this, &tconnection::written);
             connect(ssl, &QSslSocket::errorOccurred, this, [this, ssl](QAbstractSocket::SocketError) {
-                if (state_ != st::header || ssl->isEncrypted())
-                    return;
+                if (state_ != st::header || ssl->isEncrypted()) return;
                 service_.log(QStringLiteral("peer=%1 kind=? TLS handshake failed (%2), connection dropped")
                                  .arg(peertext_, printable(ssl->errorString(), 200)));
                 drop();
@@ -80,8 +78,7 @@ public:
     // Ends the connection now; a reply not yet written whole is lost.
     void drop()
     {
-        if (state_ == st::closed)
-            return;
+        if (state_ == st::closed) return;
         state_ = st::closed;
         deadline_.stop();
         sock_->abort();
@@ -90,8 +87,7 @@ public:
 
     void reply(const treply &r)
     {
-        if (state_ == st::closed)
-            return;
+        if (state_ == st::closed) return;
         state_ = st::writing;
         rc_ = r.rc;
         bytes_ = r.body.size();
@@ -111,8 +107,7 @@ private:
     {
         if (state_ == st::header) {
             buf_ += sock_->read(sockheadsize - buf_.size());
-            if (buf_.size() < sockheadsize)
-                return;
+            if (buf_.size() < sockheadsize) return;
             head_ = tsockhead::frombytes(buf_.constData());
             buf_.clear();
             servnum_ = head_.servnum;
@@ -126,14 +121,13 @@ private:
         }
         if (state_ == st::body) {
             buf_ += sock_->read(head_.len - buf_.size());
-            if (buf_.size() < head_.len)
-                return;
+            if (buf_.size() < head_.len) return;
             deadline_.stop();
             request();
             return;
         }
         if (state_ == st::working || state_ == st::writing)
-            sock_->read(sock_->bytesAvailable());   // nothing more is expected: dropped
+            sock_->read(sock_->bytesAvailable());  // nothing more is expected: dropped
     }
 
     void request();
@@ -148,8 +142,7 @@ private:
 
     void written()
     {
-        if (state_ != st::writing || unsent() > 0)
-            return;
+        if (state_ != st::writing || unsent() > 0) return;
         deadline_.stop();
         logline();
         state_ = st::closed;
@@ -157,7 +150,10 @@ private:
         if (sock_->state() == QAbstractSocket::UnconnectedState)
             deleteLater();
         else
-            QTimer::singleShot(1000, this, [this] { sock_->abort(); deleteLater(); });
+            QTimer::singleShot(1000, this, [this] {
+                sock_->abort();
+                deleteLater();
+            });
     }
 
     void gone()
@@ -180,8 +176,8 @@ private:
         switch (state_) {
         case st::header:
             if (auto *ssl = qobject_cast<QSslSocket *>(sock_); ssl && !ssl->isEncrypted())
-                service_.log(QStringLiteral("peer=%1 kind=? TLS handshake not completed, connection dropped")
-                                 .arg(peertext_));
+                service_.log(
+                    QStringLiteral("peer=%1 kind=? TLS handshake not completed, connection dropped").arg(peertext_));
             else
                 service_.log(QStringLiteral("peer=%1 kind=? incomplete header, connection dropped").arg(peertext_));
             break;
@@ -197,8 +193,7 @@ private:
                              .arg(unsent())
                              .arg(bytes_ + sockheadsize));
             break;
-        default:
-            break;
+        default: break;
         }
         drop();
     }
@@ -210,8 +205,7 @@ private:
                          .arg(rc_)
                          .arg(bytes_)
                          .arg(clock_.elapsed())
-                         .arg(note_.isEmpty() ? QString()
-                                              : QStringLiteral(" (") + printable(note_, 200) + u')'));
+                         .arg(note_.isEmpty() ? QString() : QStringLiteral(" (") + printable(note_, 200) + u')'));
     }
 
 public:
@@ -246,8 +240,7 @@ public:
     {
         close();
         for (tconnection *c : std::as_const(open_))
-            if (c->reading())
-                c->drop();
+            if (c->reading()) c->drop();
     }
 
     // Ends every connection; those whose reply is being written get up to
@@ -269,15 +262,13 @@ public:
             QEventLoop loop;
             QTimer poll;
             connect(&poll, &QTimer::timeout, &loop, [&] {
-                if (!writing())
-                    loop.quit();
+                if (!writing()) loop.quit();
             });
             poll.start(10);
             QTimer::singleShot(grace, &loop, &QEventLoop::quit);
             loop.exec();
         }
-        for (tconnection *c : std::as_const(open_))
-            c->drop();
+        for (tconnection *c : std::as_const(open_)) c->drop();
     }
 
     tconnection *find(quint64 id) const { return open_.value(id); }
@@ -287,8 +278,7 @@ protected:
     {
         QSslSocket *ssl = service_.tls_ ? new QSslSocket : nullptr;
         QTcpSocket *sock = ssl ? ssl : new QTcpSocket;
-        if (ssl)
-            ssl->setSslConfiguration(*service_.tls_);
+        if (ssl) ssl->setSslConfiguration(*service_.tls_);
         if (!sock->setSocketDescriptor(descriptor)) {
             delete sock;
             return;
@@ -297,8 +287,7 @@ protected:
         int &mine = perpeer_[key];
         if (total_ >= service_.totallimit_ || mine >= service_.peerlimit_) {
             const bool peer = mine >= service_.peerlimit_;
-            if (mine == 0)
-                perpeer_.remove(key);
+            if (mine == 0) perpeer_.remove(key);
             sock->abort();
             delete sock;
             // one line per refusing spell, not per connection
@@ -319,13 +308,11 @@ protected:
             open_.remove(id);
             --total_;
             auto it = perpeer_.find(key);
-            if (it != perpeer_.end() && --*it <= 0)
-                perpeer_.erase(it);
+            if (it != perpeer_.end() && --*it <= 0) perpeer_.erase(it);
         });
         // The handshake runs within the header's time and under the caps
         // above: a peer that never finishes it holds nothing longer.
-        if (ssl)
-            ssl->startServerEncryption();
+        if (ssl) ssl->startServerEncryption();
     }
 
 private:
@@ -349,8 +336,7 @@ void tconnection::request()
     QString why;
     std::optional<tdecodedrequest> d = decoderequest(head_, buf_, &why);
     if (!d) {
-        if (!buf_.isEmpty())
-            kind_ = printable(QString(QChar(uchar(buf_[0]))), 1);
+        if (!buf_.isEmpty()) kind_ = printable(QString(QChar(uchar(buf_[0]))), 1);
         buf_.clear();
         handto({rc::badrequest, {}, QStringLiteral("undecodable body: %1").arg(why)});
         return;
@@ -403,8 +389,7 @@ std::optional<QSslKey> readkey(const QByteArray &pem)
 {
     for (QSsl::KeyAlgorithm a : {QSsl::Rsa, QSsl::Ec, QSsl::Dsa}) {
         QSslKey k(pem, a, QSsl::Pem, QSsl::PrivateKey);
-        if (!k.isNull())
-            return k;
+        if (!k.isNull()) return k;
     }
     return std::nullopt;
 }
@@ -433,16 +418,14 @@ bool tryhandshake(const QSslConfiguration &conf, QString *why)
         loop.quit();
     });
     QObject::connect(&client, &QSslSocket::errorOccurred, &loop, [&](QAbstractSocket::SocketError) {
-        if (failed.isEmpty())
-            failed = client.errorString();
+        if (failed.isEmpty()) failed = client.errorString();
         QTimer::singleShot(200, &loop, &QEventLoop::quit);  // the server's own reason is the better one
     });
     QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
     client.connectToHostEncrypted(QStringLiteral("127.0.0.1"), probe.serverPort());
     loop.exec();
     client.abort();
-    if (!done)
-        *why = failed.isEmpty() ? QStringLiteral("no handshake within 10 seconds") : failed;
+    if (!done) *why = failed.isEmpty() ? QStringLiteral("no handshake within 10 seconds") : failed;
     return done;
 }
 }  // namespace
@@ -451,8 +434,7 @@ bool tservice::settls(const QString &certfile, const QString &keyfile, QString *
 {
     QString reason;
     auto fail = [&](const QString &text) {
-        if (why)
-            *why = text;
+        if (why) *why = text;
         return false;
     };
     if (!QSslSocket::supportsSsl())
@@ -467,8 +449,7 @@ bool tservice::settls(const QString &certfile, const QString &keyfile, QString *
     if (!kf.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("cannot read the private key %1: %2").arg(keyfile, kf.errorString()));
     const std::optional<QSslKey> key = readkey(kf.read(1 << 20));
-    if (!key)
-        return fail(QStringLiteral("%1 holds no PEM private key without a passphrase").arg(keyfile));
+    if (!key) return fail(QStringLiteral("%1 holds no PEM private key without a passphrase").arg(keyfile));
     QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
     conf.setLocalCertificateChain(chain);
     conf.setPrivateKey(*key);
@@ -485,8 +466,7 @@ void tservice::setlogsink(std::function<void(const QString &)> sink) { sink_ = s
 
 bool tservice::start(const QHostAddress &address, quint16 port, QString *why)
 {
-    if (listener_)
-        return true;
+    if (listener_) return true;
     listener_ = new tlistener(*this);
     listener_->moveToThread(&thread_);
     thread_.start();
@@ -496,15 +476,13 @@ bool tservice::start(const QHostAddress &address, quint16 port, QString *why)
         listener_,
         [&] {
             ok = listener_->listen(address, port);
-            if (!ok)
-                err = listener_->errorString();
+            if (!ok) err = listener_->errorString();
             address_ = listener_->serverAddress();
             port_ = listener_->serverPort();
         },
         Qt::BlockingQueuedConnection);
     if (!ok) {
-        if (why)
-            *why = err;
+        if (why) *why = err;
         stop();
     }
     return ok;
@@ -512,19 +490,18 @@ bool tservice::start(const QHostAddress &address, quint16 port, QString *why)
 
 void tservice::stop()
 {
-    if (!listener_)
-        return;
+    if (!listener_) return;
     tlistener *l = listener_;
     // No new connections, no half-read requests; requests not yet started
     // are not started.
-    QMetaObject::invokeMethod(l, [l] { l->stopreading(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        l, [l] { l->stopreading(); }, Qt::BlockingQueuedConnection);
     pool_.clear();
     greetpool_.clear();
     // Running selects and commands end at their next step; a statement that
     // began just after a pass is caught by the next one.
     site_.interrupt();
-    while (!pool_.waitForDone(50) || !greetpool_.waitForDone(50))
-        site_.interrupt();
+    while (!pool_.waitForDone(50) || !greetpool_.waitForDone(50)) site_.interrupt();
     // Replies that are ready get a moment to go out.
     QMetaObject::invokeMethod(
         l,
@@ -540,8 +517,7 @@ void tservice::stop()
 
 void tservice::log(const QString &line)
 {
-    const QString stamped = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz "))
-                            + line;
+    const QString stamped = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz ")) + line;
     if (sink_) {
         sink_(stamped);
         return;

@@ -62,11 +62,13 @@ bool tsimdb::bind(sqlite3_stmt *st, const QVariantList &binds)
     for (int i = 0; i < binds.size(); ++i) {
         const QVariant &v = binds.at(i);
         int rc;
-        if (v.isNull() || !v.isValid()) rc = sqlite3_bind_null(st, i + 1);
-        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::UInt
-                 || v.typeId() == QMetaType::Bool || v.typeId() == QMetaType::ULongLong)
+        if (v.isNull() || !v.isValid())
+            rc = sqlite3_bind_null(st, i + 1);
+        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::UInt ||
+                 v.typeId() == QMetaType::Bool || v.typeId() == QMetaType::ULongLong)
             rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
-        else if (v.typeId() == QMetaType::Double) rc = sqlite3_bind_double(st, i + 1, v.toDouble());
+        else if (v.typeId() == QMetaType::Double)
+            rc = sqlite3_bind_double(st, i + 1, v.toDouble());
         else if (v.typeId() == QMetaType::QByteArray) {
             const QByteArray b = v.toByteArray();
             rc = sqlite3_bind_blob(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
@@ -110,7 +112,8 @@ std::vector<QVariantList> tsimdb::query(const QString &sql, const QVariantList &
             case SQLITE_INTEGER: row << QVariant(qlonglong(sqlite3_column_int64(st, c))); break;
             case SQLITE_FLOAT: row << QVariant(sqlite3_column_double(st, c)); break;
             case SQLITE_BLOB:
-                row << QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
+                row << QVariant(
+                    QByteArray(static_cast<const char *>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
                 break;
             default:
                 row << QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),

@@ -22,9 +22,9 @@ namespace {
 // authorizer even if it slipped through the translation.
 const QSet<QString> &allowedfunctions()
 {
-    static const QSet<QString> f = {"upper", "lower", "abs", "length", "trim", "ltrim", "rtrim", "round",
-                                     "substr", "coalesce", "nullif", "count", "sum", "avg", "min", "max",
-                                     "strftime", "date", "time", "julianday", "krvnow", "like", "char"};
+    static const QSet<QString> f = {"upper",    "lower",    "abs",    "length",    "trim",   "ltrim", "rtrim", "round",
+                                    "substr",   "coalesce", "nullif", "count",     "sum",    "avg",   "min",   "max",
+                                    "strftime", "date",     "time",   "julianday", "krvnow", "like",  "char"};
     return f;
 }
 
@@ -35,7 +35,7 @@ int selectauthorizer(void *, int action, const char *a, const char *b, const cha
     case SQLITE_READ: {
         const QString table = QString::fromUtf8(a ? a : "").toLower();
         return table.startsWith(QLatin1String("krv_")) || table.startsWith(QLatin1String("sqlite_")) ? SQLITE_DENY
-                                                                                                       : SQLITE_OK;
+                                                                                                     : SQLITE_OK;
     }
     case SQLITE_FUNCTION:
         return allowedfunctions().contains(QString::fromUtf8(b ? b : "").toLower()) ? SQLITE_OK : SQLITE_DENY;
@@ -96,7 +96,7 @@ std::atomic<qint64> budgetms{10'000};
 // client carries a deadline and the interrupt generation it started in.
 struct twatchdog
 {
-    std::atomic<qint64> deadline{0};   // steady clock, ms; 0 while nothing is watched
+    std::atomic<qint64> deadline{0};  // steady clock, ms; 0 while nothing is watched
     std::atomic<int> generation{0};
     const std::atomic<int> *current = nullptr;
     std::atomic<bool> overdue{false};
@@ -209,21 +209,22 @@ public:
     int checkadmin(const QString &admin, const QString &passwd) override
     {
         std::lock_guard lock(mu_);
-        const auto rows = sdb_->query(
-            QStringLiteral("SELECT a.locked, a.pwset_time, a.passexp, s.salt, s.hash FROM admins a "
-                           "LEFT JOIN krv_secrets s ON s.admin_name=a.admin_name WHERE a.admin_name=?"),
-            {admin.toUpper()});
+        const auto rows =
+            sdb_->query(QStringLiteral("SELECT a.locked, a.pwset_time, a.passexp, s.salt, s.hash FROM admins a "
+                                       "LEFT JOIN krv_secrets s ON s.admin_name=a.admin_name WHERE a.admin_name=?"),
+                        {admin.toUpper()});
         if (rows.empty()) return 53;
         const QVariantList &r = rows[0];
         // A locked administrator is refused whatever the password, so that
         // guessing on goes on telling nothing.
         if (r[0].toString() == QLatin1String("YES")) return 61;
-        if (r[3].isNull()) return 137;   // no password to log on with (the server console)
+        if (r[3].isNull()) return 137;  // no password to log on with (the server console)
         if (passwordhash(r[3].toByteArray(), passwd) != r[4].toByteArray()) {
             // Failures count up to the server's limit (0: not checked), and
             // reaching it locks the administrator.
-            sdb_->run(QStringLiteral("UPDATE admins SET invalid_pw_count=COALESCE(invalid_pw_count,0)+1 WHERE admin_name=?"),
-                      {admin.toUpper()});
+            sdb_->run(
+                QStringLiteral("UPDATE admins SET invalid_pw_count=COALESCE(invalid_pw_count,0)+1 WHERE admin_name=?"),
+                {admin.toUpper()});
             const int limit = sdb_->scalar(QStringLiteral("SELECT invalidpwlimit FROM status")).toInt();
             if (limit > 0)
                 sdb_->run(QStringLiteral("UPDATE admins SET locked='YES' WHERE admin_name=? AND invalid_pw_count>=?"),
@@ -243,8 +244,8 @@ public:
     bool hassystem(const QString &admin) override
     {
         std::lock_guard lock(mu_);
-        return sdb_->scalar(QStringLiteral("SELECT system_priv FROM admins WHERE admin_name=?"), {admin.toUpper()}).toString()
-               == QLatin1String("YES");
+        return sdb_->scalar(QStringLiteral("SELECT system_priv FROM admins WHERE admin_name=?"), {admin.toUpper()})
+                   .toString() == QLatin1String("YES");
     }
 
     tsimresult select(const QString &sql) override
@@ -270,8 +271,8 @@ public:
         if (isselect(cmd)) return select(cmd);
         std::lock_guard lock(mu_);
         twatched armed(watch_);
-        tcmdenv env{*sdb_, name_, vers_, os390_, nowlocked(),
-                    [this](const QString &s) { return runselect(db_, watch_, s); }};
+        tcmdenv env{*sdb_,  name_,       vers_,
+                    os390_, nowlocked(), [this](const QString &s) { return runselect(db_, watch_, s); }};
         tsimresult res = runcommand(env, cmd, admin.toUpper());
         if (watch_.overdue) return failure(3, overbudget());
         return res;
@@ -327,8 +328,8 @@ private:
         // no single value may be longer than a whole reply
         sqlite3_limit(r->db, SQLITE_LIMIT_LENGTH, maxreplylen);
         sqlite3_create_function(r->db, "krvnow", 0, SQLITE_UTF8, this, &tsqliteserver::nowfunc, nullptr, nullptr);
-        for (const char *pragma : {"PRAGMA case_sensitive_like=ON", "PRAGMA busy_timeout=5000",
-                                   "PRAGMA mmap_size=268435456"})
+        for (const char *pragma :
+             {"PRAGMA case_sensitive_like=ON", "PRAGMA busy_timeout=5000", "PRAGMA mmap_size=268435456"})
             sqlite3_exec(r->db, pragma, nullptr, nullptr, nullptr);
         r->watch.current = &generation_;
         sqlite3_progress_handler(r->db, 1000, progress, &r->watch);
@@ -444,17 +445,17 @@ private:
     sqlite3 *db_;
     std::unique_ptr<tsimdb> sdb_;
     std::mutex mu_;
-    twatchdog watch_;   // of db_
+    twatchdog watch_;  // of db_
     std::atomic<int> generation_{0};
     std::mutex readersmu_;
     std::vector<std::unique_ptr<treader>> readers_;
     QString name_;
     int vers_ = 0;
     bool os390_ = false;
-    std::atomic<qint64> clock_{0};   // ms since the epoch of the last step
+    std::atomic<qint64> clock_{0};  // ms since the epoch of the last step
 };
 
-} // namespace
+}  // namespace
 
 void tsimserver::setbudget(std::chrono::milliseconds budget) { budgetms = qMax<qint64>(1, budget.count()); }
 

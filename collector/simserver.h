@@ -12,8 +12,8 @@
 
 struct tsimresult
 {
-    int rc = 0;   // 0 success; the storage server's own code otherwise (11 = no match)
-    tgrid rows;   // result rows, or the message rows ("ANR....E ...") of a failure
+    int rc = 0;  // 0 success; the storage server's own code otherwise (11 = no match)
+    tgrid rows;  // result rows, or the message rows ("ANR....E ...") of a failure
 };
 
 class tsimserver
@@ -25,7 +25,7 @@ public:
     static std::unique_ptr<tsimserver> open(const QString &dbpath, QString *why = nullptr);
 
     virtual QString name() const = 0;
-    virtual int version() const = 0;   // major*100 + minor*10 + level, e.g. 817
+    virtual int version() const = 0;  // major*100 + minor*10 + level, e.g. 817
     virtual bool os390() const = 0;
 
     // 0 valid, 52 password expired, 53 unknown administrator, 61 locked,
@@ -58,7 +58,7 @@ struct tdemoserver
     QString name;
     int version = 0;
     bool os390 = false;
-    QString dbfile;   // file name inside the data folder
+    QString dbfile;  // file name inside the data folder
     QString platform;
 };
 

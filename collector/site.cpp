@@ -8,15 +8,14 @@ QString peerkey(const QHostAddress &peer)
 {
     bool mapped = false;
     quint32 v4 = peer.toIPv4Address(&mapped);
-    if (mapped)
-        return QHostAddress(v4).toString();
+    if (mapped) return QHostAddress(v4).toString();
     return peer.toString();
 }
 
 bool samepeer(const tservrec &a, const tservrec &b)
 {
-    return a.con[conhost].trimmed().compare(b.con[conhost].trimmed(), Qt::CaseInsensitive) == 0
-           && a.port.trimmed() == b.port.trimmed() && a.genbol[genbolipv6] == b.genbol[genbolipv6];
+    return a.con[conhost].trimmed().compare(b.con[conhost].trimmed(), Qt::CaseInsensitive) == 0 &&
+           a.port.trimmed() == b.port.trimmed() && a.genbol[genbolipv6] == b.genbol[genbolipv6];
 }
 
 tservrec emptyslot(int index)
@@ -29,15 +28,13 @@ tservrec emptyslot(int index)
 
 tsite::tsite(const QString &datadir, tsimopener opener) : store_(datadir), opener_(std::move(opener))
 {
-    for (int i = 0; i < servtableslots; ++i)
-        table_[i] = emptyslot(i);
+    for (int i = 0; i < servtableslots; ++i) table_[i] = emptyslot(i);
 }
 
 bool tsite::load(QString *why)
 {
     QMutexLocker lock(&mutex_);
-    if (!store_.hastable())
-        return true;
+    if (!store_.hastable()) return true;
     QString reason;
     std::optional<tservtable> t = store_.loadtable(&reason);
     if (!t) {
@@ -45,8 +42,7 @@ bool tsite::load(QString *why)
         QString path = store_.datadir() + QStringLiteral("/servers.dat");
         QFile::remove(path + QStringLiteral(".bad"));
         QFile::rename(path, path + QStringLiteral(".bad"));
-        if (why)
-            *why = reason + QStringLiteral(" (set aside as servers.dat.bad)");
+        if (why) *why = reason + QStringLiteral(" (set aside as servers.dat.bad)");
         return false;
     }
     table_ = *t;
@@ -54,8 +50,7 @@ bool tsite::load(QString *why)
     for (int i = 0; i < servtableslots; ++i) {
         table_[i].index = i;
         QString file = store_.dbfile(i);
-        if (!table_[i].inuse || file.isEmpty() || !opener_)
-            continue;
+        if (!table_[i].inuse || file.isEmpty() || !opener_) continue;
         QString err;
         tstore::makeprivate(store_.dbpath(file));
         std::unique_ptr<tsimserver> s = opener_(store_.dbpath(file), &err);
@@ -63,8 +58,7 @@ bool tsite::load(QString *why)
             sims_.insert(i, std::shared_ptr<tsimserver>(std::move(s)));
         } else {
             allopen = false;
-            if (why)
-                *why += QStringLiteral("%1: %2\n").arg(table_[i].con[conname], err);
+            if (why) *why += QStringLiteral("%1: %2\n").arg(table_[i].con[conname], err);
         }
     }
     return allopen;
@@ -77,11 +71,9 @@ bool tsite::adddemo(const std::vector<tdemoserver> &servers, QString *why)
     const double now = toservdate(QDateTime::currentDateTime());
     int slot = 0;
     for (const tdemoserver &d : servers) {
-        while (slot < servtableslots && t[slot].inuse)
-            ++slot;
+        while (slot < servtableslots && t[slot].inuse) ++slot;
         if (slot >= servtableslots || !validservername(d.name)) {
-            if (why)
-                *why = QStringLiteral("no room for the demo server %1").arg(d.name);
+            if (why) *why = QStringLiteral("no room for the demo server %1").arg(d.name);
             return false;
         }
         tservrec r = emptyslot(slot);
@@ -99,12 +91,10 @@ bool tsite::adddemo(const std::vector<tdemoserver> &servers, QString *why)
         r.tsmvers = d.version;
         r.genbol[genbolcross] = true;
         t[slot] = r;
-        if (!store_.setdbfile(slot, d.dbfile, why))
-            return false;
+        if (!store_.setdbfile(slot, d.dbfile, why)) return false;
         ++slot;
     }
-    if (!savelocked(t, why))
-        return false;
+    if (!savelocked(t, why)) return false;
     table_ = t;
     return true;
 }
@@ -118,19 +108,16 @@ tservtable tsite::table() const
 std::optional<tservrec> tsite::record(int index) const
 {
     QMutexLocker lock(&mutex_);
-    if (index < 0 || index >= servtableslots)
-        return std::nullopt;
+    if (index < 0 || index >= servtableslots) return std::nullopt;
     return table_[index];
 }
 
 std::optional<int> tsite::findserver(const QString &name) const
 {
     QMutexLocker lock(&mutex_);
-    if (name.isEmpty())
-        return std::nullopt;
+    if (name.isEmpty()) return std::nullopt;
     for (int i = 0; i < servtableslots; ++i)
-        if (table_[i].inuse && table_[i].con[conname].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
+        if (table_[i].inuse && table_[i].con[conname].compare(name, Qt::CaseInsensitive) == 0) return i;
     return std::nullopt;
 }
 
@@ -168,22 +155,19 @@ bool tsite::change(int index, const std::function<void(tservrec &)> &f, bool tel
 {
     QMutexLocker lock(&mutex_);
     if (index < 0 || index >= servtableslots || !table_[index].inuse) {
-        if (why)
-            *why = QStringLiteral("no server in slot %1").arg(index);
+        if (why) *why = QStringLiteral("no server in slot %1").arg(index);
         return false;
     }
     tservtable t = table_;
     f(t[index]);
     t[index].index = index;
     t[index].inuse = true;
-    if (!savelocked(t, why))
-        return false;
+    if (!savelocked(t, why)) return false;
     const tservrec before = table_[index];
     table_ = t;
     twatch watch = tell ? watch_ : twatch();
     lock.unlock();
-    if (watch)
-        watch(index, before, t[index]);
+    if (watch) watch(index, before, t[index]);
     return true;
 }
 
@@ -192,40 +176,33 @@ bool tsite::validservername(const QString &name)
     // the setup dialog turns blanks and ( ) , . / : ; into "_"; quotes and
     // control characters never belong in a name that reaches commands
     static const QString forbidden = QStringLiteral(" (),./:;\\'\"`");
-    if (name.isEmpty() || name.size() > 80)
-        return false;
+    if (name.isEmpty() || name.size() > 80) return false;
     for (QChar c : name)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || forbidden.contains(c))
-            return false;
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || forbidden.contains(c)) return false;
     return true;
 }
 
 std::optional<int> tsite::storeserver(tservrec rec, bool isnew, QString *why)
 {
     auto fail = [&](const QString &reason) -> std::optional<int> {
-        if (why)
-            *why = reason;
+        if (why) *why = reason;
         return std::nullopt;
     };
     rec.con[conname] = rec.con[conname].trimmed();
-    if (!validservername(rec.con[conname]))
-        return fail(QStringLiteral("not a valid server name"));
+    if (!validservername(rec.con[conname])) return fail(QStringLiteral("not a valid server name"));
     QMutexLocker lock(&mutex_);
     int slot = -1;
     if (isnew) {
         for (int i = 0; i < servtableslots && slot < 0; ++i)
-            if (!table_[i].inuse)
-                slot = i;
-        if (slot < 0)
-            return fail(QStringLiteral("the server table is full"));
+            if (!table_[i].inuse) slot = i;
+        if (slot < 0) return fail(QStringLiteral("the server table is full"));
     } else {
         if (rec.index < 0 || rec.index >= servtableslots || !table_[rec.index].inuse)
             return fail(QStringLiteral("no server in slot %1").arg(rec.index));
         slot = rec.index;
     }
     for (int i = 0; i < servtableslots; ++i)
-        if (i != slot && table_[i].inuse
-            && table_[i].con[conname].compare(rec.con[conname], Qt::CaseInsensitive) == 0)
+        if (i != slot && table_[i].inuse && table_[i].con[conname].compare(rec.con[conname], Qt::CaseInsensitive) == 0)
             return fail(QStringLiteral("the server name is in use"));
     // The table hands out the password blanked; a record sent back without
     // one keeps the password the collector has, but only for the same host
@@ -236,8 +213,7 @@ std::optional<int> tsite::storeserver(tservrec rec, bool isnew, QString *why)
     rec.inuse = true;
     tservtable t = table_;
     t[slot] = rec;
-    if (!savelocked(t, why))
-        return std::nullopt;
+    if (!savelocked(t, why)) return std::nullopt;
     table_ = t;
     return slot;
 }
@@ -246,16 +222,14 @@ bool tsite::deleteserver(int index, QString *why)
 {
     QMutexLocker lock(&mutex_);
     if (index < 0 || index >= servtableslots || !table_[index].inuse) {
-        if (why)
-            *why = QStringLiteral("no server in slot %1").arg(index);
+        if (why) *why = QStringLiteral("no server in slot %1").arg(index);
         return false;
     }
     tservtable t = table_;
     t[index] = emptyslot(index);
-    if (!savelocked(t, why))
-        return false;
+    if (!savelocked(t, why)) return false;
     table_ = t;
-    sims_.remove(index);   // workers still holding it finish with their copy
+    sims_.remove(index);  // workers still holding it finish with their copy
     store_.removeserverdata(index);
     return true;
 }
@@ -267,8 +241,7 @@ void tsite::tick(const QDateTime &now)
         QMutexLocker lock(&mutex_);
         all = sims_.values();
     }
-    for (const auto &s : all)
-        s->tick(now);
+    for (const auto &s : all) s->tick(now);
 }
 
 void tsite::interrupt()
@@ -278,8 +251,7 @@ void tsite::interrupt()
         QMutexLocker lock(&mutex_);
         all = sims_.values();
     }
-    for (const auto &s : all)
-        s->interrupt();
+    for (const auto &s : all) s->interrupt();
 }
 
 void tsite::notelogon(const QHostAddress &peer, int slot)
@@ -292,12 +264,10 @@ bool tsite::recentlogon(const QHostAddress &peer, int slot) const
 {
     QMutexLocker lock(&logonmutex_);
     const auto it = logons_.constFind(peerkey(peer));
-    if (it == logons_.constEnd())
-        return false;
+    if (it == logons_.constEnd()) return false;
     const auto now = std::chrono::steady_clock::now();
     for (auto s = it->constBegin(); s != it->constEnd(); ++s)
-        if ((slot < 0 || s.key() == slot || s.key() < 0) && now - s.value() < logonvalidity)
-            return true;
+        if ((slot < 0 || s.key() == slot || s.key() < 0) && now - s.value() < logonvalidity) return true;
     return false;
 }
 
@@ -310,8 +280,7 @@ void tsite::notelogonfailure(const QHostAddress &peer)
         for (auto it = failures_.begin(); it != failures_.end();)
             it = now - it->last > 2 * longestwait ? failures_.erase(it) : std::next(it);
     tfailures &f = failures_[peerkey(peer)];
-    if (f.count > 0 && now - f.last > 2 * longestwait)
-        f = {};
+    if (f.count > 0 && now - f.last > 2 * longestwait) f = {};
     ++f.count;
     f.last = now;
     if (f.count >= freefailures) {
@@ -331,7 +300,6 @@ std::chrono::milliseconds tsite::logonwait(const QHostAddress &peer) const
     QMutexLocker lock(&logonmutex_);
     const auto it = failures_.constFind(peerkey(peer));
     const auto now = std::chrono::steady_clock::now();
-    if (it == failures_.constEnd() || it->until <= now)
-        return std::chrono::milliseconds(0);
+    if (it == failures_.constEnd() || it->until <= now) return std::chrono::milliseconds(0);
     return std::chrono::ceil<std::chrono::milliseconds>(it->until - now);
 }

@@ -11,7 +11,7 @@ enum class tk { ident, number, string, op, end };
 struct ttoken
 {
     tk kind = tk::end;
-    QString text;   // identifiers upper-cased; strings without quotes
+    QString text;  // identifiers upper-cased; strings without quotes
 };
 
 struct tsqlerror
@@ -52,8 +52,9 @@ std::vector<ttoken> tokenize(const QString &s)
                 ++j;
                 while (j < n && s.at(j).isDigit()) ++j;
             }
-            if (j < n && (s.at(j) == 'e' || s.at(j) == 'E') && j + 1 < n
-                && (s.at(j + 1).isDigit() || ((s.at(j + 1) == '-' || s.at(j + 1) == '+') && j + 2 < n && s.at(j + 2).isDigit()))) {
+            if (j < n && (s.at(j) == 'e' || s.at(j) == 'E') && j + 1 < n &&
+                (s.at(j + 1).isDigit() ||
+                 ((s.at(j + 1) == '-' || s.at(j + 1) == '+') && j + 2 < n && s.at(j + 2).isDigit()))) {
                 j += 2;
                 while (j < n && s.at(j).isDigit()) ++j;
             }
@@ -96,9 +97,10 @@ std::vector<ttoken> tokenize(const QString &s)
                                         QStringLiteral("¬=")};
         const QString pair = s.mid(i, 2);
         if (two.contains(pair)) {
-            out.push_back({tk::op, pair == QLatin1String("!=") || pair == QLatin1String("^=") || pair == QStringLiteral("¬=")
-                                       ? QStringLiteral("<>")
-                                       : pair});
+            out.push_back(
+                {tk::op, pair == QLatin1String("!=") || pair == QLatin1String("^=") || pair == QStringLiteral("¬=")
+                             ? QStringLiteral("<>")
+                             : pair});
             i += 2;
             continue;
         }
@@ -122,15 +124,15 @@ struct texpr
     texpr(QString s, vk k = vk::other) : sql(std::move(s)), kind(k) {}
     QString sql;
     vk kind = vk::other;
-    bool literal = false;   // a plain string literal (can be widened to a time stamp)
+    bool literal = false;  // a plain string literal (can be widened to a time stamp)
     QString lit;
 };
 
 struct tsource
 {
-    QString alias;   // upper case; the table name when none given
+    QString alias;  // upper case; the table name when none given
     const tschematable *table = nullptr;
-    QStringList derivedcols;   // for a sub-select in FROM
+    QStringList derivedcols;  // for a sub-select in FROM
 };
 
 struct tscope
@@ -143,17 +145,18 @@ struct tscope
 const QSet<QString> &reserved()
 {
     static const QSet<QString> r = {
-        "SELECT", "FROM", "WHERE", "GROUP", "ORDER", "BY", "HAVING", "AND", "OR", "NOT", "IN", "IS", "NULL",
-        "LIKE", "BETWEEN", "EXISTS", "AS", "ON", "JOIN", "INNER", "LEFT", "RIGHT", "OUTER", "FULL", "CROSS",
-        "DISTINCT", "ALL", "UNION", "EXCEPT", "INTERSECT", "ASC", "DESC", "FETCH", "CASE", "WHEN", "THEN", "ELSE", "END", "ESCAPE", "WITH", "INTO", "VALUES", "SET",
-        "UPDATE", "DELETE", "INSERT", "CREATE", "DROP", "ALTER", "ATTACH", "DETACH", "PRAGMA", "REPLACE"};
+        "SELECT", "FROM",   "WHERE",  "GROUP",    "ORDER",  "BY",     "HAVING", "AND",       "OR",     "NOT",  "IN",
+        "IS",     "NULL",   "LIKE",   "BETWEEN",  "EXISTS", "AS",     "ON",     "JOIN",      "INNER",  "LEFT", "RIGHT",
+        "OUTER",  "FULL",   "CROSS",  "DISTINCT", "ALL",    "UNION",  "EXCEPT", "INTERSECT", "ASC",    "DESC", "FETCH",
+        "CASE",   "WHEN",   "THEN",   "ELSE",     "END",    "ESCAPE", "WITH",   "INTO",      "VALUES", "SET",  "UPDATE",
+        "DELETE", "INSERT", "CREATE", "DROP",     "ALTER",  "ATTACH", "DETACH", "PRAGMA",    "REPLACE"};
     return r;
 }
 
 const QSet<QString> &timeunits()
 {
-    static const QSet<QString> u = {"DAY", "DAYS", "HOUR", "HOURS", "MINUTE", "MINUTES", "SECOND", "SECONDS",
-                                     "MONTH", "MONTHS", "YEAR", "YEARS", "MICROSECOND", "MICROSECONDS"};
+    static const QSet<QString> u = {"DAY",     "DAYS",  "HOUR",   "HOURS", "MINUTE", "MINUTES",     "SECOND",
+                                    "SECONDS", "MONTH", "MONTHS", "YEAR",  "YEARS",  "MICROSECOND", "MICROSECONDS"};
     return u;
 }
 
@@ -178,8 +181,10 @@ QString quoted(const QString &v)
             control = true;
             continue;
         }
-        if (c == u'\'') run += QStringLiteral("''");
-        else run += c;
+        if (c == u'\'')
+            run += QStringLiteral("''");
+        else
+            run += c;
     }
     flush(!control);
     return control ? '(' + out + ')' : out;
@@ -200,8 +205,7 @@ class tparser
 public:
     tparser(std::vector<ttoken> toks, int vers, QString nowfunc)
         : t_(std::move(toks)), vers_(vers), now_(std::move(nowfunc))
-    {
-    }
+    {}
 
     QString statement()
     {
@@ -263,7 +267,8 @@ private:
     {
         const ttoken &t = peek();
         if (t.kind == tk::end) throw tsqlerror{QStringLiteral("ANR2904E Unexpected end of SQL statement.")};
-        const QString shown = t.kind == tk::string ? '\'' + QString(t.text).replace('\'', QStringLiteral("''")) + '\'' : t.text;
+        const QString shown =
+            t.kind == tk::string ? '\'' + QString(t.text).replace('\'', QStringLiteral("''")) + '\'' : t.text;
         throw tsqlerror{QStringLiteral("ANR2906E Unexpected SQL token - '%1'.").arg(shown)};
     }
     void expectkw(const char *kw)
@@ -288,16 +293,20 @@ private:
         tscope scope;
         scope.outer = outer;
         QString out = QStringLiteral("SELECT ");
-        if (acceptkw("DISTINCT")) out += QStringLiteral("DISTINCT ");
-        else acceptkw("ALL");
+        if (acceptkw("DISTINCT"))
+            out += QStringLiteral("DISTINCT ");
+        else
+            acceptkw("ALL");
 
         // The select list refers to the FROM sources, which come later: find
         // them first, then come back.
         const size_t liststart = p_;
         skiptofrom();
         QString from;
-        if (acceptkw("FROM")) from = fromlist(scope);
-        else unexpected();
+        if (acceptkw("FROM"))
+            from = fromlist(scope);
+        else
+            unexpected();
         const size_t afterfrom = p_;
         p_ = liststart;
         QStringList items;
@@ -322,15 +331,17 @@ private:
             out += ' ' + next().text;
             if (acceptkw("ALL")) out += QStringLiteral(" ALL");
             out += ' ' + select(outer);
-            return out;   // the last part carries the order
+            return out;  // the last part carries the order
         }
         if (acceptkw("ORDER")) {
             expectkw("BY");
             QStringList o;
             do {
                 QString e = expr(scope).sql;
-                if (acceptkw("ASC")) e += QStringLiteral(" ASC");
-                else if (acceptkw("DESC")) e += QStringLiteral(" DESC");
+                if (acceptkw("ASC"))
+                    e += QStringLiteral(" ASC");
+                else if (acceptkw("DESC"))
+                    e += QStringLiteral(" DESC");
                 o << e;
             } while (acceptop(","));
             out += QStringLiteral(" ORDER BY ") + o.join(',');
@@ -351,11 +362,13 @@ private:
     {
         int depth = 0;
         while (peek().kind != tk::end) {
-            if (isop("(")) ++depth;
+            if (isop("("))
+                ++depth;
             else if (isop(")")) {
                 if (depth == 0) return;
                 --depth;
-            } else if (depth == 0 && iskw("FROM")) return;
+            } else if (depth == 0 && iskw("FROM"))
+                return;
             next();
         }
     }
@@ -368,13 +381,16 @@ private:
             next();
             next();
             const tsource *src = findsource(scope, q);
-            if (!src) throw tsqlerror{QStringLiteral("ANR2940E The reference '%1.*' is an unknown SQL column name.").arg(q)};
+            if (!src)
+                throw tsqlerror{QStringLiteral("ANR2940E The reference '%1.*' is an unknown SQL column name.").arg(q)};
             return qid(q) + QStringLiteral(".*");
         }
         texpr e = expr(scope);
         QString alias;
-        if (acceptkw("AS")) alias = identifier();
-        else if (peek().kind == tk::ident && !reserved().contains(peek().text)) alias = next().text;
+        if (acceptkw("AS"))
+            alias = identifier();
+        else if (peek().kind == tk::ident && !reserved().contains(peek().text))
+            alias = next().text;
         if (!alias.isEmpty()) {
             scope.itemaliases << alias;
             return e.sql + QStringLiteral(" AS ") + qid(alias);
@@ -391,7 +407,8 @@ private:
                 continue;
             }
             QString join;
-            if (acceptkw("JOIN")) join = QStringLiteral(" JOIN ");
+            if (acceptkw("JOIN"))
+                join = QStringLiteral(" JOIN ");
             else if (iskw("INNER") && iskw("JOIN", 1)) {
                 next();
                 next();
@@ -439,8 +456,10 @@ private:
                 throw tsqlerror{QStringLiteral("ANR2949E The reference '%1' is an unknown SQL table name.").arg(table)};
             out = qid(src.table->name);
             src.alias = src.table->name;
-            if (acceptkw("AS")) src.alias = identifier();
-            else if (peek().kind == tk::ident && !reserved().contains(peek().text)) src.alias = next().text;
+            if (acceptkw("AS"))
+                src.alias = identifier();
+            else if (peek().kind == tk::ident && !reserved().contains(peek().text))
+                src.alias = next().text;
             if (src.alias != src.table->name) out += ' ' + qid(src.alias);
         }
         scope.sources.push_back(src);
@@ -460,11 +479,14 @@ private:
         texpr e;
         if (!q.isEmpty()) {
             const tsource *src = findsource(scope, q);
-            if (!src) throw tsqlerror{QStringLiteral("ANR2940E The reference '%1.%2' is an unknown SQL column name.").arg(q, col)};
+            if (!src)
+                throw tsqlerror{
+                    QStringLiteral("ANR2940E The reference '%1.%2' is an unknown SQL column name.").arg(q, col)};
             if (src->table) {
                 const QString type = schemacoltype(*src->table, col, vers_);
                 if (type.isEmpty())
-                    throw tsqlerror{QStringLiteral("ANR2940E The reference '%1.%2' is an unknown SQL column name.").arg(q, col)};
+                    throw tsqlerror{
+                        QStringLiteral("ANR2940E The reference '%1.%2' is an unknown SQL column name.").arg(q, col)};
                 e.kind = kindof(type);
             }
             e.sql = qid(q) + '.' + qid(col);
@@ -604,12 +626,14 @@ private:
             const texpr a = additive(scope);
             expectkw("AND");
             const texpr b = additive(scope);
-            return texpr{l.sql + notword + QStringLiteral(" BETWEEN ") + widened(a, l) + QStringLiteral(" AND ") + widened(b, l)};
+            return texpr{l.sql + notword + QStringLiteral(" BETWEEN ") + widened(a, l) + QStringLiteral(" AND ") +
+                         widened(b, l)};
         }
         if (acceptkw("IN")) {
             expectop("(");
             QString inner;
-            if (iskw("SELECT")) inner = select(&scope);
+            if (iskw("SELECT"))
+                inner = select(&scope);
             else {
                 QStringList list;
                 do {
@@ -634,8 +658,10 @@ private:
         texpr e = multiplicative(scope);
         for (;;) {
             QString op;
-            if (isop("+") || isop("-") || isop("||")) op = next().text;
-            else break;
+            if (isop("+") || isop("-") || isop("||"))
+                op = next().text;
+            else
+                break;
             texpr r = multiplicative(scope);
             // a labelled duration: <number> DAYS, HOURS ...
             if (peek().kind == tk::ident && timeunits().contains(peek().text) && op != QLatin1String("||")) {
@@ -643,7 +669,8 @@ private:
                 if (unit.endsWith('S')) unit.chop(1);
                 unit = unit.toLower() + 's';
                 if (e.kind != vk::timestamp && e.kind != vk::other && e.kind != vk::text)
-                    throw tsqlerror{QStringLiteral("ANR2916E The SQL data types are incompatible for operator '%1'.").arg(op)};
+                    throw tsqlerror{
+                        QStringLiteral("ANR2916E The SQL data types are incompatible for operator '%1'.").arg(op)};
                 QString amount = '(' + r.sql + ')';
                 if (unit == QLatin1String("microseconds")) {
                     amount = '(' + amount + QStringLiteral("/1000000.0)");
@@ -729,7 +756,8 @@ private:
             next();
             return texpr{QStringLiteral("NULL")};
         }
-        if (t.text == QLatin1String("CURRENT_TIMESTAMP") || (t.text == QLatin1String("CURRENT") && iskw("TIMESTAMP", 1))) {
+        if (t.text == QLatin1String("CURRENT_TIMESTAMP") ||
+            (t.text == QLatin1String("CURRENT") && iskw("TIMESTAMP", 1))) {
             next();
             if (t.text == QLatin1String("CURRENT")) next();
             return texpr{now_, vk::timestamp};
@@ -791,11 +819,11 @@ private:
     {
         if (type == QLatin1String("CHAR") || type == QLatin1String("VARCHAR"))
             return texpr{QStringLiteral("CAST(%1 AS TEXT)").arg(v.sql), vk::text};
-        if (type == QLatin1String("INTEGER") || type == QLatin1String("INT") || type == QLatin1String("SMALLINT")
-            || type == QLatin1String("BIGINT"))
+        if (type == QLatin1String("INTEGER") || type == QLatin1String("INT") || type == QLatin1String("SMALLINT") ||
+            type == QLatin1String("BIGINT"))
             return texpr{QStringLiteral("CAST(%1 AS INTEGER)").arg(v.sql)};
-        if (type == QLatin1String("DECIMAL") || type == QLatin1String("DEC") || type == QLatin1String("FLOAT")
-            || type == QLatin1String("DOUBLE") || type == QLatin1String("REAL"))
+        if (type == QLatin1String("DECIMAL") || type == QLatin1String("DEC") || type == QLatin1String("FLOAT") ||
+            type == QLatin1String("DOUBLE") || type == QLatin1String("REAL"))
             return texpr{QStringLiteral("CAST(%1 AS REAL)").arg(v.sql)};
         if (type == QLatin1String("DATE")) return texpr{QStringLiteral("date(%1)").arg(v.sql), vk::text};
         if (type == QLatin1String("TIMESTAMP")) return texpr{v.sql, vk::timestamp};
@@ -809,14 +837,18 @@ private:
         static const QSet<QString> aggregates = {"COUNT", "SUM", "AVG", "MIN", "MAX"};
         if (aggregates.contains(name)) {
             QString inner;
-            if (name == QLatin1String("COUNT") && acceptop("*")) inner = QStringLiteral("*");
+            if (name == QLatin1String("COUNT") && acceptop("*"))
+                inner = QStringLiteral("*");
             else {
-                if (acceptkw("DISTINCT")) inner = QStringLiteral("DISTINCT ");
-                else acceptkw("ALL");
+                if (acceptkw("DISTINCT"))
+                    inner = QStringLiteral("DISTINCT ");
+                else
+                    acceptkw("ALL");
                 const texpr a = expr(scope);
                 inner += a.sql;
                 expectop(")");
-                return texpr{name + '(' + inner + ')', name == QLatin1String("MIN") || name == QLatin1String("MAX") ? a.kind : vk::other};
+                return texpr{name + '(' + inner + ')',
+                             name == QLatin1String("MIN") || name == QLatin1String("MAX") ? a.kind : vk::other};
             }
             expectop(")");
             return texpr{name + '(' + inner + ')'};
@@ -831,7 +863,8 @@ private:
         }
         expectop(")");
         if (args.size() < size_t(f->minargs) || args.size() > size_t(f->maxargs))
-            throw tsqlerror{QStringLiteral("ANR2927E The SQL function %1 has the wrong number of arguments.").arg(name)};
+            throw tsqlerror{
+                QStringLiteral("ANR2927E The SQL function %1 has the wrong number of arguments.").arg(name)};
         return f->build(name, args);
     }
 
@@ -839,20 +872,22 @@ private:
     using targs = const std::vector<texpr> &;
     struct tscalar
     {
-        const char *names;   // the name and its synonyms, separated by blanks
+        const char *names;  // the name and its synonyms, separated by blanks
         int minargs, maxargs;
-        bool timepart;       // the argument may be a labelled duration
+        bool timepart;  // the argument may be a labelled duration
         texpr (*build)(const QString &name, targs args);
     };
 
     static texpr textcase(const QString &name, targs a)
     {
         const bool up = name == QLatin1String("UPPER") || name == QLatin1String("UCASE");
-        return texpr{QStringLiteral("%1(%2)").arg(up ? QLatin1String("upper") : QLatin1String("lower"), a[0].sql), vk::text};
+        return texpr{QStringLiteral("%1(%2)").arg(up ? QLatin1String("upper") : QLatin1String("lower"), a[0].sql),
+                     vk::text};
     }
     static texpr plain(const QString &name, targs a)
     {
-        return texpr{name.toLower() + '(' + a[0].sql + ')', name.endsWith(QLatin1String("TRIM")) ? vk::text : vk::other};
+        return texpr{name.toLower() + '(' + a[0].sql + ')',
+                     name.endsWith(QLatin1String("TRIM")) ? vk::text : vk::other};
     }
     static texpr fround(const QString &, targs a)
     {
@@ -860,7 +895,9 @@ private:
     }
     static texpr substr(const QString &, targs a)
     {
-        return texpr{QStringLiteral("substr(%1,%2%3)").arg(a[0].sql, a[1].sql, a.size() > 2 ? ',' + a[2].sql : QString()), vk::text};
+        return texpr{
+            QStringLiteral("substr(%1,%2%3)").arg(a[0].sql, a[1].sql, a.size() > 2 ? ',' + a[2].sql : QString()),
+            vk::text};
     }
     static texpr coalesce(const QString &, targs a)
     {
@@ -868,7 +905,10 @@ private:
         for (const auto &x : a) l << x.sql;
         return texpr{QStringLiteral("coalesce(%1)").arg(l.join(',')), a[0].kind};
     }
-    static texpr nullif(const QString &, targs a) { return texpr{QStringLiteral("nullif(%1,%2)").arg(a[0].sql, a[1].sql)}; }
+    static texpr nullif(const QString &, targs a)
+    {
+        return texpr{QStringLiteral("nullif(%1,%2)").arg(a[0].sql, a[1].sql)};
+    }
     static texpr cast(const QString &name, targs a) { return converted(name, a[0]); }
     static texpr timeofday(const QString &name, targs a)
     {
@@ -882,7 +922,10 @@ private:
         }
         if (name == QLatin1String("DAYS"))
             return texpr{QStringLiteral("CAST(julianday(date(%1))-1721424.5 AS INTEGER)").arg(x.sql)};
-        const char *f = name == QLatin1String("HOUR") ? "%H" : name == QLatin1String("MINUTE") ? "%M" : name == QLatin1String("SECOND") ? "%S" : "%d";
+        const char *f = name == QLatin1String("HOUR")     ? "%H"
+                        : name == QLatin1String("MINUTE") ? "%M"
+                        : name == QLatin1String("SECOND") ? "%S"
+                                                          : "%d";
         return texpr{QStringLiteral("CAST(strftime('%1',%2) AS INTEGER)").arg(QLatin1String(f), x.sql)};
     }
     static texpr datepart(const QString &name, targs a)
@@ -925,13 +968,13 @@ private:
     }
 };
 
-} // namespace
+}  // namespace
 
 bool isselect(const QString &text)
 {
     const QString t = text.trimmed();
-    return t.size() >= 6 && t.left(6).compare(QLatin1String("select"), Qt::CaseInsensitive) == 0
-           && (t.size() == 6 || !t.at(6).isLetterOrNumber());
+    return t.size() >= 6 && t.left(6).compare(QLatin1String("select"), Qt::CaseInsensitive) == 0 &&
+           (t.size() == 6 || !t.at(6).isLetterOrNumber());
 }
 
 tdialectresult translateselect(const QString &text, int vers, const QString &nowfunc)

@@ -39,19 +39,15 @@ tstore::tstore(const QString &datadir) : dir_(QDir(datadir).absolutePath())
     privatefolder(dir_);
 }
 
-void tstore::makeprivate(const QString &path)
-{
-    QFile::setPermissions(path, owneronly);
-}
+void tstore::makeprivate(const QString &path) { QFile::setPermissions(path, owneronly); }
 
 bool tstore::validname(const QString &name)
 {
-    if (name.isEmpty() || name.size() > maxnamechars || name.startsWith(u'.') || name.contains(u"..")
-        || name.trimmed() != name)
+    if (name.isEmpty() || name.size() > maxnamechars || name.startsWith(u'.') || name.contains(u"..") ||
+        name.trimmed() != name)
         return false;
     for (QChar c : name) {
-        if (c.unicode() < 0x20 || c == u'/' || c == u'\\' || c == u':' || c.unicode() == 0x7f)
-            return false;
+        if (c.unicode() < 0x20 || c == u'/' || c == u'\\' || c == u':' || c.unicode() == 0x7f) return false;
     }
     return true;
 }
@@ -60,27 +56,23 @@ bool tstore::writeatomic(const QString &path, const QByteArray &bytes, QString *
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
-        if (why)
-            *why = f.errorString();
+        if (why) *why = f.errorString();
         return false;
     }
     // readable by the collector's user alone before a byte is written
     if (!f.setPermissions(owneronly)) {
-        if (why)
-            *why = QStringLiteral("cannot make %1 private").arg(path);
+        if (why) *why = QStringLiteral("cannot make %1 private").arg(path);
         f.cancelWriting();
         return false;
     }
     if (f.write(bytes) != bytes.size()) {
-        if (why)
-            *why = f.errorString();
+        if (why) *why = f.errorString();
         f.cancelWriting();
         return false;
     }
     // commit() flushes to disk before the rename replaces the old file
     if (!f.commit()) {
-        if (why)
-            *why = f.errorString();
+        if (why) *why = f.errorString();
         return false;
     }
     return true;
@@ -90,14 +82,12 @@ bool tstore::hastable() const { return QFileInfo::exists(dir_ + u'/' + tablefile
 
 QByteArray tstore::key()
 {
-    if (!key_.isEmpty())
-        return key_;
+    if (!key_.isEmpty()) return key_;
     QString path = dir_ + u'/' + keyfile;
     QFile f(path);
     if (f.open(QIODevice::ReadOnly)) {
         QByteArray k = f.readAll();
-        if (k.size() == 32)
-            return key_ = k;
+        if (k.size() == 32) return key_ = k;
     }
     QByteArray k(32, '\0');
     QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(k.data()),
@@ -121,8 +111,7 @@ QByteArray tstore::cipher(const QByteArray &field, int slot, const QByteArray &n
         stream += h.result();
     }
     QByteArray out = field;
-    for (int i = 0; i < out.size(); ++i)
-        out[i] = char(out[i] ^ stream[i]);
+    for (int i = 0; i < out.size(); ++i) out[i] = char(out[i] ^ stream[i]);
     return out;
 }
 
@@ -131,27 +120,23 @@ std::optional<tservtable> tstore::loadtable(QString *why)
     QMutexLocker lock(&mutex_);
     QFile f(dir_ + u'/' + tablefile);
     if (!f.open(QIODevice::ReadOnly)) {
-        if (why)
-            *why = QStringLiteral("no server table: %1").arg(f.errorString());
+        if (why) *why = QStringLiteral("no server table: %1").arg(f.errorString());
         return std::nullopt;
     }
     const qint64 withnonce = servtablesize + noncetag.size() + noncesize;
     if (f.size() != servtablesize && f.size() != withnonce) {
-        if (why)
-            *why = QStringLiteral("the server table is %1 bytes, not %2").arg(f.size()).arg(withnonce);
+        if (why) *why = QStringLiteral("the server table is %1 bytes, not %2").arg(f.size()).arg(withnonce);
         return std::nullopt;
     }
     QByteArray all = f.readAll();
     if (all.size() != f.size()) {
-        if (why)
-            *why = QStringLiteral("the server table could not be read whole");
+        if (why) *why = QStringLiteral("the server table could not be read whole");
         return std::nullopt;
     }
     QByteArray nonce;
     if (all.size() == withnonce) {
         if (all.mid(servtablesize, noncetag.size()) != noncetag) {
-            if (why)
-                *why = QStringLiteral("the server table has an unknown ending");
+            if (why) *why = QStringLiteral("the server table has an unknown ending");
             return std::nullopt;
         }
         nonce = all.right(noncesize);
@@ -184,19 +169,16 @@ bool tstore::savetable(const tservtable &table, QString *why)
 
 void tstore::loaddbmap()
 {
-    if (dbmaploaded_)
-        return;
+    if (dbmaploaded_) return;
     dbmaploaded_ = true;
     QFile f(dir_ + u'/' + dbmapfile);
-    if (!f.open(QIODevice::ReadOnly))
-        return;
+    if (!f.open(QIODevice::ReadOnly)) return;
     for (const QByteArray &line : f.readAll().split('\n')) {
         QList<QByteArray> parts = line.split('\t');
         bool ok = false;
         int index = parts.value(0).toInt(&ok);
         QString file = QString::fromUtf8(parts.value(1)).trimmed();
-        if (ok && index >= 0 && index < servtableslots && validname(file))
-            dbmap_.insert(index, file);
+        if (ok && index >= 0 && index < servtableslots && validname(file)) dbmap_.insert(index, file);
     }
 }
 
@@ -204,8 +186,7 @@ bool tstore::savedbmap(QString *why)
 {
     QByteArray out;
     for (int i = 0; i < servtableslots; ++i)
-        if (dbmap_.contains(i))
-            out += QByteArray::number(i) + '\t' + dbmap_.value(i).toUtf8() + '\n';
+        if (dbmap_.contains(i)) out += QByteArray::number(i) + '\t' + dbmap_.value(i).toUtf8() + '\n';
     return writeatomic(dir_ + u'/' + dbmapfile, out, why);
 }
 
@@ -219,8 +200,7 @@ QString tstore::dbfile(int index)
 bool tstore::setdbfile(int index, const QString &file, QString *why)
 {
     if (index < 0 || index >= servtableslots || !validname(file)) {
-        if (why)
-            *why = QStringLiteral("not a valid database file name");
+        if (why) *why = QStringLiteral("not a valid database file name");
         return false;
     }
     QMutexLocker lock(&mutex_);
@@ -247,14 +227,12 @@ QString tstore::itempath(int server, const QString &name) const
 std::optional<QByteArray> tstore::readitem(int server, const QString &name, QString *why) const
 {
     if (!validname(name) || server >= servtableslots) {
-        if (why)
-            *why = QStringLiteral("not a valid item name");
+        if (why) *why = QStringLiteral("not a valid item name");
         return std::nullopt;
     }
     QFile f(itempath(server, name));
     if (!f.open(QIODevice::ReadOnly)) {
-        if (why)
-            *why = f.errorString();
+        if (why) *why = f.errorString();
         return std::nullopt;
     }
     return f.readAll();
@@ -263,28 +241,24 @@ std::optional<QByteArray> tstore::readitem(int server, const QString &name, QStr
 bool tstore::writeitem(int server, const QString &name, const QByteArray &bytes, QString *why)
 {
     if (!validname(name) || server >= servtableslots) {
-        if (why)
-            *why = QStringLiteral("not a valid item name");
+        if (why) *why = QStringLiteral("not a valid item name");
         return false;
     }
     QString path = itempath(server, name);
     privatefolder(dir_ + u'/' + itemsfolder);
-    if (server >= 0)
-        privatefolder(serverfolder(server));
+    if (server >= 0) privatefolder(serverfolder(server));
     return writeatomic(path, bytes, why);
 }
 
 bool tstore::removeitem(int server, const QString &name)
 {
-    if (!validname(name) || server >= servtableslots)
-        return false;
+    if (!validname(name) || server >= servtableslots) return false;
     return QFile::remove(itempath(server, name));
 }
 
 void tstore::removeserverdata(int index)
 {
-    if (index < 0 || index >= servtableslots)
-        return;
+    if (index < 0 || index >= servtableslots) return;
     QMutexLocker lock(&mutex_);
     loaddbmap();
     QString file = dbmap_.take(index);

@@ -16,8 +16,7 @@ public:
     bool os390() const override { return false; }
     int checkadmin(const QString &admin, const QString &passwd) override
     {
-        if (admin != u"ADMIN")
-            return 53;
+        if (admin != u"ADMIN") return 53;
         return passwd == u"pw" ? 0 : 137;
     }
     bool hassystem(const QString &admin) override { return admin == u"ADMIN"; }
@@ -48,23 +47,19 @@ struct tscratch
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static tscratch scratch;
-    if (size < size_t(sockheadsize))
-        return 0;
+    if (size < size_t(sockheadsize)) return 0;
     const tsockhead head = tsockhead::frombytes(reinterpret_cast<const char *>(data));
     const QByteArray body(reinterpret_cast<const char *>(data) + sockheadsize, qsizetype(size - sockheadsize));
     // the service refuses these lengths before it reads a body
-    if (head.len < 0 || head.len != body.size())
-        return 0;
+    if (head.len < 0 || head.len != body.size()) return 0;
     QString why;
     std::optional<tdecodedrequest> d = decoderequest(head, body, &why);
-    if (!d)
-        return 0;
+    if (!d) return 0;
     int servnum = 0;
     treply r = dispatch(scratch.site, *d, head, QHostAddress::LocalHost, &servnum);
     // a request refused unread carries no data; the server table keeps its shape
     if ((r.rc == rc::badrequest || r.rc == rc::notloggedon || r.rc == rc::unknownkind) && !r.body.isEmpty())
         __builtin_trap();
-    if (scratch.site.table().size() != servtableslots)
-        __builtin_trap();
+    if (scratch.site.table().size() != servtableslots) __builtin_trap();
     return 0;
 }

@@ -22,10 +22,8 @@ struct tscratch
     tscratch()
     {
         const auto made = createdemoat(dir.path(), 1, QDateTime(QDate(2026, 6, 15), QTime(12, 0)));
-        if (made.empty())
-            return;
-        if (sqlite3_open(dir.filePath(made.front().dbfile).toUtf8().constData(), &db) != SQLITE_OK)
-            return;
+        if (made.empty()) return;
+        if (sqlite3_open(dir.filePath(made.front().dbfile).toUtf8().constData(), &db) != SQLITE_OK) return;
         name = made.front().name;
         vers = made.front().version;
         sdb = std::make_unique<tsimdb>(db, vers);
@@ -80,16 +78,18 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     tscratch &scratch = scratchsite();
-    if (!scratch.sdb || size > 4096)
-        return 0;
+    if (!scratch.sdb || size > 4096) return 0;
     const QString cmd = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     scratch.sdb->begin();
-    tcmdenv env{*scratch.sdb, scratch.name, scratch.vers, false, QDateTime(QDate(2026, 6, 15), QTime(12, 5)),
+    tcmdenv env{*scratch.sdb,
+                scratch.name,
+                scratch.vers,
+                false,
+                QDateTime(QDate(2026, 6, 15), QTime(12, 5)),
                 [&scratch](const QString &s) { return runselect(scratch.db, scratch.vers, s); }};
     const tsimresult r = runcommand(env, cmd, QString::fromLatin1(demoadmin));
     scratch.sdb->run(QStringLiteral("ROLLBACK"));
     // a failure always says why
-    if (r.rc != 0 && r.rc != 11 && r.rows.rows() == 0)
-        __builtin_trap();
+    if (r.rc != 0 && r.rc != 11 && r.rows.rows() == 0) __builtin_trap();
     return 0;
 }

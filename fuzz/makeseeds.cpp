@@ -1,8 +1,9 @@
 // Writes the seed corpus of the fuzz targets: one real request per kind the
 // collector answers, and a body of each reply form. Built on demand:
-//   cmake --build build-fuzz --target makeseeds && build-fuzz/fuzz/makeseeds fuzz/corpus/fuzz_collectorrequest fuzz/corpus/fuzz_replies
-#include "core/protocol.h"
+//   cmake --build build-fuzz --target makeseeds && build-fuzz/fuzz/makeseeds fuzz/corpus/fuzz_collectorrequest
+//   fuzz/corpus/fuzz_replies
 #include "core/grid.h"
+#include "core/protocol.h"
 #include "core/servrec.h"
 #include <QFile>
 #include <QStringList>
@@ -18,7 +19,11 @@ int main(int argc, char **argv)
     const QString rep = QString::fromLocal8Bit(argv[2]) + "/seed_";
     auto r = [](char kind, QString p1, QString server = "ALPHA") {
         trequest q;
-        q.kind = kind; q.server = server; q.p1 = p1; q.admin = "ADMIN"; q.passwd = "pw";
+        q.kind = kind;
+        q.server = server;
+        q.p1 = p1;
+        q.admin = "ADMIN";
+        q.passwd = "pw";
         return q;
     };
     put(req + "select_plain", encoderequest(r('S', "select * from sessions"), 0, 63, 0));

@@ -15,22 +15,21 @@
 #include <cstring>
 
 namespace {
-const char usage[] =
-    "Usage: korvala [COLLECTOR [ADMINISTRATOR [PASSWORD [SERVER]]]]\n"
-    "       korvala --tour DIR\n"
-    "\n"
-    "Desktop console for administrators of storage servers. With a collector,\n"
-    "administrator, password and server it logs on by itself; the password\n"
-    "is visible to other local users while the program starts.\n"
-    "\n"
-    "Options:\n"
-    "  --tour DIR   open every window offscreen, save a screenshot of each and\n"
-    "               a manifest.tsv into DIR, then end\n"
-    "  -h, --help   show this text and end\n"
-    "  --version    show the version and end\n"
-    "\n"
-    "Environment:\n"
-    "  KORVALA_DEFINE_COLLECTOR  NAME=HOST:PORT defines that collector at start\n";
+const char usage[] = "Usage: korvala [COLLECTOR [ADMINISTRATOR [PASSWORD [SERVER]]]]\n"
+                     "       korvala --tour DIR\n"
+                     "\n"
+                     "Desktop console for administrators of storage servers. With a collector,\n"
+                     "administrator, password and server it logs on by itself; the password\n"
+                     "is visible to other local users while the program starts.\n"
+                     "\n"
+                     "Options:\n"
+                     "  --tour DIR   open every window offscreen, save a screenshot of each and\n"
+                     "               a manifest.tsv into DIR, then end\n"
+                     "  -h, --help   show this text and end\n"
+                     "  --version    show the version and end\n"
+                     "\n"
+                     "Environment:\n"
+                     "  KORVALA_DEFINE_COLLECTOR  NAME=HOST:PORT defines that collector at start\n";
 
 // --help and --version are answered before anything needs a display.
 bool answered(int argc, char **argv, int *rc)

@@ -48,11 +48,10 @@ inline QString manifestline(const tmanifestrow &r)
 // What one opening through startwindow came to.
 struct topening
 {
-    bool opened = false;    // a window came up, or a modal dialog ran
-    bool shown = false;     // its content was shown before the deadline
-    QStringList messages;   // message boxes raised meanwhile, in order
+    bool opened = false;   // a window came up, or a modal dialog ran
+    bool shown = false;    // its content was shown before the deadline
+    QStringList messages;  // message boxes raised meanwhile, in order
 };
-
 
 // The manifest state of an opening. A box raised while a window that did
 // open builds its content is a failure: the tour's demo site answers every

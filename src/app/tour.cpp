@@ -1,16 +1,16 @@
 #include "tour.h"
-#include "manifest.h"
 #include "catalogue/tablewindow.h"
 #include "core/globmod.h"
 #include "core/prompts.h"
+#include "core/registry.h"
 #include "core/request.h"
 #include "core/servers.h"
-#include "windows/jform.h"
+#include "defs/windowcatalogue.h"
 #include "main/mainform.h"
 #include "main/navigator.h"
 #include "main/startwindow.h"
-#include "defs/windowcatalogue.h"
-#include "core/registry.h"
+#include "manifest.h"
+#include "windows/jform.h"
 #include "windows/loglist.h"
 #include "windows/logon.h"
 #include "windows/preview.h"
@@ -23,8 +23,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QWidget>
 #include <QTextStream>
+#include <QWidget>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -35,8 +35,8 @@ std::vector<tmanifestrow> manifest;
 
 struct tourstep
 {
-    const char *file;                 // PNG name
-    std::function<QWidget *()> open;  // the window, shown; nullptr when it failed
+    const char *file;                                // PNG name
+    std::function<QWidget *()> open;                 // the window, shown; nullptr when it failed
     std::function<bool(QWidget *)> after = nullptr;  // runs once the picture is taken
 };
 
@@ -152,8 +152,8 @@ QWidget *opendesktop()
                         QStringLiteral("03_bar.png")});
     if (nav)
         manifest.push_back({QStringLiteral("window"), 0, QString::fromLatin1(nav->metaObject()->className()),
-                            nav->windowTitle().isEmpty() ? QStringLiteral("Navigator") : nav->windowTitle(), server, QStringLiteral("built"), std::nullopt, clock.elapsed(),
-                            QStringLiteral("02_desktop.png")});
+                            nav->windowTitle().isEmpty() ? QStringLiteral("Navigator") : nav->windowTitle(), server,
+                            QStringLiteral("built"), std::nullopt, clock.elapsed(), QStringLiteral("02_desktop.png")});
     return w;
 }
 
@@ -272,9 +272,12 @@ int inventory(const QString &dir)
     const int col = glob().curcol;
     int failed = 0, built = 0, notimpl = 0, refused = 0;
     auto note = [&](const tmanifestrow &row) {
-        if (row.state == u"built") ++built;
-        else if (row.state == u"not implemented") ++notimpl;
-        else if (row.state.startsWith(u"refused")) ++refused;
+        if (row.state == u"built")
+            ++built;
+        else if (row.state == u"not implemented")
+            ++notimpl;
+        else if (row.state.startsWith(u"refused"))
+            ++refused;
         else {
             std::fprintf(stderr, "tour: window %d (%s) on %s: %s\n", row.id, qUtf8Printable(row.caption),
                          qUtf8Printable(row.server), qUtf8Printable(row.state));
@@ -287,8 +290,8 @@ int inventory(const QString &dir)
         if (d.cross && !(d.flags & tfr::modal)) note(openone(d, allserverstext, -2, dir, rec));
     }
     setprompter(before);
-    std::printf("tour: inventory on %s: %d built, %d not implemented, %d refused, %d failed\n",
-                qUtf8Printable(serv), built, notimpl, refused, failed);
+    std::printf("tour: inventory on %s: %d built, %d not implemented, %d refused, %d failed\n", qUtf8Printable(serv),
+                built, notimpl, refused, failed);
     return failed;
 }
 

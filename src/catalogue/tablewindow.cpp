@@ -57,8 +57,10 @@ Ttablewindow::Ttablewindow(const ttabledef &def, QWidget *parent)
     connect(hg, &Theadgrid_f::commandsdone, this, [this](int ok, int failed) {
         const QString success = std::exchange(donesuccess_, QString());
         if (ok > 0 && failed == 0 && !success.isEmpty()) {
-            if (donesuccessonbar_) topbar->display(success);
-            else prompter().msgbox(success, QStringLiteral("Info"));
+            if (donesuccessonbar_)
+                topbar->display(success);
+            else
+                prompter().msgbox(success, QStringLiteral("Info"));
         }
         if (!rebuildwhendone_) return;
         rebuildwhendone_ = false;
@@ -133,7 +135,9 @@ void Ttablewindow::runaction(int i)
     case tactionform::row: {
         // the texts name the focused row; the commands go to every selected one
         const QString value = a.textcol >= 0 ? myhg->cell(a.textcol) : QString();
-        const auto withvalue = [&value](const char *t) { return QString::fromUtf8(t).replace(QStringLiteral("%s"), value); };
+        const auto withvalue = [&value](const char *t) {
+            return QString::fromUtf8(t).replace(QStringLiteral("%s"), value);
+        };
         if (*a.confirm && !prompter().question(withvalue(a.confirm), QStringLiteral("Attention"))) return;
         if (myhg->docommand(QString::fromUtf8(a.command), a.keycol, a.col2)) {
             rebuildwhendone_ = true;
@@ -156,7 +160,8 @@ void Ttablewindow::runaction(int i)
         QString why;
         const QString key = a.keycol >= 0 ? myhg->cell(a.keycol) : QString();
         const QString tmpl = QString::fromUtf8(a.command);
-        const auto cmd = a.keycol >= 0 ? filltemplate(tmpl, key, &*text, &why) : filltemplate(tmpl, *text, nullptr, &why);
+        const auto cmd =
+            a.keycol >= 0 ? filltemplate(tmpl, key, &*text, &why) : filltemplate(tmpl, *text, nullptr, &why);
         if (!cmd) {
             prompter().msgbox(why, QStringLiteral("Error"));
             return;

@@ -36,7 +36,7 @@ private:
     const ttabledef &def_;
     bool building_ = false;
     bool rebuildwhendone_ = false;
-    QString donesuccess_;   // the row action's success text, once its commands are answered
+    QString donesuccess_;  // the row action's success text, once its commands are answered
     bool donesuccessonbar_ = false;
 };
 

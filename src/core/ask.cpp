@@ -18,7 +18,4 @@ tanswer msgbox(const QString &text, const QString &caption, tbuttons buttons)
     return tanswer::ok;
 }
 
-bool confirm(const QString &text)
-{
-    return msgbox(text, QStringLiteral("Attention"), tbuttons::yesno) == tanswer::yes;
-}
+bool confirm(const QString &text) { return msgbox(text, QStringLiteral("Attention"), tbuttons::yesno) == tanswer::yes; }

@@ -98,14 +98,17 @@ tcolarrlayout decodecolarr(QByteArrayView bytes, std::array<tcolrec, colslots> &
     }
     if (bytes.size() == oldcolarrsize) {
         for (int i = 0; i < colslots; ++i) {
-            table[size_t(i)] = i < userslots ? decodeoldcolrec(bytes.sliced(i * oldcolrecsize, oldcolrecsize))
-                                             : emptycolrec();
+            table[size_t(i)] =
+                i < userslots ? decodeoldcolrec(bytes.sliced(i * oldcolrecsize, oldcolrecsize)) : emptycolrec();
             raw[size_t(i)].clear();
         }
         return tcolarrlayout::older;
     }
     if (why)
-        *why = QStringLiteral("colarr.dat is %1 bytes, neither %2 nor %3").arg(bytes.size()).arg(colarrsize).arg(oldcolarrsize);
+        *why = QStringLiteral("colarr.dat is %1 bytes, neither %2 nor %3")
+                   .arg(bytes.size())
+                   .arg(colarrsize)
+                   .arg(oldcolarrsize);
     return tcolarrlayout::unreadable;
 }
 
@@ -157,7 +160,10 @@ void loadcolarr()
         if (!f.open(QIODevice::ReadOnly))
             why = QStringLiteral("colarr.dat cannot be read: ") + f.errorString();
         else if (f.size() > readlimit)
-            why = QStringLiteral("colarr.dat is %1 bytes, neither %2 nor %3").arg(f.size()).arg(colarrsize).arg(oldcolarrsize);
+            why = QStringLiteral("colarr.dat is %1 bytes, neither %2 nor %3")
+                      .arg(f.size())
+                      .arg(colarrsize)
+                      .arg(oldcolarrsize);
         else
             bytes = f.readAll();
         f.close();

@@ -8,7 +8,7 @@
 #include <optional>
 
 inline constexpr int colrecsize = 236;
-inline constexpr int colarrsize = colrecsize * colslots;        // 4,956
+inline constexpr int colarrsize = colrecsize * colslots;  // 4,956
 inline constexpr int oldcolrecsize = 180;
 inline constexpr int oldcolarrsize = oldcolrecsize * colslots;  // 3,780
 inline constexpr int userslots = scratchcol;                    // slots 0..19 belong to the user

@@ -4,16 +4,13 @@
 namespace {
 struct ttoken
 {
-    qsizetype start = 0, end = 0;   // in the text, quotes included
-    qsizetype eq = -1;              // position of a keyword's "=" (before any quote), else -1
+    qsizetype start = 0, end = 0;  // in the text, quotes included
+    qsizetype eq = -1;             // position of a keyword's "=" (before any quote), else -1
 };
 
 // Where one command ends: a line break, or a field or row separator of a
 // request or a reply.
-bool boundary(QChar c)
-{
-    return c == u'\n' || c == u'\r' || c == QChar(7) || c == QChar(6) || c == QChar(0);
-}
+bool boundary(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(7) || c == QChar(6) || c == QChar(0); }
 
 // The server's operands: blanks separate, quotes group blanks into one
 // operand, a backslash before a quote makes it an ordinary character.
@@ -67,8 +64,7 @@ QList<QList<ttoken>> commands(QStringView text)
 // least minlen long.
 bool is(QStringView typed, QLatin1StringView word, qsizetype minlen)
 {
-    return typed.size() >= minlen && typed.size() <= word.size()
-           && word.startsWith(typed, Qt::CaseInsensitive);
+    return typed.size() >= minlen && typed.size() <= word.size() && word.startsWith(typed, Qt::CaseInsensitive);
 }
 
 // Keywords whose value is a password: SERVERPASSWORD=, -password=,
@@ -86,18 +82,17 @@ void spansof(QStringView text, const QList<ttoken> &w, QList<tcredspan> &out)
     auto positional = [&](qsizetype i) { return w[i].eq < 0; };
     for (qsizetype i = 0; i < w.size(); ++i) {
         // keyword=value operands that carry a password, in any command
-        if (!positional(i) && passwordkeyword(text.mid(w[i].start, w[i].eq - w[i].start))
-            && w[i].end > w[i].eq + 1)
+        if (!positional(i) && passwordkeyword(text.mid(w[i].start, w[i].eq - w[i].start)) && w[i].end > w[i].eq + 1)
             out.append({w[i].eq + 1, w[i].end - w[i].eq - 1});
     }
     for (qsizetype i = 0; i + 2 < w.size(); ++i) {
         const QStringView verb = word(i), object = word(i + 1);
         qsizetype from = -1;
-        if ((is(verb, QLatin1StringView("REGISTER"), 3) || is(verb, QLatin1StringView("UPDATE"), 3))
-            && (is(object, QLatin1StringView("ADMIN"), 1) || is(object, QLatin1StringView("ADMINISTRATOR"), 1)
-                || is(object, QLatin1StringView("NODE"), 1))
-            && positional(i + 2))
-            from = i + 3;   // after the name
+        if ((is(verb, QLatin1StringView("REGISTER"), 3) || is(verb, QLatin1StringView("UPDATE"), 3)) &&
+            (is(object, QLatin1StringView("ADMIN"), 1) || is(object, QLatin1StringView("ADMINISTRATOR"), 1) ||
+             is(object, QLatin1StringView("NODE"), 1)) &&
+            positional(i + 2))
+            from = i + 3;  // after the name
         else if (is(verb, QLatin1StringView("SET"), 1) && is(object, QLatin1StringView("SERVERPASSWORD"), 8))
             from = i + 2;
         if (from < 0) continue;
@@ -125,7 +120,7 @@ QString maskpasswords(const QString &text, const QString &mask)
     QString out;
     qsizetype from = 0;
     for (const tcredspan &s : spans) {
-        if (s.start < from) continue;   // the same operand found twice
+        if (s.start < from) continue;  // the same operand found twice
         out += QStringView(text).mid(from, s.start - from);
         out += mask;
         from = s.start + s.length;

@@ -49,7 +49,7 @@ QString masklocked(const QString &text)
 }
 
 QString errorlogname() { return userdir() + QStringLiteral("errorlog.txt"); }
-}
+}  // namespace
 
 QString maskcredentials(const QString &text)
 {

@@ -21,7 +21,7 @@ void ensure()
 {
     if (!initialised) initfolders();
 }
-}
+}  // namespace
 
 QString withslash(const QString &p)
 {
@@ -47,8 +47,8 @@ void initfolders(const QString &progdiroverride)
     tfolders f;
     f.progdir = withslash(progdiroverride.isEmpty() ? QCoreApplication::applicationDirPath() : progdiroverride);
     f.commondir = withslash(commonroot()) + QStringLiteral("Brenwick/");
-    f.userdir = withslash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-              + QStringLiteral("Brenwick/KRVL_viewer/");
+    f.userdir = withslash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) +
+                QStringLiteral("Brenwick/KRVL_viewer/");
     f.tempdir = f.userdir + QStringLiteral("tempdir/");
     f.myfilesdir = f.userdir + QStringLiteral("myfiles/");
     f.editorpath = defaulteditor();

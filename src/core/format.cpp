@@ -2,8 +2,8 @@
 #include "debuglog.h"
 #include "textutil.h"
 #include <charconv>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -91,9 +91,12 @@ bool read2(QStringView t, qsizetype at, int &v)
     if (at < 0 || at + 2 > t.size()) return false;
     const char16_t a = t[at].unicode(), b = t[at + 1].unicode();
     if (!isdigit16(b)) return false;
-    if (isdigit16(a)) v = (a - u'0') * 10 + (b - u'0');
-    else if (a == u' ') v = b - u'0';
-    else return false;
+    if (isdigit16(a))
+        v = (a - u'0') * 10 + (b - u'0');
+    else if (a == u' ')
+        v = b - u'0';
+    else
+        return false;
     return true;
 }
 
@@ -118,13 +121,26 @@ const char *decode1fail(QStringView text, tdatetime &out)
     bool pm = false, am = false;
     for (qsizetype i = 0; i < n; ++i) {
         switch (p[i]) {
-        case u'/': if (slash < 0) slash = i; break;
-        case u'-': if (dash < 0) dash = i; break;
-        case u'.': if (dot < 0) dot = i; break;
-        case u':': if (c1 < 0) c1 = i; else if (c2 < 0) c2 = i; break;
+        case u'/':
+            if (slash < 0) slash = i;
+            break;
+        case u'-':
+            if (dash < 0) dash = i;
+            break;
+        case u'.':
+            if (dot < 0) dot = i;
+            break;
+        case u':':
+            if (c1 < 0)
+                c1 = i;
+            else if (c2 < 0)
+                c2 = i;
+            break;
         case u'M':
-            if (i > 0 && p[i - 1] == u'P') pm = true;
-            else if (i > 0 && p[i - 1] == u'A') am = true;
+            if (i > 0 && p[i - 1] == u'P')
+                pm = true;
+            else if (i > 0 && p[i - 1] == u'A')
+                am = true;
             break;
         default: break;
         }
@@ -152,11 +168,15 @@ const char *decode1fail(QStringView text, tdatetime &out)
     int h = 0, mi = 0, s = 0;
     if (!read2(t, c1 - 2, h) || !read2(t, c2 - 2, mi)) return "time is not a number";
     if (!read2(t, c2 + 1, s)) {
-        if (c2 + 1 < n && isdigit16(p[c2 + 1])) s = p[c2 + 1] - u'0';
-        else return "time is not a number";
+        if (c2 + 1 < n && isdigit16(p[c2 + 1]))
+            s = p[c2 + 1] - u'0';
+        else
+            return "time is not a number";
     }
-    if (pm && h != 12) h += 12;
-    else if (am && !pm && h == 12) h = 0;   // 12:xx AM is just after midnight
+    if (pm && h != 12)
+        h += 12;
+    else if (am && !pm && h == 12)
+        h = 0;  // 12:xx AM is just after midnight
     if (h == 24) h = 0;
     if (!tdatetime::isvalid(y, mo, d, h, mi, s)) return "impossible date or time";
     out = tdatetime::encode(y, mo, d, h, mi, s);
@@ -166,8 +186,7 @@ const char *decode1fail(QStringView text, tdatetime &out)
 // ---- numbers ----
 
 // Up to cap ASCII characters of t, trimmed; false for longer or non-ASCII text.
-template <int cap>
-bool toascii(QStringView t, char (&buf)[cap], int &len)
+template <int cap> bool toascii(QStringView t, char (&buf)[cap], int &len)
 {
     const char16_t *b = t.utf16(), *e = b + t.size();
     while (b < e && (*b == u' ' || (*b >= 9 && *b <= 13))) ++b;
@@ -242,8 +261,10 @@ bool readgrouped(QStringView t, bool wholeunits, double &v)
     if (!toascii(t, b, n)) return false;
     int dots = 0, commas = 0, lastdot = -1, lastcomma = -1;
     for (int i = 0; i < n; ++i) {
-        if (b[i] == '.') ++dots, lastdot = i;
-        else if (b[i] == ',') ++commas, lastcomma = i;
+        if (b[i] == '.')
+            ++dots, lastdot = i;
+        else if (b[i] == ',')
+            ++commas, lastcomma = i;
     }
     char group = 0, point = 0;
     if (dots && commas) {
@@ -257,8 +278,10 @@ bool readgrouped(QStringView t, bool wholeunits, double &v)
         const int at = dots ? lastdot : lastcomma;
         bool three = n - at - 1 == 3;
         for (int k = at + 1; three && k < n; ++k) three = b[k] >= '0' && b[k] <= '9';
-        if (wholeunits && three) group = sep;
-        else point = sep;
+        if (wholeunits && three)
+            group = sep;
+        else
+            point = sep;
     }
     char c[64];
     int m = 0;
@@ -290,8 +313,8 @@ void putfixed(tout &o, double v, int decimals, int width, QChar point)
 }
 
 // value in the first unit of names; maxsteps bounds the divisions by 1024.
-void putsize(tout &o, double v, const char *const *names, int count, int maxsteps, int decimals,
-             int width, bool blank, const tformatsettings &fs)
+void putsize(tout &o, double v, const char *const *names, int count, int maxsteps, int decimals, int width, bool blank,
+             const tformatsettings &fs)
 {
     const bool neg = v < 0;
     if (neg) v = -v;
@@ -311,8 +334,32 @@ QString zero() { return QStringLiteral("0"); }
 // ---- date patterns ----
 
 enum class tk : uint8_t {
-    lit, d, dd, ddd, dddd, shortdate, m, mm, mmm, mmmm, yy, yyyy, h, hh, n, nn, s, ss,
-    ampmlower, ampmupper, aplower, apupper, ampmlocal, datesep, timesep, longtime
+    lit,
+    d,
+    dd,
+    ddd,
+    dddd,
+    shortdate,
+    m,
+    mm,
+    mmm,
+    mmmm,
+    yy,
+    yyyy,
+    h,
+    hh,
+    n,
+    nn,
+    s,
+    ss,
+    ampmlower,
+    ampmupper,
+    aplower,
+    apupper,
+    ampmlocal,
+    datesep,
+    timesep,
+    longtime
 };
 struct ttoken
 {
@@ -354,8 +401,10 @@ tpattern compilepattern(QStringView p, bool *twelvehour)
             continue;
         case u'm':
             r = run(i, u'm');
-            if (lasthour && r <= 2) out.push_back({r == 1 ? tk::n : tk::nn, 0});
-            else out.push_back({r == 1 ? tk::m : r == 2 ? tk::mm : r == 3 ? tk::mmm : tk::mmmm, 0});
+            if (lasthour && r <= 2)
+                out.push_back({r == 1 ? tk::n : tk::nn, 0});
+            else
+                out.push_back({r == 1 ? tk::m : r == 2 ? tk::mm : r == 3 ? tk::mmm : tk::mmmm, 0});
             lasthour = false;
             i += r;
             continue;
@@ -383,7 +432,8 @@ tpattern compilepattern(QStringView p, bool *twelvehour)
             continue;
         case u't':
             r = run(i, u't');
-            if (r >= 2) out.push_back({tk::longtime, 0});
+            if (r >= 2)
+                out.push_back({tk::longtime, 0});
             else {
                 out.push_back({tk::h, 0});
                 out.push_back({tk::timesep, 0});
@@ -425,8 +475,7 @@ tpattern compilepattern(QStringView p, bool *twelvehour)
             out.push_back({tk::timesep, 0});
             ++i;
             continue;
-        default:
-            break;
+        default: break;
         }
         out.push_back({tk::lit, raw});
         ++i;
@@ -556,14 +605,14 @@ QString removeseparators(QStringView text)
     return r;
 }
 
-} // namespace
+}  // namespace
 
 // ---- tdatetime ----
 
 bool tdatetime::isvalid(int y, int mo, int d, int h, int mi, int s)
 {
-    return y >= 1 && y <= 9999 && mo >= 1 && mo <= 12 && d >= 1 && d <= daysinmonth(y, mo) && h >= 0 &&
-           h <= 23 && mi >= 0 && mi <= 59 && s >= 0 && s <= 59;
+    return y >= 1 && y <= 9999 && mo >= 1 && mo <= 12 && d >= 1 && d <= daysinmonth(y, mo) && h >= 0 && h <= 23 &&
+           mi >= 0 && mi <= 59 && s >= 0 && s <= 59;
 }
 
 tdatetime tdatetime::encode(int y, int mo, int d, int h, int mi, int s)
@@ -614,7 +663,10 @@ tdatetime decode1(QStringView text)
     tdatetime out;
     if (const char *why = decode1fail(text, out)) {
         if (debugging())
-            logline(QStringLiteral("decode1 exception processing : ").append(text).append(u' ').append(QLatin1StringView(why)));
+            logline(QStringLiteral("decode1 exception processing : ")
+                        .append(text)
+                        .append(u' ')
+                        .append(QLatin1StringView(why)));
         return {};
     }
     return out;
@@ -680,9 +732,12 @@ QString sizetobytes(QStringView text)
             if (QChar(b[n - k + i]).toUpper().unicode() != char16_t(unit[i])) return false;
         return true;
     };
-    static const struct { const char *unit; __int128 mult; } units[] = {
-        {"KB", __int128(1) << 10}, {"MB", __int128(1) << 20}, {"GB", __int128(1) << 30},
-        {"TB", __int128(1) << 40}, {"PB", __int128(1) << 50}, {"B", 1}};
+    static const struct
+    {
+        const char *unit;
+        __int128 mult;
+    } units[] = {{"KB", __int128(1) << 10}, {"MB", __int128(1) << 20}, {"GB", __int128(1) << 30},
+                 {"TB", __int128(1) << 40}, {"PB", __int128(1) << 50}, {"B", 1}};
     __int128 mult = 1;
     for (const auto &u : units) {
         if (endswith(u.unit)) {
@@ -693,14 +748,17 @@ QString sizetobytes(QStringView text)
     }
     auto issep = [](char16_t c) { return c == u',' || c == u'.'; };
     int decimals = 0;
-    if (n >= 4 && issep(b[n - 3])) decimals = 2;
-    else if (n >= 3 && issep(b[n - 2])) decimals = 1;
+    if (n >= 4 && issep(b[n - 3]))
+        decimals = 2;
+    else if (n >= 3 && issep(b[n - 2]))
+        decimals = 1;
     __int128 digits = 0;
     bool neg = false, any = false, ok = true, huge = false;
     for (int i = 0; i < n && ok; ++i) {
         const char16_t c = b[i];
         if (issep(c)) continue;
-        if (c == u'-' && i == 0) neg = true;
+        if (c == u'-' && i == 0)
+            neg = true;
         else if (c == u'+' && i == 0) {
         } else if (isdigit16(c)) {
             any = true;
@@ -729,8 +787,7 @@ namespace {
 // Leading zeros off (one digit kept), then the separator before the last 3,
 // 7, 11 and 15 characters while the text is longer: groups of three up to 15
 // digits. A leading "-" stays in front of the digits.
-template <typename Sink>
-void groupinto(QStringView text, QChar sep, Sink &&out)
+template <typename Sink> void groupinto(QStringView text, QChar sep, Sink &&out)
 {
     QStringView t = text;
     const bool neg = t.startsWith(u'-');
@@ -744,7 +801,7 @@ void groupinto(QStringView text, QChar sep, Sink &&out)
     // the separators sit at these distances from the end of the result
     static const int marks[] = {3, 7, 11, 15};
     qsizetype sepat[4];
-    for (int k = 0; k < seps; ++k) sepat[k] = len - marks[k] - 1;   // index of separator k in the result
+    for (int k = 0; k < seps; ++k) sepat[k] = len - marks[k] - 1;  // index of separator k in the result
     if (neg) out(QChar(u'-'));
     qsizetype at = 0, src = 0;
     int next = seps - 1;
@@ -765,7 +822,7 @@ bool putgrouped(tout &o, QStringView text, QChar sep)
     groupinto(text, sep, [&](QChar c) { o.put(c); });
     return true;
 }
-}
+}  // namespace
 
 QString groupdigits(QStringView text, const tformatsettings &fs)
 {
@@ -806,7 +863,7 @@ QString fmtbytes(QStringView bytes, bool onedecimal, const tformatsettings &fs)
 {
     double v = 0;
     if (bytes.isEmpty() || !readgrouped(bytes, true, v)) return zero();
-    v = std::trunc(v);   // bytes are whole
+    v = std::trunc(v);  // bytes are whole
     tout o;
     putsize(o, v, fourthnames, 6, 99, onedecimal ? 1 : 0, 4, true, fs);
     return o.str();
@@ -870,10 +927,7 @@ QString hoursmins(int hours, int minutes)
     return o.str();
 }
 
-QString hundredths(QStringView text)
-{
-    return QString::number(textint(removeseparators(text)) / 100);
-}
+QString hundredths(QStringView text) { return QString::number(textint(removeseparators(text)) / 100); }
 
 QString formatdt(QStringView pattern, tdatetime dt, const tformatsettings &fs)
 {
@@ -885,11 +939,25 @@ QString formatdt(QStringView pattern, tdatetime dt, const tformatsettings &fs)
 QString fmtcell(int format, const QString &text, const tformatsettings &fs)
 {
     switch (format) {
-    case 2: case 3: case 4: case 5: case 8: case 9: case 10: case 13: case 14: case 16: case 17:
-    case 19: case 20: case 21: case 22: case 23: case 25: case 26:
-        return text.isEmpty() ? QString() : fmtcell(format, QStringView(text), fs);
-    default:
-        return text;  // shared, not copied
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 8:
+    case 9:
+    case 10:
+    case 13:
+    case 14:
+    case 16:
+    case 17:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 25:
+    case 26: return text.isEmpty() ? QString() : fmtcell(format, QStringView(text), fs);
+    default: return text;  // shared, not copied
     }
 }
 

@@ -21,18 +21,18 @@ struct tdatetime
     static tdatetime now();
     static tdatetime fromqt(const QDateTime &dt);
     QDateTime toqt() const;
-    qint64 daynumber() const;   // whole days since 30 December 1899 (floor)
-    int dayofweek() const;      // 0 = Sunday
+    qint64 daynumber() const;  // whole days since 30 December 1899 (floor)
+    int dayofweek() const;     // 0 = Sunday
     void split(int &y, int &mo, int &d, int &h, int &mi, int &s) const;
     auto operator<=>(const tdatetime &) const = default;
 };
 
 // Parsing
-tdatetime decode1(QStringView text);   // null when unreadable
-tdatetime decode2(QStringView text);   // YYYYMMDDhhmmss; now when unreadable
-qint64 textint(QStringView text);      // 0 when unreadable
+tdatetime decode1(QStringView text);  // null when unreadable
+tdatetime decode2(QStringView text);  // YYYYMMDDhhmmss; now when unreadable
+qint64 textint(QStringView text);     // 0 when unreadable
 QString intpart(QStringView text);
-double textfloat(QStringView text);    // 0 when unreadable; "1,234.5" and "1.234,5" read whole
+double textfloat(QStringView text);  // 0 when unreadable; "1,234.5" and "1.234,5" read whole
 // A byte count as a fixed-width (20 digit) zero-padded text that sorts as a number.
 QString sizetobytes(QStringView text);
 

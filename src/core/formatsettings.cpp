@@ -3,18 +3,17 @@
 namespace {
 const char *const monthsshort[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char *const monthslong[12] = {"January", "February", "March", "April", "May", "June",
-                                    "July", "August", "September", "October", "November", "December"};
+const char *const monthslong[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                    "July",    "August",   "September", "October", "November", "December"};
 const char *const daysshort[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const char *const dayslong[7] = {"Sunday", "Monday", "Tuesday", "Wednesday",
-                                 "Thursday", "Friday", "Saturday"};
+const char *const dayslong[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 tformatsettings &current()
 {
     static tformatsettings fs = tformatsettings::fromlocale(QLocale::system());
     return fs;
 }
-}
+}  // namespace
 
 tformatsettings::tformatsettings()
 {
@@ -55,8 +54,7 @@ QString platformpattern(const QString &qtpattern, bool istime, QChar *separator)
             out += u's';
         } else if (c == u'A' || c == u'a') {
             // "AP" / "ap" / "A" all become the one am/pm marker
-            while (i + 1 < qtpattern.size() && (qtpattern.at(i + 1) == u'P' || qtpattern.at(i + 1) == u'p'))
-                ++i;
+            while (i + 1 < qtpattern.size() && (qtpattern.at(i + 1) == u'P' || qtpattern.at(i + 1) == u'p')) ++i;
             out += QStringLiteral("ampm");
         } else if (c == u't' || c == u'z') {
             // time zone and milliseconds have no server-side letter
@@ -82,8 +80,7 @@ tformatsettings tformatsettings::fromlocale(const QLocale &locale)
     const QString point = locale.decimalPoint();
     if (group.size() == 1) fs.thousandseparator = group.at(0);
     if (point.size() == 1) fs.decimalseparator = point.at(0);
-    if (fs.thousandseparator == fs.decimalseparator)
-        fs.thousandseparator = fs.decimalseparator == u',' ? u'.' : u',';
+    if (fs.thousandseparator == fs.decimalseparator) fs.thousandseparator = fs.decimalseparator == u',' ? u'.' : u',';
     for (int i = 0; i < 12; ++i) {
         const QString s = locale.monthName(i + 1, QLocale::ShortFormat);
         const QString l = locale.monthName(i + 1, QLocale::LongFormat);

@@ -29,7 +29,7 @@ struct tformatsettings
     QChar decimalseparator = u'.';
     std::array<QString, 12> shortmonthnames;
     std::array<QString, 12> longmonthnames;
-    std::array<QString, 7> shortdaynames;   // Sunday first
+    std::array<QString, 7> shortdaynames;  // Sunday first
     std::array<QString, 7> longdaynames;
 
     tformatsettings();  // English names, the fields' defaults

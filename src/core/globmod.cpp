@@ -7,7 +7,7 @@ tglobals fresh()
     for (auto &row : x.allview) row.fill(true);
     return x;
 }
-}
+}  // namespace
 
 tglobals &glob()
 {

@@ -5,16 +5,16 @@
 #include "histories.h"
 #include "viewopts.h"
 #include "winpos.h"
-#include <QPointer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
 
-inline constexpr int colslots = 21;      // 20 for the user + one scratch slot
-inline constexpr int scratchcol = 20;    // used by the collector dialog's connection test
-inline constexpr int servslots = 31;     // servers per collector
+inline constexpr int colslots = 21;    // 20 for the user + one scratch slot
+inline constexpr int scratchcol = 20;  // used by the collector dialog's connection test
+inline constexpr int servslots = 31;   // servers per collector
 inline constexpr int nocollector = -2;
 inline constexpr int openwinslots = 50;  // open data windows at most
 
@@ -26,8 +26,8 @@ struct tcolrec
     bool ipv6 = false;
     std::array<uint8_t, 10> flags{};
     std::array<int32_t, 11> reserved{};
-    int32_t status = 1;       // 1..7, 7 = no connection
-    int32_t lastserv = 0;     // index of the server last selected here
+    int32_t status = 1;    // 1..7, 7 = no connection
+    int32_t lastserv = 0;  // index of the server last selected here
     int32_t port = 1955;
     QString host;
     QString name;
@@ -47,7 +47,7 @@ struct tglobals
 {
     int curcol = nocollector;
     int servnum = -1;
-    QStringList servlist;     // sorted, upper-cased names of the current collector's servers
+    QStringList servlist;  // sorted, upper-cased names of the current collector's servers
     int curservpos = 0;
     QString curadmin;
     QString curpasswd;
@@ -57,11 +57,11 @@ struct tglobals
     std::array<std::array<int, servslots>, colslots> statcode{};
     std::array<std::array<int, servslots>, colslots> prevstatcode{};
 
-    twinpostable winpos;          // remembered window bounds, winpos.dat
-    tviewopts viewopts;           // the viewer options, registry value viewopts
+    twinpostable winpos;  // remembered window bounds, winpos.dat
+    tviewopts viewopts;   // the viewer options, registry value viewopts
     std::array<topenwin, openwinslots> openwins{};
-    bool autoverscheck = false;   // registry autoverscheck
-    double lastautoverscheck = 0; // registry lastautoverscheck: days since 1899-12-30, 0 = never
+    bool autoverscheck = false;    // registry autoverscheck
+    double lastautoverscheck = 0;  // registry lastautoverscheck: days since 1899-12-30, 0 = never
 
     QStringList perscmd1, perscmd2;  // personal command lists
     QStringList helphints;           // help hint texts (program folder)

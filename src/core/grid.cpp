@@ -16,8 +16,8 @@ const char *nthsep(const char *p, const char *e, int k)
 #if defined(__SSE2__)
     const __m128i c7 = _mm_set1_epi8(colsep);
     for (; e - p >= 16; p += 16) {
-        unsigned m = unsigned(_mm_movemask_epi8(
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), c7)));
+        unsigned m =
+            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), c7)));
         const int n = __builtin_popcount(m);
         if (n <= k) {
             k -= n;

@@ -15,7 +15,8 @@ QString historyfile(const QString &kind, const QString &admin)
 {
     QString safe = admin;
     for (QChar &c : safe)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 32 || c == QChar(0x7f))
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 32 ||
+            c == QChar(0x7f))
             c = QLatin1Char('_');
     return userdir() + kind + QLatin1Char('_') + safe + QStringLiteral(".txt");
 }
@@ -33,11 +34,10 @@ thistories loadhistories(const QString &admin)
 void savehistories(const thistories &h, int keep)
 {
     if (h.admin.isEmpty()) return;
-    for (const auto &[kind, list] : {std::pair{QStringLiteral("commandlist"), &h.commands},
-                                     std::pair{QStringLiteral("selectlist"), &h.selects}}) {
+    for (const auto &[kind, list] :
+         {std::pair{QStringLiteral("commandlist"), &h.commands}, std::pair{QStringLiteral("selectlist"), &h.selects}}) {
         const QString f = historyfile(kind, h.admin);
-        if (!savelist(f, trimhistory(*list, keep)))
-            throw std::runtime_error(("could not write " + f).toStdString());
+        if (!savelist(f, trimhistory(*list, keep))) throw std::runtime_error(("could not write " + f).toStdString());
     }
 }
 

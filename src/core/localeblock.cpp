@@ -22,8 +22,7 @@ void putchar1(QByteArray &b, int off, QChar c)
 std::optional<tlocaleblock> tlocaleblock::decode(QByteArrayView bytes, QString *why)
 {
     if (bytes.size() != localeblocksize) {
-        if (why)
-            *why = QStringLiteral("a locale block is %1 bytes, not %2").arg(localeblocksize).arg(bytes.size());
+        if (why) *why = QStringLiteral("a locale block is %1 bytes, not %2").arg(localeblocksize).arg(bytes.size());
         return std::nullopt;
     }
     tlocaleblock l;
@@ -40,9 +39,7 @@ QByteArray tlocaleblock::encode() const
     QByteArray b = raw.size() == localeblocksize ? raw : QByteArray(localeblocksize, '\0');
     putstr(b, odate, ostrcap, shortdateformat);
     putstr(b, otime, ostrcap, longtimeformat);
-    if (getchar(b, odatesep) != dateseparator)
-        putchar1(b, odatesep, dateseparator);
-    if (getchar(b, otimesep) != timeseparator)
-        putchar1(b, otimesep, timeseparator);
+    if (getchar(b, odatesep) != dateseparator) putchar1(b, odatesep, dateseparator);
+    if (getchar(b, otimesep) != timeseparator) putchar1(b, otimesep, timeseparator);
     return b;
 }

@@ -9,8 +9,8 @@ inline constexpr int localeblocksize = 54;
 
 struct tlocaleblock
 {
-    QString shortdateformat;   // up to 25 characters
-    QString longtimeformat;    // up to 25 characters
+    QString shortdateformat;  // up to 25 characters
+    QString longtimeformat;   // up to 25 characters
     QChar dateseparator = u'-';
     QChar timeseparator = u':';
 

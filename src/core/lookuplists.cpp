@@ -6,8 +6,8 @@
 namespace {
 int viacollector(const tlookupreq &req, const QString &server, int colslot, tgrid &into, int &rc)
 {
-    return testcmd(req.kind, req.text, QString(), QString(), QString(), server, treceiver(into), colslot, rc,
-                   nullptr, req.timelimit);
+    return testcmd(req.kind, req.text, QString(), QString(), QString(), server, treceiver(into), colslot, rc, nullptr,
+                   req.timelimit);
 }
 
 tlookuprunner &runner()
@@ -60,10 +60,11 @@ std::optional<QString> literal(const QString &value, const char *what, QString *
 {
     QString reason;
     auto lit = sqlstring(value, &reason);
-    if (!lit && why) *why = QStringLiteral("The %1 name cannot be used in a select: %2.").arg(QLatin1StringView(what), reason);
+    if (!lit && why)
+        *why = QStringLiteral("The %1 name cannot be used in a select: %2.").arg(QLatin1StringView(what), reason);
     return lit;
 }
-}
+}  // namespace
 
 tlookuprunner setlookuprunner(tlookuprunner r)
 {
@@ -84,11 +85,11 @@ int mylist(const QString &statement, QStringList &list, const QString &head, con
     return select(statement, list, head, server, colslot);
 }
 
-#define KORVALA_DEFINE_PLAINLIST(name, sql, alwaysappend)                                            \
-    QString mylist_##name##_sql() { return QStringLiteral(sql); }                                     \
-    int mylist_##name(QStringList &list, const QString &head, const QString &server, int colslot)     \
-    {                                                                                                  \
-        return mylist(mylist_##name##_sql(), list, (alwaysappend) ? appendhead : head, server, colslot); \
+#define KORVALA_DEFINE_PLAINLIST(name, sql, alwaysappend)                                                              \
+    QString mylist_##name##_sql() { return QStringLiteral(sql); }                                                      \
+    int mylist_##name(QStringList &list, const QString &head, const QString &server, int colslot)                      \
+    {                                                                                                                  \
+        return mylist(mylist_##name##_sql(), list, (alwaysappend) ? appendhead : head, server, colslot);               \
     }
 KORVALA_PLAINLISTS(KORVALA_DEFINE_PLAINLIST)
 #undef KORVALA_DEFINE_PLAINLIST
@@ -166,7 +167,7 @@ std::optional<QString> bydomain(const QString &base, const QString &domain, QStr
     }
     return s + QStringLiteral(" order by node_name");
 }
-}
+}  // namespace
 
 std::optional<QString> mylist_nodes_sql(const QString &domain, QString *why)
 {
@@ -211,8 +212,7 @@ QString mylist_owners_sql() { return QStringLiteral("select distinct owner from 
 
 // ---- the routines ----
 
-int mylist_filespaces(QStringList &list, const QString &head, const QString &node, const QString &server,
-                      int colslot)
+int mylist_filespaces(QStringList &list, const QString &head, const QString &node, const QString &server, int colslot)
 {
     QString why;
     const auto s = mylist_filespaces_sql(node, &why);
@@ -250,8 +250,7 @@ int mylist_clientscheds(QStringList &list, const QString &domain, const QString 
     return s ? mylist(*s, list, QString(), server, colslot) : refuse(list, QString(), why);
 }
 
-int mylist_nodes(QStringList &list, const QString &head, const QString &domain, const QString &server,
-                 int colslot)
+int mylist_nodes(QStringList &list, const QString &head, const QString &domain, const QString &server, int colslot)
 {
     QString why;
     const auto s = mylist_nodes_sql(domain, &why);
@@ -268,8 +267,7 @@ int mylist_vfsfilespaces(QStringList &list, const QString &head, const QString &
     return first + mylist(s->at(1), list, appendhead, server, colslot);
 }
 
-int mylist_pooldirs(QStringList &list, const QString &head, const QString &pool, const QString &server,
-                    int colslot)
+int mylist_pooldirs(QStringList &list, const QString &head, const QString &pool, const QString &server, int colslot)
 {
     QString why;
     const auto s = mylist_pooldirs_sql(pool, &why);
@@ -293,8 +291,7 @@ int mylist_domscheds(QStringList &list, const QString &head, const QString &serv
     return rows;
 }
 
-int mylist_proxynodes(QStringList &list, const QString &head, const QString &domain, const QString &server,
-                      int colslot)
+int mylist_proxynodes(QStringList &list, const QString &head, const QString &domain, const QString &server, int colslot)
 {
     QString why;
     const auto s = mylist_proxynodes_sql(domain, &why);
@@ -313,8 +310,7 @@ int mylist_proxynodes(QStringList &list, const QString &head, const QString &dom
     return rows;
 }
 
-int mylist_nodetypes(ttypedlist &list, const QString &head, const QString &domain, const QString &server,
-                     int colslot)
+int mylist_nodetypes(ttypedlist &list, const QString &head, const QString &domain, const QString &server, int colslot)
 {
     QString why;
     const auto s = mylist_nodetypes_sql(domain, &why);

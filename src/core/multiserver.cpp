@@ -10,10 +10,10 @@
 
 namespace {
 constexpr int pollms = 50;
-constexpr int passpolls = 10;     // half a second
+constexpr int passpolls = 10;  // half a second
 constexpr int secondpolls = 20;
-constexpr int nosreply = 9992;    // no reply header: connection lost or wait given up
-}
+constexpr int nosreply = 9992;  // no reply header: connection lost or wait given up
+}  // namespace
 
 // ---- version rules ---------------------------------------------------------
 
@@ -89,10 +89,7 @@ QString waitservtext(bool crossmode, const QString &serv)
     return crossmode ? QStringLiteral("multiple servers") : serv;
 }
 
-QString waitedtext(int seconds)
-{
-    return QString::asprintf("Waited : %.2d : %.2d", seconds / 60, seconds % 60);
-}
+QString waitedtext(int seconds) { return QString::asprintf("Waited : %.2d : %.2d", seconds / 60, seconds % 60); }
 
 bool isanswer(int rc) { return rc == 0 || rc == 11; }
 
@@ -273,8 +270,10 @@ bool tmultiwait::waitloop(const std::function<bool()> &done, const std::function
     connect(&timer, &QTimer::timeout, &loop, [&] {
         ++polls;
         if (polls % secondpolls == 0) ++seconds_;
-        if (cancelled_) loop.quit();
-        else if (polls % passpolls == 0) pass();
+        if (cancelled_)
+            loop.quit();
+        else if (polls % passpolls == 0)
+            pass();
     });
     pass();
     if (!cancelled_ && !done()) {
@@ -290,9 +289,7 @@ bool tmultiwait::waitloop(const std::function<bool()> &done, const std::function
 void tmultiwait::drain(const std::vector<tcommandthread *> &threads)
 {
     auto running = [&] {
-        return std::any_of(threads.begin(), threads.end(), [](const tcommandthread *t) {
-            return t->thstatus == 1;
-        });
+        return std::any_of(threads.begin(), threads.end(), [](const tcommandthread *t) { return t->thstatus == 1; });
     };
     if (!running()) return;
     QEventLoop loop;
@@ -384,8 +381,8 @@ tmultiresult tmultirun::run(const std::vector<ttarget> &targets, const std::vect
 
     logline(QStringLiteral("mydomulticmd begin loop"));
     const bool ok = waitloop([&] { return unfinished() == 0; }, [this] { schedule(); }, state);
-    logline(QStringLiteral("mydomulticmd ended loop, i=") + QString::number(ok ? 1 : 0) + QStringLiteral(" thrcount=")
-            + QString::number(unfinished()));
+    logline(QStringLiteral("mydomulticmd ended loop, i=") + QString::number(ok ? 1 : 0) + QStringLiteral(" thrcount=") +
+            QString::number(unfinished()));
 
     if (!ok) {
         testcmdstop = true;
@@ -476,8 +473,8 @@ bool tparcmds::waitformydoparcmd()
     };
     busy_ = true;
     const bool ok = waitloop([&] { return unfinished() == 0; }, nullptr, state);
-    logline(QStringLiteral("waitformydoparcmd ended loop, i=") + QString::number(ok ? 1 : 0)
-            + QStringLiteral(" thrcount=") + QString::number(unfinished()));
+    logline(QStringLiteral("waitformydoparcmd ended loop, i=") + QString::number(ok ? 1 : 0) +
+            QStringLiteral(" thrcount=") + QString::number(unfinished()));
     if (!ok) {
         testcmdstop = true;
         std::vector<tcommandthread *> all;

@@ -20,10 +20,10 @@
 
 struct tservrec;
 
-inline constexpr int multicolslots = 20;                        // user slots; never the scratch slot
-inline constexpr int maxbatch = multicolslots * servslots;      // 620 servers
-inline constexpr int maxrunning = 10;                           // requests of one batch in flight
-inline constexpr int parslots = 11;                             // parallel requests of one window
+inline constexpr int multicolslots = 20;                    // user slots; never the scratch slot
+inline constexpr int maxbatch = multicolslots * servslots;  // 620 servers
+inline constexpr int maxrunning = 10;                       // requests of one batch in flight
+inline constexpr int parslots = 11;                         // parallel requests of one window
 // ---- choosing the servers of a batch ---------------------------------------
 
 // What the choice needs of one server record (toservinfo adapts a tservrec).
@@ -31,9 +31,9 @@ struct tservinfo
 {
     QString name;
     bool inuse = false;
-    bool cross = false;   // "Include this server in cross server displays"
-    bool perm = false;    // set offline by a user
-    bool temp = false;    // the collector lost the server
+    bool cross = false;  // "Include this server in cross server displays"
+    bool perm = false;   // set offline by a user
+    bool temp = false;   // the collector lost the server
     int32_t vers = 0;
 };
 tservinfo toservinfo(const tservrec &r);
@@ -68,13 +68,13 @@ QString waitedtext(int seconds);
 
 struct tmultireq
 {
-    QString cmd;   // request kind
+    QString cmd;  // request kind
     QString p1, p2, p3, p4;
 };
 
 struct tthreadreply
 {
-    int count = 0;   // rows, or bytes for kind X
+    int count = 0;  // rows, or bytes for kind X
     int rc = 0;
 };
 
@@ -82,7 +82,7 @@ struct tthreadreply
 // once, so it must be safe to call concurrently; it gives up promptly once
 // stop becomes true.
 using ttransport = std::function<tthreadreply(const QString &serv, int col, const tmultireq &req, tgrid &recv,
-                                        const std::atomic<bool> &stop)>;
+                                              const std::atomic<bool> &stop)>;
 
 // 0 answered; 11 is the server's "no match", an answer with nothing in it.
 bool isanswer(int rc);
@@ -99,13 +99,13 @@ public:
     QString thserv;
     QString thcmd;
     QString thp1, thp2, thp3, thp4;
-    std::atomic<int32_t> thstatus{0};   // 0 created, 1 running, 2 finished
+    std::atomic<int32_t> thstatus{0};  // 0 created, 1 running, 2 finished
     int32_t thcol = -1;
-    int32_t thindex = -1;               // server index within its collector
+    int32_t thindex = -1;  // server index within its collector
     int32_t thid = 0;
     std::atomic<int32_t> thcou{0};
     std::atomic<int32_t> thrc{0};
-    std::atomic<bool> thcut{false};     // the wait was given up before the reply was in
+    std::atomic<bool> thcut{false};  // the wait was given up before the reply was in
     QObject *thform = nullptr;
 
 protected:
@@ -128,13 +128,13 @@ struct tmissing
     QString serv;
     tservfate fate = tservfate::cancelled;
     int rc = 0;
-    QString msg;   // first reply line of a failed server
+    QString msg;  // first reply line of a failed server
 };
 
 struct tmultiresult
 {
     int rows = 0;
-    int widest = 0;                 // widest reply; the grid has widest + 1 columns
+    int widest = 0;  // widest reply; the grid has widest + 1 columns
     bool cancelled = false;
     std::vector<tmissing> missing;  // servers that did not answer, creation order
     bool partial() const { return !missing.empty(); }
@@ -183,8 +183,7 @@ public:
     std::atomic<bool> testcmdstop{false};
 
 protected:
-    std::unique_ptr<tcommandthread> newthread(int id, const QString &serv, int col, const tmultireq &req,
-                                              tgrid *recv);
+    std::unique_ptr<tcommandthread> newthread(int id, const QString &serv, int col, const tmultireq &req, tgrid *recv);
     void startthread(tcommandthread &t);
     // Polls until done() or a cancel; returns false after a cancel. onpass runs
     // every half second and whenever a thread ends.
@@ -263,10 +262,10 @@ class tthreadslots
 public:
     explicit tthreadslots(int n);
     int size() const { return int(used_.size()); }
-    int tryclaim();   // -1 when all are taken
+    int tryclaim();  // -1 when all are taken
     // Waits until a slot is free; -1 only when stop becomes true first.
     int claim(const std::atomic<bool> &stop);
-    void release(int slot);   // from any thread
+    void release(int slot);  // from any thread
     int inuse() const;
 
 private:

@@ -18,7 +18,7 @@ public:
 
 tconsoleprompter consoleprompter;
 tprompter *current = &consoleprompter;
-}
+}  // namespace
 
 tprompter &prompter() { return *current; }
 

@@ -14,15 +14,9 @@ public:
     // A Yes/No question; true for Yes.
     virtual bool question(const QString &text, const QString &caption) = 0;
     // One line of text, starting from initial; nullopt when cancelled.
-    virtual std::optional<QString> asktext(const QString &caption, const QString &initial)
-    {
-        return std::nullopt;
-    }
+    virtual std::optional<QString> asktext(const QString &caption, const QString &initial) { return std::nullopt; }
     // One of items from a drop-down list; nullopt when cancelled.
-    virtual std::optional<QString> asklist(const QString &caption, const QStringList &items)
-    {
-        return std::nullopt;
-    }
+    virtual std::optional<QString> asklist(const QString &caption, const QStringList &items) { return std::nullopt; }
 };
 
 // The prompter in force; without an installed one, texts go to standard error

@@ -92,14 +92,18 @@ tsockhead tsockhead::frombytes(const char *b)
 replyform formofkind(char kind)
 {
     switch (upperkind(kind)) {
-    case 'C': case 'F': case 'H': case 'M': case 'N': case 'Q': case 'S': case 'V': case 'W':
-        return replyform::table;
-    case 'X':
-        return replyform::block;
-    case 'Z':
-        return replyform::none;
-    default:
-        return replyform::row;
+    case 'C':
+    case 'F':
+    case 'H':
+    case 'M':
+    case 'N':
+    case 'Q':
+    case 'S':
+    case 'V':
+    case 'W': return replyform::table;
+    case 'X': return replyform::block;
+    case 'Z': return replyform::none;
+    default: return replyform::row;
     }
 }
 
@@ -314,7 +318,7 @@ int decodetable(QByteArray body, tgrid &g)
     QList<uint32_t> ends;
     size_t seps = 0, rowfirst = 0;  // column separators before this point, before this row
     size_t widest = 0;
-    bool aftersep = false;          // the byte before this point is a column separator
+    bool aftersep = false;  // the byte before this point is a column separator
     size_t i = 0;
     auto rowend = [&](size_t at, size_t sepsbefore) {
         widest = std::max(widest, sepsbefore - rowfirst);

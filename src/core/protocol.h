@@ -12,8 +12,8 @@ inline constexpr char rowsep = '\x06';  // after the last cell's separator of a 
 inline constexpr int sockheadsize = 12;
 inline constexpr int32_t maxreplylen = 40'000'000;
 inline constexpr int maxrequestchars = 200'000;
-inline constexpr int maxcellchars = 10'000;   // longer table cells are cut to 9,999
-inline constexpr int maxtailchars = 64'000;   // uncounted tail cell of a one-row reply
+inline constexpr int maxcellchars = 10'000;  // longer table cells are cut to 9,999
+inline constexpr int maxtailchars = 64'000;  // uncounted tail cell of a one-row reply
 inline constexpr int16_t beforelogonvers = 99;
 // Longest request body a sender can produce: the kind letter and 200,000
 // characters of at most three UTF-8 bytes each, as hex.
@@ -53,7 +53,7 @@ std::optional<QString> decodecmd(QByteArrayView hex, int seed);
 // A request as both ends see it: credentials in clear here, shifted on the wire.
 struct trequest
 {
-    char kind = 'S';   // upper case after encoding
+    char kind = 'S';  // upper case after encoding
     QString server;
     QString p1, p2, p3, p4;
     QString admin, passwd;
@@ -84,13 +84,12 @@ struct tdecodedrequest
     QByteArray zpayload;
 };
 // nullopt with a reason when the body is malformed.
-std::optional<tdecodedrequest> decoderequest(const tsockhead &head, const QByteArray &body,
-                                             QString *why = nullptr);
+std::optional<tdecodedrequest> decoderequest(const tsockhead &head, const QByteArray &body, QString *why = nullptr);
 
 // Replies. Encoders build bodies; decoders fill the caller's grid or buffer
 // exactly as the viewer must (every limit included).
-QByteArray encodetable(const tgrid &g);                 // form 3 body
-QByteArray encoderow(const QStringList &fields);        // form 0 body, each field terminated
+QByteArray encodetable(const tgrid &g);           // form 3 body
+QByteArray encoderow(const QStringList &fields);  // form 0 body, each field terminated
 
 // A whole reply: header (len, retcode, servnum) and body.
 QByteArray encodereply(int32_t retcode, int8_t servnum, const QByteArray &body);

@@ -9,7 +9,7 @@ bool hascontrol(QStringView v)
 }
 
 const char *const controlwhy = "it contains a line break, tab or other control character";
-}
+}  // namespace
 
 std::optional<QString> sqlstring(QStringView value, QString *why)
 {
@@ -40,7 +40,10 @@ std::optional<QString> cmdoperand(QStringView value, tquote mode, QChar prefer, 
         switch (c.unicode()) {
         case u'\'': single = true; break;
         case u'"': dbl = true; break;
-        case u' ': case u'=': case u'<': case u'>': special = true; break;
+        case u' ':
+        case u'=':
+        case u'<':
+        case u'>': special = true; break;
         default: break;
         }
     }
@@ -87,7 +90,8 @@ std::optional<QString> filltemplate(const QString &tmpl, const QString &key, con
         QString reason;
         const auto q = cmdoperand(*v, tquote::asneeded, u'\'', &reason);
         if (!q) {
-            if (why) *why = QStringLiteral("The value ") + *v + QStringLiteral(" cannot be put into a command: ") + reason;
+            if (why)
+                *why = QStringLiteral("The value ") + *v + QStringLiteral(" cannot be put into a command: ") + reason;
             return std::nullopt;
         }
         out += *q;

@@ -25,8 +25,7 @@ std::optional<QString> sqlstring(QStringView value, QString *why = nullptr);
 // the preferred one; an empty value is always ''. A value holding both kinds
 // of quote cannot be enclosed and is refused.
 enum class tquote { asneeded, always };
-std::optional<QString> cmdoperand(QStringView value, tquote mode, QChar prefer = u'\'',
-                                  QString *why = nullptr);
+std::optional<QString> cmdoperand(QStringView value, tquote mode, QChar prefer = u'\'', QString *why = nullptr);
 
 // A row command with its values put in for each "%s" (each through the
 // operand quoting; "%%" is a percent sign), or nullopt with the reason when a

@@ -19,7 +19,7 @@ QString key(const QString &name)
 // Each value is kept as "<type>:<payload>" so that its type survives the
 // untyped INI format: s = string, i = integer, b = boolean, x = binary (hex).
 QString encode(char type, const QString &payload) { return QString(QLatin1Char(type)) + QLatin1Char(':') + payload; }
-}
+}  // namespace
 
 tregistry::tregistry() = default;
 tregistry::~tregistry() = default;
@@ -44,8 +44,7 @@ void tregistry::close()
     s_->sync();
     const auto st = s_->status();
     s_.reset();
-    if (st != QSettings::NoError)
-        throw std::runtime_error("the settings file could not be written");
+    if (st != QSettings::NoError) throw std::runtime_error("the settings file could not be written");
 }
 
 bool tregistry::valueexists(const QString &name) const { return s_ && s_->contains(key(name)); }

@@ -58,4 +58,4 @@ inline const QString collector = QStringLiteral("collector");
 inline const QString viewopts = QStringLiteral("viewopts");
 inline const QString autoverscheck = QStringLiteral("autoverscheck");
 inline const QString lastautoverscheck = QStringLiteral("lastautoverscheck");
-}
+}  // namespace regval

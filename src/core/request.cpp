@@ -83,8 +83,9 @@ void wait_for_thread(tsocketthread &t)
             --v.counter;
             // off the user-interface thread nobody can be asked: that is a No
             if (v.counter == 0 && onuithread() &&
-                prompter().question(QStringLiteral("Timed out waiting for an answer, do you wish to wait another 100 seconds ?"),
-                                    QStringLiteral("Info")))
+                prompter().question(
+                    QStringLiteral("Timed out waiting for an answer, do you wish to wait another 100 seconds ?"),
+                    QStringLiteral("Info")))
                 v.counter = countdownseconds;
             v.refresh();
         }
@@ -186,13 +187,10 @@ int handlerc(int colslot, const QString &server, const QString &admin, tsocketth
         }
         return code;
     }
-    case trcaction::newpassword:
-        return h && h->changepassword(colslot, server, admin) ? rc::repeat : code;
+    case trcaction::newpassword: return h && h->changepassword(colslot, server, admin) ? rc::repeat : code;
     case trcaction::newlogon:
         return h && h->newlogon(colslot, server, QString::fromUtf8(rule->text) + admin) ? rc::repeat : code;
-    case trcaction::message:
-        showrcmessage(code);
-        return code;
+    case trcaction::message: showrcmessage(code); return code;
     }
     return code;
 }
@@ -306,8 +304,8 @@ bool sendblock(char subkind, const QByteArray &record, int *rcout)
     t->wait();
     const int code = t->retcode.load();
     if (rcout) *rcout = code;
-    const int next = t->tlsrefused && tlsrefused(g.curcol, t->refusal) ? rc::repeat
-                                                                        : handlerc(g.curcol, g.server(), g.curadmin, *t);
+    const int next =
+        t->tlsrefused && tlsrefused(g.curcol, t->refusal) ? rc::repeat : handlerc(g.curcol, g.server(), g.curadmin, *t);
     t.reset();
     if (next == rc::repeat) return sendblock(subkind, record, rcout);
     // a refused or failed upload is not reported as stored
@@ -339,7 +337,8 @@ bool performcmd(const QString &command, const QString &okmessage, int colslot, c
     if (rc != 0) {
         if (okmessage.startsWith(u'1')) {
             if (onuithread())
-                prompter().msgbox(maskcredentials(grid.cell(0, 0)), QStringLiteral("Error executing command on ") + serv);
+                prompter().msgbox(maskcredentials(grid.cell(0, 0)),
+                                  QStringLiteral("Error executing command on ") + serv);
         } else if (okmessage.isEmpty() || okmessage.size() > 1) {
             // a caller's success text must not swallow the failure
             showlog(QStringLiteral("Error"), QStringList{QStringLiteral("This command was issued on ") + serv + u':',

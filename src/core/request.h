@@ -40,15 +40,15 @@ inline const QString bypassrc = QStringLiteral("BYPASSRC");
 struct trequestin
 {
     QString kind, p1, p2, p3, p4;
-    QString server;            // empty: the current one
-    int colslot = -1;          // -1: the current slot
-    int timelimit = 0;         // seconds; below 1 none
-    bool handlecodes = true;   // false: the caller deals with the return code
+    QString server;           // empty: the current one
+    int colslot = -1;         // -1: the current slot
+    int timelimit = 0;        // seconds; below 1 none
+    bool handlecodes = true;  // false: the caller deals with the return code
 };
 
 struct trequestout
 {
-    int count = 0;             // rows (forms 0 and 3) or bytes (kind X)
+    int count = 0;  // rows (forms 0 and 3) or bytes (kind X)
     int rc = rc::noconnect;
 };
 
@@ -74,9 +74,9 @@ bool sendblock(char subkind, const QByteArray &record, int *rc = nullptr);
 // pollwait: a nested event loop that returns as soon as t ends; tick runs
 // every 50 ms with the poll number and ends the wait by returning false.
 void pollwait(tsocketthread &t, const std::function<bool(int poll)> &tick);
-void wait_for_thread(tsocketthread &t);                   // Twaitstat_f, 100-second countdown
+void wait_for_thread(tsocketthread &t);                       // Twaitstat_f, 100-second countdown
 void wait_for_thread_limited(tsocketthread &t, int seconds);  // 9993 when the limit runs out
-void waitelapsed(tsocketthread &t, twaitview &view);      // elapsed time, shown after 4 seconds
+void waitelapsed(tsocketthread &t, twaitview &view);          // elapsed time, shown after 4 seconds
 void waituntil(tsocketthread &t, const std::function<bool()> &stop);
 // The elapsed-time label of the last two is waitedtext() of multiserver.h.
 

@@ -44,14 +44,16 @@ void set_collector_noconnection_status(int colslot)
         return;
     }
     // a request of a worker thread lost the collector: the main window hears of it on its own thread
-    QMetaObject::invokeMethod(app, [colslot] { if (noconnection()) noconnection()(colslot); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app,
+        [colslot] {
+            if (noconnection()) noconnection()(colslot);
+        },
+        Qt::QueuedConnection);
 }
 
 void setnoconnectionhook(std::function<void(int)> hook) { noconnection() = std::move(hook); }
 
-int serverversion(int colslot, const QString &server)
-{
-    return versionof() ? versionof()(colslot, server) : 0;
-}
+int serverversion(int colslot, const QString &server) { return versionof() ? versionof()(colslot, server) : 0; }
 
 void setserverversionhook(std::function<int(int, const QString &)> hook) { versionof() = std::move(hook); }

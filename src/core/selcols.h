@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-inline constexpr int32_t neververs = 999;                        // a column no server fills
+inline constexpr int32_t neververs = 999;  // a column no server fills
 
 // One column of a version-aware select list; vers is the lowest server
 // version that has it (0 every version, 999 none: sent as '').
@@ -26,4 +26,3 @@ bool hascolumn(const tselcoldesc &col, int32_t servvers);
 // as '' so every server's rows keep the same positions.
 QString buildselcols(std::span<const tselcoldesc> arr, int32_t servvers);
 QString buildselect(std::span<const tselcoldesc> arr, const QString &seltail, int32_t servvers);
-

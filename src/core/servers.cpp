@@ -93,7 +93,8 @@ bool fetchservertable(int slot, int timelimit)
     testcmd(QStringLiteral("X"), QStringLiteral("I"), QString(), QString(), QString(), QString(),
             treceiver(block, servtablesize), slot, rc, nullptr, timelimit);
     if (rc != 0 || block.size() != servtablesize) {
-        logline(QStringLiteral("server table of slot %1 not read: rc=%2, %3 bytes").arg(slot).arg(rc).arg(block.size()));
+        logline(
+            QStringLiteral("server table of slot %1 not read: rc=%2, %3 bytes").arg(slot).arg(rc).arg(block.size()));
         return false;
     }
     tservtable t;
@@ -113,9 +114,8 @@ void refreshservlist()
     tglobals &g = glob();
     QList<std::pair<QString, int>> list = serversinuse(g.curcol);
     for (auto &e : list) e.first = e.first.toUpper();
-    std::stable_sort(list.begin(), list.end(), [](const auto &a, const auto &b) {
-        return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto &a, const auto &b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
     g.servlist.clear();
     logon().servindex.clear();
     for (const auto &e : list) {
@@ -135,7 +135,9 @@ QString versionmismatch(const QString &greeting, const QString &collectorname)
     const QString mine = shortversion();
     if (greeting.left(3) == mine) return QString();
     if (greeting == QLatin1String("OK"))
-        return QStringLiteral("This viewer and the collector are at different version levels, collector: 4.2 or less  viewer: ") + mine;
+        return QStringLiteral(
+                   "This viewer and the collector are at different version levels, collector: 4.2 or less  viewer: ") +
+               mine;
     return QStringLiteral("This viewer and the collector (") + collectorname +
            QStringLiteral(") are at different version levels, collector: ") + greeting.left(3) +
            QStringLiteral("  viewer: ") + mine;
@@ -295,10 +297,7 @@ QString logonstatustext(const tlogoncheck &c)
 }
 
 namespace {
-bool granted(const QString &cell)
-{
-    return !cell.isEmpty() && !cell.startsWith(u'N') && !cell.startsWith(u'n');
-}
+bool granted(const QString &cell) { return !cell.isEmpty() && !cell.startsWith(u'N') && !cell.startsWith(u'n'); }
 }  // namespace
 
 void acceptlogon(const tlogoncheck &c)
@@ -337,8 +336,9 @@ QString changepwtext(int rc)
 {
     if (rc == 0) return QString();
     if (rc == 9)
-        return QStringLiteral("The fixed admin defined for this server on the collector does not have system authority, "
-                              "that is needed in order to change passwords");
+        return QStringLiteral(
+            "The fixed admin defined for this server on the collector does not have system authority, "
+            "that is needed in order to change passwords");
     return QStringLiteral("The update of the password did not work");
 }
 

@@ -18,13 +18,13 @@ struct tlogonstate
 {
     bool loggedon = false;
     bool systempriv = false;
-    QString greeting;          // cell (0,0) of the current collector's greeting
+    QString greeting;  // cell (0,0) of the current collector's greeting
     tlocaleparts collectorlocale;
-    bool os390 = false;        // of the current server
-    int tsmvers = 0;           // of the current server
+    bool os390 = false;  // of the current server
+    int tsmvers = 0;     // of the current server
     std::array<tservtable, colslots> tables{};
     std::array<bool, colslots> fetched{};  // the slot's table came from its collector
-    QList<int> servindex;      // the server index of each entry of glob().servlist
+    QList<int> servindex;                  // the server index of each entry of glob().servlist
 };
 tlogonstate &logon();
 void resetlogon();
@@ -34,10 +34,10 @@ void resetlogon();
 // collector's table is fetched and servlist refilled.
 struct tselecthooks
 {
-    std::function<std::optional<int>()> addcollector;         // "Add a data collector": the new slot, or nullopt
-    std::function<void(const QString &suffix)> setcaption;   // the main window's caption + suffix
+    std::function<std::optional<int>()> addcollector;       // "Add a data collector": the new slot, or nullopt
+    std::function<void(const QString &suffix)> setcaption;  // the main window's caption + suffix
     std::function<void()> statuscycle;
-    std::function<void(int curservpos)> serverchanged;      // label, buttons, navigator, background
+    std::function<void(int curservpos)> serverchanged;  // label, buttons, navigator, background
 };
 tselecthooks &selecthooks();
 // The server version hook of the request layer, answered from the tables.
@@ -115,4 +115,4 @@ namespace regval {
 inline const QString lastlogoncollector = QStringLiteral("lastlogoncollector");
 inline const QString lastlogonserver = QStringLiteral("lastlogonserver");
 inline const QString lastadmin = QStringLiteral("lastadmin");
-}
+}  // namespace regval

@@ -23,8 +23,7 @@ static_assert(ocon + 4 * constride == oport);
 std::optional<tservrec> tservrec::decode(QByteArrayView bytes, QString *why)
 {
     if (bytes.size() != servrecsize) {
-        if (why)
-            *why = QStringLiteral("a server record is %1 bytes, not %2").arg(servrecsize).arg(bytes.size());
+        if (why) *why = QStringLiteral("a server record is %1 bytes, not %2").arg(servrecsize).arg(bytes.size());
         return std::nullopt;
     }
     tservrec r;
@@ -36,8 +35,7 @@ std::optional<tservrec> tservrec::decode(QByteArrayView bytes, QString *why)
     r.alert = getflag(b, oalert);
     r.os390 = getflag(b, oos390);
     r.badlogon = getflag(b, obadlogon);
-    for (int i = 0; i < 4; ++i)
-        r.con[i] = getstr(b, ocon + i * constride, concap);
+    for (int i = 0; i < 4; ++i) r.con[i] = getstr(b, ocon + i * constride, concap);
     r.port = getstr(b, oport, portcap);
     r.plat = getstr(b, oplat, platcap);
     r.desc = getstr(b, odesc, desccap);
@@ -49,10 +47,8 @@ std::optional<tservrec> tservrec::decode(QByteArrayView bytes, QString *why)
     r.emailalert = getint32(b, oemailalert);
     r.yellowalert = getint32(b, oyellowalert);
     r.tsmvers = getint32(b, otsmvers);
-    for (int i = 0; i < 24; ++i)
-        r.genbol[i] = getflag(b, ogenbol + i);
-    for (int i = 0; i < 52; ++i)
-        r.genint[i] = getint32(b, ogenint + 4 * i);
+    for (int i = 0; i < 24; ++i) r.genbol[i] = getflag(b, ogenbol + i);
+    for (int i = 0; i < 52; ++i) r.genint[i] = getint32(b, ogenint + 4 * i);
     return r;
 }
 
@@ -65,16 +61,14 @@ QByteArray tservrec::encode() const
     putflag(b, oalert, alert);
     putflag(b, oos390, os390);
     putflag(b, obadlogon, badlogon);
-    for (int i = 0; i < 4; ++i)
-        putstr(b, ocon + i * constride, concap, con[i]);
+    for (int i = 0; i < 4; ++i) putstr(b, ocon + i * constride, concap, con[i]);
     putstr(b, oport, portcap, port);
     putstr(b, oplat, platcap, plat);
     putstr(b, odesc, desccap, desc);
     // A date written back unchanged keeps its exact bits (NaN payloads included).
     auto putdate = [&](int off, double d) {
         double old = getdouble(b, off);
-        if (std::memcmp(&old, &d, sizeof d) != 0 && !(old == d))
-            putdouble(b, off, d);
+        if (std::memcmp(&old, &d, sizeof d) != 0 && !(old == d)) putdouble(b, off, d);
     };
     putdate(olastacc, lastacc);
     putdate(od1, d1);
@@ -84,20 +78,16 @@ QByteArray tservrec::encode() const
     putint32(b, oemailalert, emailalert);
     putint32(b, oyellowalert, yellowalert);
     putint32(b, otsmvers, tsmvers);
-    for (int i = 0; i < 24; ++i)
-        putflag(b, ogenbol + i, genbol[i]);
-    for (int i = 0; i < 52; ++i)
-        putint32(b, ogenint + 4 * i, genint[i]);
+    for (int i = 0; i < 24; ++i) putflag(b, ogenbol + i, genbol[i]);
+    for (int i = 0; i < 52; ++i) putint32(b, ogenint + 4 * i, genint[i]);
     return b;
 }
 
 void tservrec::blank(int conentry)
 {
-    if (conentry < 0 || conentry > 3)
-        return;
+    if (conentry < 0 || conentry > 3) return;
     con[conentry].clear();
-    if (raw.size() != servrecsize)
-        raw = QByteArray(servrecsize, '\0');
+    if (raw.size() != servrecsize) raw = QByteArray(servrecsize, '\0');
     std::memset(raw.data() + ocon + conentry * constride, 0, constride);
 }
 
@@ -111,11 +101,9 @@ double toservdate(const QDateTime &t)
 
 QDateTime fromservdate(double d)
 {
-    if (!(d == d))
-        return {};
+    if (!(d == d)) return {};
     qint64 days = qint64(std::floor(d));
     double frac = d - double(days);
     QDate date = QDate(1899, 12, 30).addDays(days);
-    return QDateTime(date, QTime(0, 0).addMSecs(int(std::llround(frac * 86'400'000.0)) % 86'400'000),
-                     Qt::LocalTime);
+    return QDateTime(date, QTime(0, 0).addMSecs(int(std::llround(frac * 86'400'000.0)) % 86'400'000), Qt::LocalTime);
 }

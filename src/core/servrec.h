@@ -33,11 +33,11 @@ struct tservrec
     bool alert = false;
     bool os390 = false;
     bool badlogon = false;
-    std::array<QString, 4> con;   // host, name, admin id, password (80 chars each)
-    QString port;                 // 39 chars
-    QString plat;                 // 40 chars
-    QString desc;                 // 150 chars
-    double lastacc = 0, d1 = 0, d2 = 0, d3 = 0;   // days since 1899-12-30
+    std::array<QString, 4> con;                  // host, name, admin id, password (80 chars each)
+    QString port;                                // 39 chars
+    QString plat;                                // 40 chars
+    QString desc;                                // 150 chars
+    double lastacc = 0, d1 = 0, d2 = 0, d3 = 0;  // days since 1899-12-30
     int32_t index = 0;
     int32_t emailalert = 0;
     int32_t yellowalert = 0;

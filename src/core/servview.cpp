@@ -76,7 +76,8 @@ QByteArray encodewindowrec(const twindowrec &r)
 std::optional<twindowrec> decodewindowrec(QByteArrayView bytes, QString *why)
 {
     if (bytes.size() != windowrecsize) {
-        if (why) *why = QStringLiteral("a window record holds %1 bytes, this one %2").arg(windowrecsize).arg(bytes.size());
+        if (why)
+            *why = QStringLiteral("a window record holds %1 bytes, this one %2").arg(windowrecsize).arg(bytes.size());
         return std::nullopt;
     }
     const char *p = bytes.data();

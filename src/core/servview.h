@@ -29,10 +29,9 @@ struct twindowrec
 {
     int32_t left = 0, top = 0, width = 0, height = 0;
     int32_t tag = 0;
-    int32_t col = 0;       // -2 in multi-server mode
-    QString content;       // server name, or mycontent in multi-server mode
+    int32_t col = 0;  // -2 in multi-server mode
+    QString content;  // server name, or mycontent in multi-server mode
     tservview view{};
 };
 QByteArray encodewindowrec(const twindowrec &r);
 std::optional<twindowrec> decodewindowrec(QByteArrayView bytes, QString *why = nullptr);
-

@@ -11,14 +11,8 @@
 
 namespace recio {
 
-inline int32_t getint32(const QByteArray &b, int off)
-{
-    return qFromLittleEndian<int32_t>(b.constData() + off);
-}
-inline void putint32(QByteArray &b, int off, int32_t v)
-{
-    qToLittleEndian<int32_t>(v, b.data() + off);
-}
+inline int32_t getint32(const QByteArray &b, int off) { return qFromLittleEndian<int32_t>(b.constData() + off); }
+inline void putint32(QByteArray &b, int off, int32_t v) { qToLittleEndian<int32_t>(v, b.data() + off); }
 inline double getdouble(const QByteArray &b, int off)
 {
     uint64_t bits = qFromLittleEndian<uint64_t>(b.constData() + off);
@@ -48,8 +42,7 @@ inline void putstr(QByteArray &b, int off, int capacity, const QString &text)
 {
     QByteArray bytes = tocp1252(text).left(capacity);
     int oldn = qMin<int>(uint8_t(b[off]), capacity);
-    if (oldn == bytes.size() && std::memcmp(b.constData() + off + 1, bytes.constData(), bytes.size()) == 0)
-        return;
+    if (oldn == bytes.size() && std::memcmp(b.constData() + off + 1, bytes.constData(), bytes.size()) == 0) return;
     std::memset(b.data() + off, 0, capacity + 1);
     b[off] = char(bytes.size());
     std::memcpy(b.data() + off + 1, bytes.constData(), bytes.size());
@@ -59,8 +52,7 @@ inline void putstr(QByteArray &b, int off, int capacity, const QString &text)
 inline bool getflag(const QByteArray &b, int off) { return b[off] != 0; }
 inline void putflag(QByteArray &b, int off, bool v)
 {
-    if ((b[off] != 0) != v)
-        b[off] = v ? 1 : 0;
+    if ((b[off] != 0) != v) b[off] = v ? 1 : 0;
 }
 
 }  // namespace recio

@@ -45,10 +45,7 @@ QString tsocketthread::maskedcmd() const
     return form() == replyform::none ? QStringLiteral("Z") : maskedrequesttext(thrreq);
 }
 
-replyform tsocketthread::form() const
-{
-    return thrblock.isEmpty() ? formofkind(thrreq.kind) : replyform::none;
-}
+replyform tsocketthread::form() const { return thrblock.isEmpty() ? formofkind(thrreq.kind) : replyform::none; }
 
 void tsocketthread::giveup() { stop_.store(true); }
 
@@ -105,7 +102,8 @@ void tsocketthread::exchange()
     // The header never arrived, or the body stopped short: not a reply.
     auto noreply = [&] {
         int32_t rc = retcode.load();
-        while (rc <= 0 && !retcode.compare_exchange_weak(rc, 9992)) {}
+        while (rc <= 0 && !retcode.compare_exchange_weak(rc, 9992)) {
+        }
     };
     auto readfailed = [&](const QString &cls, const QString &text) {
         if (ph == phase::header) {
@@ -189,7 +187,9 @@ void tsocketthread::exchange()
             const QSslCertificate cert = ssl->peerCertificate();
             const QString fp = cert.isNull() ? QString() : sha256fingerprint(cert);
             if (!fp.isEmpty() && fp.compare(thrpin, Qt::CaseInsensitive) == 0) {
-                logline(QStringLiteral("socketthread TLS certificate of %1:%2 is the pinned one").arg(thrhost).arg(thrport));
+                logline(QStringLiteral("socketthread TLS certificate of %1:%2 is the pinned one")
+                            .arg(thrhost)
+                            .arg(thrport));
                 ssl->ignoreSslErrors(errors);
                 return;
             }
@@ -197,11 +197,12 @@ void tsocketthread::exchange()
             for (const QSslError &e : errors) why << e.errorString();
             tlsrefused = true;
             refusal = {thrhost, thrport, fp, why.join(QStringLiteral("; ")), thrpin};
-            logline(QStringLiteral("socketthread execute TLS refused: certificate of %1:%2 not trusted (%3), SHA-256 %4%5")
-                        .arg(thrhost)
-                        .arg(thrport)
-                        .arg(refusal.errors, fp,
-                             thrpin.isEmpty() ? QStringLiteral(", none pinned") : QStringLiteral(", pinned ") + thrpin));
+            logline(
+                QStringLiteral("socketthread execute TLS refused: certificate of %1:%2 not trusted (%3), SHA-256 %4%5")
+                    .arg(thrhost)
+                    .arg(thrport)
+                    .arg(refusal.errors, fp,
+                         thrpin.isEmpty() ? QStringLiteral(", none pinned") : QStringLiteral(", pinned ") + thrpin));
         });
     } else {
         QObject::connect(&sock, &QAbstractSocket::connected, &loop, onconnected);
@@ -286,7 +287,6 @@ void tsocketthread::decode(QByteArray body)
         }
         logline(QStringLiteral("mysock connect case 3 end"));
         break;
-    case replyform::none:
-        break;
+    case replyform::none: break;
     }
 }

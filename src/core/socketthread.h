@@ -18,16 +18,16 @@ public:
 
     // Set by the creator before start(); the thread only reads them.
     int thrcol = 0;
-    QString thrhost;       // copied from the collector slot so the thread never reads shared state
+    QString thrhost;  // copied from the collector slot so the thread never reads shared state
     quint16 thrport = 0;
     bool thripv6 = false;
-    bool thrtls = false;   // "Use TLS" of the slot
-    QString thrpin;        // the pinned certificate of host and port; empty: none
-    QString thrserv;       // shown while waiting
+    bool thrtls = false;  // "Use TLS" of the slot
+    QString thrpin;       // the pinned certificate of host and port; empty: none
+    QString thrserv;      // shown while waiting
     QString thrp1;
-    trequest thrreq;       // the eight fields (credentials in clear; shifted on the wire)
-    QByteArray thrblock;   // kind Z: "Z", sub-kind, length, payload
-    int thrcap = 0;        // kind X: the largest block the caller's sub-kind defines
+    trequest thrreq;      // the eight fields (credentials in clear; shifted on the wire)
+    QByteArray thrblock;  // kind Z: "Z", sub-kind, length, payload
+    int thrcap = 0;       // kind X: the largest block the caller's sub-kind defines
     int8_t thrservnum = -1;
     int16_t thrclientvers = 0;
 
@@ -53,7 +53,7 @@ public:
     tgrid grid;               // forms 0 and 3
     bool gridfilled = false;  // false: the caller's grid stays as it was
     int rowcounter = 0;
-    QByteArray block;         // form 1
+    QByteArray block;  // form 1
     // The collector's certificate was neither trusted nor the pinned one:
     // the connection was refused (retcode stays -1).
     bool tlsrefused = false;

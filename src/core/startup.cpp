@@ -66,7 +66,6 @@ void loadversioncheck()
     g.lastautoverscheck = qFromLittleEndian<double>(b->constData());
 }
 
-
 void emptytempdir()
 {
     QDir t(tempdir());
@@ -74,14 +73,15 @@ void emptytempdir()
     QStringList left;
     const auto entries = t.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QFileInfo &fi : entries) {
-        const bool gone = fi.isDir() && !fi.isSymLink() ? QDir(fi.filePath()).removeRecursively()
-                                                        : QFile::remove(fi.filePath());
+        const bool gone =
+            fi.isDir() && !fi.isSymLink() ? QDir(fi.filePath()).removeRecursively() : QFile::remove(fi.filePath());
         if (!gone) left << fi.fileName();
     }
     if (!left.isEmpty())
-        throw std::runtime_error(("could not delete " + left.join(QStringLiteral(", ")) + " in " + tempdir()).toStdString());
+        throw std::runtime_error(
+            ("could not delete " + left.join(QStringLiteral(", ")) + " in " + tempdir()).toStdString());
 }
-}
+}  // namespace
 
 bool holderrorlog()
 {
@@ -202,7 +202,8 @@ tstartresult startup(const QString &progdiroverride)
         } catch (const std::exception &e) {
             logline(QString::fromStdString(e.what()));
         }
-        prompter().msgbox(QStringLiteral("You already have one instance of the program opened"), QStringLiteral("Error"));
+        prompter().msgbox(QStringLiteral("You already have one instance of the program opened"),
+                          QStringLiteral("Error"));
         return tstartresult::alreadyrunning;
     }
 

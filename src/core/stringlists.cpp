@@ -58,7 +58,8 @@ void loadstringlists()
 void loadservviews()
 {
     QStringList names;
-    const QFileInfoList files = QDir(userdir()).entryInfoList({QStringLiteral("*.svi")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList files =
+        QDir(userdir()).entryInfoList({QStringLiteral("*.svi")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &fi : files) {
         const QString base = fi.fileName().section(QLatin1Char('.'), 0, 0);
         if (!base.isEmpty() && !names.contains(base)) names.append(base);

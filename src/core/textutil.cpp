@@ -28,7 +28,7 @@ QString unsafe(const tfield &f, const QString &why)
 {
     return QStringLiteral("The value of parameter %1 cannot be sent safely: %2.").arg(f.name, why);
 }
-}
+}  // namespace
 
 ttracesink settextutiltrace(ttracesink sink)
 {
@@ -88,7 +88,8 @@ tparm addparm2(const tfield &f)
         }
         r.text = u' ' + f.name + u'=' + *operand;
     }
-    trace(QStringLiteral("addparm2 result : ") + (f.password && !r.text.isEmpty() ? u' ' + f.name + u'=' + masked : r.text));
+    trace(QStringLiteral("addparm2 result : ") +
+          (f.password && !r.text.isEmpty() ? u' ' + f.name + u'=' + masked : r.text));
     return r;
 }
 
@@ -98,8 +99,10 @@ QString escapedq(QStringView text)
     r.reserve(text.size() + 8);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == u'"') r += i > 0 && text[i - 1] == u'\\' ? QStringLiteral("\\\\\"") : QStringLiteral("\\\"");
-        else r += c;
+        if (c == u'"')
+            r += i > 0 && text[i - 1] == u'\\' ? QStringLiteral("\\\\\"") : QStringLiteral("\\\"");
+        else
+            r += c;
     }
     return r;
 }
@@ -138,10 +141,7 @@ QString removechar(QStringView text, QChar c)
     return r;
 }
 
-QString dropbackslash(QStringView text)
-{
-    return (text.endsWith(u'\\') ? text.chopped(1) : text).toString();
-}
+QString dropbackslash(QStringView text) { return (text.endsWith(u'\\') ? text.chopped(1) : text).toString(); }
 
 bool wildmatch(QStringView pattern, QStringView text)
 {
@@ -167,8 +167,8 @@ bool isvalidfilename(QStringView text)
     if (text.isEmpty()) return false;
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        const bool ok = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') ||
-                        u == u' ' || u == u'-' || u == u'_';
+        const bool ok = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u' ' ||
+                        u == u'-' || u == u'_';
         if (!ok) return false;
     }
     return true;

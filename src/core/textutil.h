@@ -15,9 +15,9 @@ struct tfield
     enum kind { edit, list, other };
     QString name;
     QString text;
-    int tag = 0;             // below 1: optional, left out when empty
+    int tag = 0;  // below 1: optional, left out when empty
     kind type = edit;
-    bool password = false;   // its value never reaches a trace
+    bool password = false;  // its value never reaches a trace
 };
 
 // A built parameter, or why it must not be sent (the text to show, caption "Error").

@@ -18,8 +18,8 @@ struct tstate
 {
     QMutex m;
     std::array<bool, colslots> usetls{};
-    QHash<QString, QString> pins;   // "host:port" -> fingerprint
-    QSet<QString> told;             // "host:port fingerprint" the user has seen this run
+    QHash<QString, QString> pins;  // "host:port" -> fingerprint
+    QSet<QString> told;            // "host:port fingerprint" the user has seen this run
 };
 
 tstate &state()

@@ -29,9 +29,9 @@ struct ttlsrefusal
 {
     QString host;
     int port = 0;
-    QString fingerprint;   // of the certificate presented
-    QString errors;        // why the system store did not trust it
-    QString pinned;        // the pin it was held against; empty on first use
+    QString fingerprint;  // of the certificate presented
+    QString errors;       // why the system store did not trust it
+    QString pinned;       // the pin it was held against; empty on first use
 };
 
 // After a request ended on a refused certificate, on the calling thread:

@@ -6,7 +6,7 @@ namespace {
 constexpr int intsat = 0, flagsat = 40, colsat = 92;
 
 uint32_t rgb(int r, int g, int b) { return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16; }
-}
+}  // namespace
 
 tviewopts::tviewopts()
 {
@@ -14,9 +14,11 @@ tviewopts::tviewopts()
     setoptint(3, backgrounddefault);
     for (int tag = 226; tag <= 250; ++tag) setoptflag(tag, true);
     const uint32_t cols[] = {
-        rgb(128, 0, 0), rgb(0, 0, 128), rgb(255, 0, 255), rgb(0, 96, 0), rgb(192, 192, 0),  // error .. special-2
-        rgb(128, 0, 0), rgb(0, 0, 128), rgb(0, 96, 0), rgb(192, 192, 0), rgb(128, 0, 0),   // special-3 .. schedule failed
-        rgb(48, 48, 48),                                                                   // default
+        rgb(128, 0, 0),   rgb(0, 0, 128),   rgb(255, 0, 255),
+        rgb(0, 96, 0),    rgb(192, 192, 0),  // error .. special-2
+        rgb(128, 0, 0),   rgb(0, 0, 128),   rgb(0, 96, 0),
+        rgb(192, 192, 0), rgb(128, 0, 0),  // special-3 .. schedule failed
+        rgb(48, 48, 48),                   // default
     };
     for (int c = 0; c < int(std::size(cols)); ++c) setcolour(c + 1, cols[c]);
 }
@@ -32,10 +34,7 @@ void tviewopts::setoptint(int n, int32_t v)
     if (n >= 1 && n <= 10) qToLittleEndian<int32_t>(v, b_.data() + intsat + (n - 1) * 4);
 }
 
-bool tviewopts::optflag(int tag) const
-{
-    return tag >= 201 && tag <= 250 && b_[flagsat + tag - 201] != 0;
-}
+bool tviewopts::optflag(int tag) const { return tag >= 201 && tag <= 250 && b_[flagsat + tag - 201] != 0; }
 
 void tviewopts::setoptflag(int tag, bool v)
 {
@@ -53,10 +52,7 @@ void tviewopts::setcolour(int category, uint32_t bgr)
     if (category >= 1 && category <= 30) qToLittleEndian<uint32_t>(bgr, b_.data() + colsat + (category - 1) * 4);
 }
 
-QByteArray tviewopts::tobytes() const
-{
-    return QByteArray(reinterpret_cast<const char *>(b_.data()), size);
-}
+QByteArray tviewopts::tobytes() const { return QByteArray(reinterpret_cast<const char *>(b_.data()), size); }
 
 tviewopts tviewopts::overlay(const QByteArray &stored, QString *note)
 {
@@ -70,7 +66,8 @@ tviewopts tviewopts::overlay(const QByteArray &stored, QString *note)
     }
     std::memcpy(o.b_.data(), stored.constData(), size_t(stored.size()));
     if (o.optint(2) <= 0) {
-        if (o.optint(2) < 0) say(QStringLiteral("viewopts history length %1 replaced by %2").arg(o.optint(2)).arg(historydefault));
+        if (o.optint(2) < 0)
+            say(QStringLiteral("viewopts history length %1 replaced by %2").arg(o.optint(2)).arg(historydefault));
         o.setoptint(2, historydefault);
     }
     if (o.optint(3) == 0) o.setoptint(3, backgrounddefault);

@@ -16,7 +16,7 @@ class tviewopts
 {
 public:
     static constexpr int size = 212;
-    static constexpr int historydefault = 20;           // option integer 2
+    static constexpr int historydefault = 20;               // option integer 2
     static constexpr int32_t backgrounddefault = 0x808080;  // option integer 3
 
     tviewopts();  // the defaults

@@ -445,6 +445,6 @@ const std::vector<tfastpathrec> recs = {
     {"Delete ISP server", 0, 5, 0},
 };
 // clang-format on
-}
+}  // namespace
 
 const std::vector<tfastpathrec> &fastpathrecs() { return recs; }

@@ -200,6 +200,6 @@ const std::vector<tformdescriptor> rows = {
     {1007, "Texpinv_f", "Expire inventory", false, 0, "", 0, 0, {}, 0, tfr::modal},
 };
 // clang-format on
-}
+}  // namespace
 
 const std::vector<tformdescriptor> &formdescriptors() { return rows; }

@@ -221,6 +221,6 @@ const std::vector<tmenurow> rows = {
     {"Help", "Show manual (from web)", -20, 0},
 };
 // clang-format on
-}
+}  // namespace
 
 const std::vector<tmenurow> &mainmenurows() { return rows; }

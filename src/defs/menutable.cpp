@@ -38,8 +38,8 @@ bool leftout(const QString &menu, const tmenurow &r)
         return r.id == tmenuid::logonother || r.id == tmenuid::openmonitor || r.id == 205;
     if (menu == QLatin1String("Server")) {
         static constexpr int monitoring[] = {119, 197, 74, 118, 117};
-        return std::find(std::begin(monitoring), std::end(monitoring), r.id) != std::end(monitoring)
-               || QLatin1String(r.caption) == QLatin1String("Status monitoring");
+        return std::find(std::begin(monitoring), std::end(monitoring), r.id) != std::end(monitoring) ||
+               QLatin1String(r.caption) == QLatin1String("Status monitoring");
     }
     return false;
 }
@@ -69,7 +69,7 @@ QString navcaption(const tmenurow &r)
         if (n.id == r.id) return QString::fromUtf8(n.caption);
     return QString::fromUtf8(r.caption);
 }
-}
+}  // namespace
 
 std::vector<tnaventry> navgroupentries(const QString &menu)
 {

@@ -5,7 +5,7 @@
 #include <vector>
 
 namespace tmenuid {
-inline constexpr int heading = -1;     // a submenu's caption; in the navigator a bold sub-heading
+inline constexpr int heading = -1;  // a submenu's caption; in the navigator a bold sub-heading
 inline constexpr int separator = -2;
 inline constexpr int checkupdates = -10;
 inline constexpr int emaillog = -11;
@@ -18,22 +18,22 @@ inline constexpr int navigatoronoff = -17;
 inline constexpr int switchmonitor = -18;
 inline constexpr int programhistory = -19;
 inline constexpr int showmanual = -20;
-}
+}  // namespace tmenuid
 
 struct tmenurow
 {
     const char *menu;
     const char *caption;
-    int id;      // window id, or tmenuid
-    int level;   // 1 inside a submenu
+    int id;     // window id, or tmenuid
+    int level;  // 1 inside a submenu
 };
 const std::vector<tmenurow> &mainmenurows();
 
 struct tnavgroup
 {
     QString label;
-    int colour;      // index into the group colours
-    QString menu;    // the main menu group it shows
+    int colour;    // index into the group colours
+    QString menu;  // the main menu group it shows
 };
 // The twelve labels in display order.
 const std::vector<tnavgroup> &navgroups();

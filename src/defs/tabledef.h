@@ -22,8 +22,8 @@ struct treqvariant
 struct tcoldef
 {
     const char *title = "";
-    int code = 1;           // column code as the catalogue writes it (not negated)
-    bool textsort = true;   // false: sorts by value
+    int code = 1;          // column code as the catalogue writes it (not negated)
+    bool textsort = true;  // false: sorts by value
     int width = 80;
 };
 
@@ -38,17 +38,17 @@ struct tactiondef
 {
     tactionform form = tactionform::window;
     const char *caption = "";
-    const char *command = "";     // template ("can ses %s") or command
-    int keycol = 1;               // row, prompted (-1: no row value) and opens actions
-    int col2 = -1;                // a second row value
-    const char *confirm = "";     // Yes/No question titled "Attention" first
-    const char *success = "";     // shown after a successful answer
-    bool successonbar = false;    // on the top bar instead of a box
-    const char *prompt = "";      // prompted actions: what is asked
-    int opentag = 0;              // opens actions
-    bool rebuild = false;         // build again once the command is answered
-    int minvers = 0;              // help-context number: 0 every version, below 100 read tenfold
-    int textcol = -1;             // row actions: the value a "%s" of confirm and success shows
+    const char *command = "";   // template ("can ses %s") or command
+    int keycol = 1;             // row, prompted (-1: no row value) and opens actions
+    int col2 = -1;              // a second row value
+    const char *confirm = "";   // Yes/No question titled "Attention" first
+    const char *success = "";   // shown after a successful answer
+    bool successonbar = false;  // on the top bar instead of a box
+    const char *prompt = "";    // prompted actions: what is asked
+    int opentag = 0;            // opens actions
+    bool rebuild = false;       // build again once the command is answered
+    int minvers = 0;            // help-context number: 0 every version, below 100 read tenfold
+    int textcol = -1;           // row actions: the value a "%s" of confirm and success shows
 };
 
 // One choice of a filter drop-down: its clause replaces the next "%f" of the
@@ -79,17 +79,17 @@ struct tstep
     tstepkind kind;
     int col = 1;
     int arg = 0;
-    const char *text = "";   // msgfilter: the message numbers, blank-separated
+    const char *text = "";  // msgfilter: the message numbers, blank-separated
 };
 
 struct ttabledef
 {
     int tag = 0;
-    char kind = 'S';   // request kind
+    char kind = 'S';  // request kind
     const char *text = "";
     std::span<const treqvariant> variants;
     std::span<const tcoldef> columns;
-    const char *noun = "";   // status line: count + noun
+    const char *noun = "";  // status line: count + noun
     std::span<const tactiondef> actions;
     std::span<const tfilterdef> filters;
     std::span<const tstep> steps;

@@ -1,14 +1,14 @@
-#include "tabledef.h"
 #include "core/format.h"
 #include "core/grid.h"
 #include "core/quoting.h"
 #include "core/selcols.h"
 #include "core/servref.h"
+#include "tabledef.h"
 #include "windowcatalogue.h"
 #include <QSet>
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 // Every file of tables/ defines tbl_<its name>; the build lists them here.
 #include "tablelist.inc"
@@ -32,12 +32,14 @@ void checkaction(const ttabledef &d, const tactiondef &a, QStringList &out)
 {
     const int ncols = int(d.columns.size());
     const QString where = QStringLiteral("window %1, action \"%2\": ").arg(d.tag).arg(QString::fromUtf8(a.caption));
-    const bool usesrow = a.form == tactionform::row || a.form == tactionform::opens
-                         || (a.form == tactionform::prompted && a.keycol >= 0);
+    const bool usesrow = a.form == tactionform::row || a.form == tactionform::opens ||
+                         (a.form == tactionform::prompted && a.keycol >= 0);
     if (usesrow && (a.keycol < 0 || a.keycol >= ncols))
         out << where + QStringLiteral("key column %1 outside the %2 columns").arg(a.keycol).arg(ncols);
-    if (a.col2 >= ncols) out << where + QStringLiteral("second column %1 outside the %2 columns").arg(a.col2).arg(ncols);
-    const bool texts = QString::fromUtf8(a.confirm).contains(QStringLiteral("%s")) || QString::fromUtf8(a.success).contains(QStringLiteral("%s"));
+    if (a.col2 >= ncols)
+        out << where + QStringLiteral("second column %1 outside the %2 columns").arg(a.col2).arg(ncols);
+    const bool texts = QString::fromUtf8(a.confirm).contains(QStringLiteral("%s")) ||
+                       QString::fromUtf8(a.success).contains(QStringLiteral("%s"));
     if (texts && (a.form != tactionform::row || a.textcol < 0 || a.textcol >= ncols))
         out << where + QStringLiteral("a row value in confirm or success needs a row action with a text column");
     const QString cmd = QString::fromUtf8(a.command);
@@ -47,16 +49,22 @@ void checkaction(const ttabledef &d, const tactiondef &a, QStringList &out)
     case tactionform::prompted: {
         // a row fills one or two markers; a prompted text fills the last one
         const int want = a.form == tactionform::row ? (a.col2 >= 0 ? 2 : 1) : (a.keycol >= 0 ? 2 : 1);
-        if (valuecount(cmd) != want) out << where + QStringLiteral("the template takes %1 values, it is given %2").arg(valuecount(cmd)).arg(want);
-        else if (!filltemplate(cmd, sample, &sample)) out << where + QStringLiteral("the template does not fill");
+        if (valuecount(cmd) != want)
+            out << where +
+                       QStringLiteral("the template takes %1 values, it is given %2").arg(valuecount(cmd)).arg(want);
+        else if (!filltemplate(cmd, sample, &sample))
+            out << where + QStringLiteral("the template does not fill");
         break;
     }
     case tactionform::window:
-        if (cmd.isEmpty()) out << where + QStringLiteral("no command");
-        else if (valuecount(cmd) != 0) out << where + QStringLiteral("a window command takes no values");
+        if (cmd.isEmpty())
+            out << where + QStringLiteral("no command");
+        else if (valuecount(cmd) != 0)
+            out << where + QStringLiteral("a window command takes no values");
         break;
     case tactionform::opens:
-        if (!formdescriptor(a.opentag)) out << where + QStringLiteral("opens %1, which the catalogue does not know").arg(a.opentag);
+        if (!formdescriptor(a.opentag))
+            out << where + QStringLiteral("opens %1, which the catalogue does not know").arg(a.opentag);
         break;
     }
 }
@@ -73,12 +81,17 @@ QStringList checktabledefs(std::span<const ttabledef *const> defs)
         if (!formdescriptor(d->tag)) out << where + QStringLiteral("not in the window catalogue");
         if (d->columns.empty()) out << where + QStringLiteral("no columns");
         const int nf = int(d->filters.size());
-        if (markers(d->text) != nf) out << where + QStringLiteral("%1 filter markers for %2 filters").arg(markers(d->text)).arg(nf);
+        if (markers(d->text) != nf)
+            out << where + QStringLiteral("%1 filter markers for %2 filters").arg(markers(d->text)).arg(nf);
         for (const treqvariant &v : d->variants)
             if (markers(v.text) != nf)
-                out << where + QStringLiteral("variant %1 has %2 filter markers for %3 filters").arg(v.minvers).arg(markers(v.text)).arg(nf);
+                out << where + QStringLiteral("variant %1 has %2 filter markers for %3 filters")
+                                   .arg(v.minvers)
+                                   .arg(markers(v.text))
+                                   .arg(nf);
         for (const tfilterdef &f : d->filters)
-            if (f.items.empty()) out << where + QStringLiteral("filter \"%1\" has no items").arg(QString::fromUtf8(f.label));
+            if (f.items.empty())
+                out << where + QStringLiteral("filter \"%1\" has no items").arg(QString::fromUtf8(f.label));
         for (const tactiondef &a : d->actions) checkaction(*d, a, out);
         for (const tstep &s : d->steps)
             if (s.col < 0 || s.col >= int(d->columns.size()))
@@ -133,9 +146,7 @@ void applysteps(std::span<const tstep> steps, tgrid &grid, std::vector<tservref>
 {
     for (const tstep &s : steps) {
         switch (s.kind) {
-        case tstepkind::joinlines:
-            joincontinuations(grid, rowserv, s.col);
-            break;
+        case tstepkind::joinlines: joincontinuations(grid, rowserv, s.col); break;
         case tstepkind::formatcell:
             for (int r = 0; r < grid.rows(); ++r)
                 if (const QString t = grid.cell(s.col, r); !t.isEmpty()) grid.setcell(s.col, r, fmtcell(s.arg, t));

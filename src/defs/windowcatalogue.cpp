@@ -30,7 +30,8 @@ const std::vector<int> &fastpathsorted()
         std::vector<int> v(r.size());
         for (size_t i = 0; i < v.size(); ++i) v[i] = int(i);
         std::stable_sort(v.begin(), v.end(), [&r](int a, int b) {
-            return QString::fromUtf8(r[size_t(a)].text).compare(QString::fromUtf8(r[size_t(b)].text), Qt::CaseInsensitive) < 0;
+            return QString::fromUtf8(r[size_t(a)].text)
+                       .compare(QString::fromUtf8(r[size_t(b)].text), Qt::CaseInsensitive) < 0;
         });
         return v;
     }();

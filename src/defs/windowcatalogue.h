@@ -12,14 +12,14 @@ inline constexpr int sysprivilege = 1;    // refused without system privilege
 inline constexpr int notos390 = 2;        // refused for OS/390 servers
 inline constexpr int needscollector = 4;  // refused without a current collector
 inline constexpr int modal = 8;           // a modal command dialog
-}
+}  // namespace tfr
 
 // A replacement of the window id by the target version.
 struct tredirect
 {
     enum kind { none, atleast, below };
     kind when = none;
-    int vers = 0;     // three digits
+    int vers = 0;  // three digits
     int to = 0;
 };
 
@@ -31,11 +31,11 @@ struct tformdescriptor
     bool cross = false;
     int grp = 0;
     const char *txt = "";
-    int needs = 0;       // lowest target version, 0 none
-    int upto = 0;        // highest target version, 0 none
+    int needs = 0;  // lowest target version, 0 none
+    int upto = 0;   // highest target version, 0 none
     tredirect redirect;
-    int os390to = 0;     // replacement for OS/390 servers, applied after the version one
-    int flags = 0;       // tfr::
+    int os390to = 0;  // replacement for OS/390 servers, applied after the version one
+    int flags = 0;    // tfr::
 };
 
 inline constexpr int firstmonitorid = 120;
@@ -54,9 +54,9 @@ std::vector<std::pair<QString, int>> relatedwindows(int id);
 struct tfastpathrec
 {
     const char *text;
-    int typ;    // 0 window data, 1 execute command, 2 dialog data, 3 list data, -1 not implemented
+    int typ;  // 0 window data, 1 execute command, 2 dialog data, 3 list data, -1 not implemented
     int data;
-    int vers;   // lowest version, below 100 read tenfold; 0 none
+    int vers;  // lowest version, below 100 read tenfold; 0 none
 };
 
 // The 438 entries in table order.

@@ -7,7 +7,8 @@
 bool openineditor(const QString &path)
 {
     // A program path with spaces is taken whole; otherwise "program options".
-    QStringList args = QFileInfo::exists(editorpath()) ? QStringList{editorpath()} : QProcess::splitCommand(editorpath());
+    QStringList args =
+        QFileInfo::exists(editorpath()) ? QStringList{editorpath()} : QProcess::splitCommand(editorpath());
     if (args.isEmpty()) args << QStringLiteral("xdg-open");
     const QString program = args.takeFirst();
     args << path;

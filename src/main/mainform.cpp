@@ -7,15 +7,15 @@
 #include "core/requesthooks.h"
 #include "core/servers.h"
 #include "core/version.h"
-#include "desktop.h"
 #include "defs/menutable.h"
+#include "defs/windowcatalogue.h"
+#include "desktop.h"
 #include "navigator.h"
 #include "serverpopup.h"
 #include "sounds.h"
 #include "startwindow.h"
 #include "statusimages.h"
 #include "statuslogic.h"
-#include "defs/windowcatalogue.h"
 #include "winconfig.h"
 #include "windows/jform.h"
 #include "windows/logon.h"
@@ -34,8 +34,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include <QResizeEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QUrl>
@@ -44,8 +44,8 @@
 #include <map>
 
 namespace {
-constexpr int optserverchange = 1;   // integer 1: 0 leave, 1 move, 2 ask
-constexpr int optautoupdate = 4;     // integer 4: the initial automatic-update entry
+constexpr int optserverchange = 1;  // integer 1: 0 leave, 1 move, 2 ask
+constexpr int optautoupdate = 4;    // integer 4: the initial automatic-update entry
 constexpr int flagsoundred = 202, flagsoundrequests = 203, flagsoundyellow = 204;
 constexpr int flagnavigator = 226, flagbackground = 227, flaghints = 228, flagclosewindows = 233, flagballoons = 234,
               flaggadgets = 235;
@@ -71,7 +71,8 @@ QString rgb(unsigned c) { return QStringLiteral("#%1").arg(c, 6, 16, QLatin1Char
 
 void paint(QLabel *l, unsigned colour)
 {
-    l->setStyleSheet(QStringLiteral("QLabel { background: %1; color: black; border: 1px solid black; }").arg(rgb(colour)));
+    l->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: black; border: 1px solid black; }").arg(rgb(colour)));
 }
 
 tservflags flagsof(const tservrec &r)
@@ -98,9 +99,10 @@ void welcome(QWidget *parent)
     QDialog d(parent);
     d.setWindowTitle(QStringLiteral("Welcome to Korvala"));
     auto *l = new QVBoxLayout(&d);
-    auto *t = new QLabel(QStringLiteral("Welcome to Korvala.\n\nMost of what you can do is offered on right-click menus: "
-                                        "try a right-click on every list, button and window."),
-                         &d);
+    auto *t =
+        new QLabel(QStringLiteral("Welcome to Korvala.\n\nMost of what you can do is offered on right-click menus: "
+                                  "try a right-click on every list, button and window."),
+                   &d);
     t->setWordWrap(true);
     l->addWidget(t);
     auto *b = new QDialogButtonBox(&d);
@@ -141,9 +143,8 @@ Tmainform_f::Tmainform_f(QWidget *parent) : QMainWindow(parent)
         QAction *del = m.addAction(QStringLiteral("Delete..."));
         if (m.exec(savebut->mapToGlobal(p)) == del) deletewinconfig();
     });
-    connect(wincombo, &QComboBox::activated, this, [this] {
-        loadwindows(wincombo->currentText(), opt(flagclosewindows));
-    });
+    connect(wincombo, &QComboBox::activated, this,
+            [this] { loadwindows(wincombo->currentText(), opt(flagclosewindows)); });
 
     row->addSpacing(12);
     row->addWidget(new QLabel(QStringLiteral("Automatic update every :"), central));
@@ -342,9 +343,7 @@ void Tmainform_f::buildmenus()
 void Tmainform_f::menuclick(int id)
 {
     switch (id) {
-    case tmenuid::checkupdates:
-        notimplemented();
-        return;
+    case tmenuid::checkupdates: notimplemented(); return;
     case tmenuid::logonother: {
         Tnewlogon_f d(glob().curcol, glob().server(), QString(), this);
         d.exec();
@@ -364,10 +363,12 @@ void Tmainform_f::menuclick(int id)
     }
     case tmenuid::programhistory:
     case tmenuid::showmanual: {
-        const QString value = id == tmenuid::programhistory ? QStringLiteral("historyurl") : QStringLiteral("manualurl");
+        const QString value =
+            id == tmenuid::programhistory ? QStringLiteral("historyurl") : QStringLiteral("manualurl");
         const QString url = registry().readstring(value, QString());
         if (url.isEmpty())
-            prompter().msgbox(QStringLiteral("No web address is set for this entry (setting ") + value + QStringLiteral(")"),
+            prompter().msgbox(QStringLiteral("No web address is set for this entry (setting ") + value +
+                                  QStringLiteral(")"),
                               QStringLiteral("Information"));
         else
             QDesktopServices::openUrl(QUrl(url));
@@ -381,7 +382,8 @@ void Tmainform_f::menuclick(int id)
 void Tmainform_f::togglecompanion(int id)
 {
     // Background and gadgets have no window in this build: only the option flips.
-    const auto *t = std::find_if(std::begin(toggletable), std::end(toggletable), [id](const auto &e) { return e.id == id; });
+    const auto *t =
+        std::find_if(std::begin(toggletable), std::end(toggletable), [id](const auto &e) { return e.id == id; });
     if (t == std::end(toggletable)) return;
     const int flag = t->flag;
     const bool on = opt(flag);
@@ -432,8 +434,10 @@ void Tmainform_f::startsequence()
         setWindowTitle(basecaption + QStringLiteral(" --- no logon, limited access"));
     } else {
         setWindowTitle(basecaption + QStringLiteral(" --- no logon, limited access"));
-        prompter().msgbox(QStringLiteral("You are not logged on, you will only have access to defining the collector and ISP servers"),
-                          QStringLiteral("Information"));
+        prompter().msgbox(
+            QStringLiteral(
+                "You are not logged on, you will only have access to defining the collector and ISP servers"),
+            QStringLiteral("Information"));
     }
     if (navigator) navigator->setVisible(opt(flagnavigator));
     showtoggles();
@@ -502,8 +506,7 @@ void Tmainform_f::statusupdate()
             tray->setIcon(trayicon(t.index));
             tray->setToolTip(t.hint);
         }
-        lastsound = soundfor(overall, requestseen,
-                             {opt(flagsoundyellow), opt(flagsoundred), opt(flagsoundrequests)});
+        lastsound = soundfor(overall, requestseen, {opt(flagsoundyellow), opt(flagsoundred), opt(flagsoundrequests)});
         if (!lastsound.isEmpty()) playsound(lastsound);
     }
     attentionpanel->setVisible(g.curcol >= 0 && attentionseen);
@@ -530,7 +533,8 @@ void Tmainform_f::placebuttons()
         b.colour = codecolour(code).value_or(0xFFFFFF);
         b.label->setText(QStringLiteral(" ") + g.servlist.at(k) + QStringLiteral(" "));
         b.label->setProperty("server", slot);
-        b.label->setToolTip(r.desc + QStringLiteral("\r\n") + statuslines(code, r.genbol[genbolattention], lastacctext(r.lastacc)));
+        b.label->setToolTip(r.desc + QStringLiteral("\r\n") +
+                            statuslines(code, r.genbol[genbolattention], lastacctext(r.lastacc)));
         paint(b.label, b.colour);
         b.label->adjustSize();
         widths.push_back(b.label->width());
@@ -557,7 +561,7 @@ void Tmainform_f::serverchanged()
     case 1: switchwindows(); break;
     case 2:
         if (prompter().question(QStringLiteral("Do you wish to switch all windows to the new server ?"),
-                             QStringLiteral("Server is about to be changed")))
+                                QStringLiteral("Server is about to be changed")))
             switchwindows();
         break;
     default: break;
@@ -740,9 +744,9 @@ void Tmainform_f::deletewinconfig()
 {
     const QString name = wincombo->currentText().trimmed();
     if (name.isEmpty()) return;
-    if (!prompter().question(QStringLiteral("Are you sure you want to delete this windows configuration? (") + name
-                              + QStringLiteral(")"),
-                          QStringLiteral("Attention")))
+    if (!prompter().question(QStringLiteral("Are you sure you want to delete this windows configuration? (") + name +
+                                 QStringLiteral(")"),
+                             QStringLiteral("Attention")))
         return;
     if (const QString path = wndpath(name); !path.isEmpty()) QFile::remove(path);
     loadwinconfig();

@@ -2,8 +2,8 @@
 // The bar across the top of one monitor: main menu, one coloured button per
 // server of the current collector, the selectors, the tray icon, and the
 // status cycle that drives all of them once a minute.
-#include <QIcon>
 #include "statuslogic.h"
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -21,7 +21,7 @@ class Tnavigator_f;
 struct tserverbutton
 {
     QLabel *label = nullptr;
-    unsigned colour = 0;   // 0xRRGGBB
+    unsigned colour = 0;  // 0xRRGGBB
     bool flashing = false;
 };
 
@@ -57,8 +57,8 @@ public:
     std::array<tserverbutton, buttons> butarr{};
     int flashcounter = 0;
     int collectorclicked = -1;
-    int popupserver = -1;      // the server of the last mouse-down on a button
-    int overall = 0;           // E of the last cycle
+    int popupserver = -1;  // the server of the last mouse-down on a button
+    int overall = 0;       // E of the last cycle
     bool attentionseen = false, requestseen = false;
     int interval = noupdateminutes, countdown = noupdateminutes;  // minutes
 

@@ -3,11 +3,11 @@
 #include "core/registry.h"
 #include "core/servers.h"
 #include "defs/menutable.h"
-#include "serverpopup.h"
-#include "statuslogic.h"
-#include "statusimages.h"
-#include "startwindow.h"
 #include "defs/windowcatalogue.h"
+#include "serverpopup.h"
+#include "startwindow.h"
+#include "statusimages.h"
+#include "statuslogic.h"
 #include "windows/jform.h"
 #include <QApplication>
 #include <QGuiApplication>
@@ -28,7 +28,7 @@ constexpr int minwidth = 140;
 
 QString rgb(unsigned c) { return QStringLiteral("#%1").arg(c, 6, 16, QLatin1Char('0')); }
 
-}
+}  // namespace
 
 Tnavigator_f::Tnavigator_f(QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint)
 {
@@ -76,7 +76,8 @@ Tnavigator_f::Tnavigator_f(QWidget *parent) : QWidget(parent, Qt::FramelessWindo
         const tnavgroup &g = navgroups()[i];
         auto *l = new QLabel(g.label, funcpane);
         l->setAutoFillBackground(true);
-        l->setStyleSheet(QStringLiteral("QLabel { background: %1; color: black; padding-left: 5px; }").arg(rgb(groupcolours(g.colour).pale)));
+        l->setStyleSheet(QStringLiteral("QLabel { background: %1; color: black; padding-left: 5px; }")
+                             .arg(rgb(groupcolours(g.colour).pale)));
         l->setProperty("navgroup", int(i));
         l->installEventFilter(this);
         gl->addWidget(l);
@@ -132,9 +133,8 @@ Tnavigator_f::Tnavigator_f(QWidget *parent) : QWidget(parent, Qt::FramelessWindo
     });
     connect(servlist, &QListWidget::itemPressed, this,
             [this](QListWidgetItem *it) { clickedserver = it->data(Qt::UserRole).toInt(); });
-    connect(servlist, &QListWidget::itemDoubleClicked, this, [](QListWidgetItem *it) {
-        serveraction(tservaction::openmonitor, it->data(Qt::UserRole).toInt());
-    });
+    connect(servlist, &QListWidget::itemDoubleClicked, this,
+            [](QListWidgetItem *it) { serveraction(tservaction::openmonitor, it->data(Qt::UserRole).toInt()); });
     servlist->setContextMenuPolicy(Qt::CustomContextMenu);
     QMenu *servpopup = serverpopup(this, [this] { return clickedserver; });
     connect(servlist, &QListWidget::customContextMenuRequested, this, [this, servpopup](const QPoint &p) {
@@ -171,7 +171,8 @@ Tnavigator_f::Tnavigator_f(QWidget *parent) : QWidget(parent, Qt::FramelessWindo
     if (registry().isopen()) {
         if (auto h = registry().readinteger(navreg::navsplit1)) fastheight = *h;
         if (auto h = registry().readinteger(navreg::navsplit2)) winheight = *h;
-        if (auto w = registry().readinteger(navreg::navigatorwidth); w && *w < 300 && *w >= minwidth) resize(*w, height());
+        if (auto w = registry().readinteger(navreg::navigatorwidth); w && *w < 300 && *w >= minwidth)
+            resize(*w, height());
         adjustoptions();
     }
     statusupd();
@@ -244,8 +245,8 @@ void Tnavigator_f::fastpath_select(int index)
     if (index < 0 || index >= int(fastpathrecs().size())) return;
     const tfastpathrec &r = fastpathrecs()[size_t(index)];
     if (scaledvers(r.vers) > logon().tsmvers) {
-        prompter().msgbox(QStringLiteral("You need at least version ") + versiontext(scaledvers(r.vers))
-                              + QStringLiteral(" of ISP for this function to work"),
+        prompter().msgbox(QStringLiteral("You need at least version ") + versiontext(scaledvers(r.vers)) +
+                              QStringLiteral(" of ISP for this function to work"),
                           QStringLiteral("Info"));
         return;
     }

@@ -16,7 +16,7 @@ namespace navreg {
 inline const QString navigatorwidth = QStringLiteral("navigatorwidth");
 inline const QString navsplit1 = QStringLiteral("navsplit1");
 inline const QString navsplit2 = QStringLiteral("navsplit2");
-}
+}  // namespace navreg
 
 class Tnavigator_f : public QWidget
 {

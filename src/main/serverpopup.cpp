@@ -1,8 +1,8 @@
 #include "serverpopup.h"
 #include "core/request.h"
 #include "core/servers.h"
-#include "startwindow.h"
 #include "defs/windowcatalogue.h"
+#include "startwindow.h"
 #include <QMenu>
 
 tservrequest servrequest(tservaction a)
@@ -44,9 +44,9 @@ QMenu *serverpopup(QWidget *parent, std::function<int()> server)
         const char *text;
         tservaction action;
     } entries[] = {
-        {"Open monitor window", tservaction::openmonitor}, {"Reset error flag", tservaction::reseterror},
+        {"Open monitor window", tservaction::openmonitor},     {"Reset error flag", tservaction::reseterror},
         {"Reset flashing signal", tservaction::resetflashing}, {"Set server offline", tservaction::setoffline},
-        {"Set server online", tservaction::setonline}, {"Switch to this server", tservaction::switchto},
+        {"Set server online", tservaction::setonline},         {"Switch to this server", tservaction::switchto},
     };
     for (const auto &e : entries) {
         QAction *a = m->addAction(QString::fromLatin1(e.text));

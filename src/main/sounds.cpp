@@ -60,8 +60,8 @@ tplayer &player()
 
 QString soundpath(const QString &filename)
 {
-    if (filename.isEmpty() || filename == u"." || filename == u".." || filename.contains(u'/')
-        || filename.contains(u'\\'))
+    if (filename.isEmpty() || filename == u"." || filename == u".." || filename.contains(u'/') ||
+        filename.contains(u'\\'))
         return QString();
     return withslash(progdir()) + filename;
 }

@@ -28,9 +28,10 @@ QString os390text() { return QStringLiteral("This function does not work for OS/
 QString needstext(int v)
 {
     const int s = scaledvers(v);
-    return QStringLiteral("You need at least version ") + versiontext(s) + QStringLiteral(" of ISP for this function to work");
+    return QStringLiteral("You need at least version ") + versiontext(s) +
+           QStringLiteral(" of ISP for this function to work");
 }
-}
+}  // namespace
 
 tstartdecision startwindowrules(int id, const tstarttarget &t, const QString &servname)
 {
@@ -44,26 +45,33 @@ tstartdecision startwindowrules(int id, const tstarttarget &t, const QString &se
         return refuse(id, QStringLiteral("The server %1 is not defined in this collector").arg(servname), infotitle);
     const bool vtest = !t.everyversion;
     if (id == 86 && vtest && (t.vers < 0 || t.vers > 559))
-        return refuse(id, QStringLiteral("This function is not supported for version ") + versiontext(t.vers) + QStringLiteral(" of ISP"),
+        return refuse(id,
+                      QStringLiteral("This function is not supported for version ") + versiontext(t.vers) +
+                          QStringLiteral(" of ISP"),
                       infotitle);
     if (os390refused(id) && t.os390) return refuse(id, os390text(), infotitle);
 
     int w = id;
     if (vtest && d->needs && t.vers < scaledvers(d->needs)) return refuse(id, needstext(d->needs), infotitle);
     if (vtest && d->upto && t.vers > d->upto)
-        return refuse(id, QStringLiteral("This function is not supported for version ") + versiontext(t.vers) + QStringLiteral(" of ISP"),
+        return refuse(id,
+                      QStringLiteral("This function is not supported for version ") + versiontext(t.vers) +
+                          QStringLiteral(" of ISP"),
                       infotitle);
     if (vtest && d->redirect.when == tredirect::atleast && t.vers >= d->redirect.vers) w = d->redirect.to;
     if (vtest && d->redirect.when == tredirect::below && t.vers < d->redirect.vers) w = d->redirect.to;
     if (d->os390to && t.os390) w = d->os390to;
     if ((d->flags & tfr::needscollector) && !t.havecollector)
-        return refuse(id, QStringLiteral("You need to define the collector before you can define ISP servers"), infotitle);
+        return refuse(id, QStringLiteral("You need to define the collector before you can define ISP servers"),
+                      infotitle);
     if ((d->flags & tfr::notos390) && t.os390) return refuse(id, os390text(), infotitle);
 
     const tformdescriptor *wd = formdescriptor(w);
     const bool priv = (d->flags & tfr::sysprivilege) || (wd && (wd->flags & tfr::sysprivilege));
     if (t.loggedon && !t.systempriv && priv)
-        return refuse(w, QStringLiteral("Only administrators with ISP system privilege is allowed to use this function"), QString());
+        return refuse(w,
+                      QStringLiteral("Only administrators with ISP system privilege is allowed to use this function"),
+                      QString());
     if (w >= 1000) return {tstartdecision::dialog, w, {}, {}};
     return {tstartdecision::open, w, {}, {}};
 }
@@ -127,7 +135,7 @@ bool freeslot()
         if (!e.used) return true;
     return false;
 }
-}
+}  // namespace
 
 tstartresult startwindowex(int id, const QString &servarg, const QString &initsel, int colarg)
 {
@@ -171,10 +179,7 @@ int startwindow(int id, const QString &serv, const QString &initsel, int col)
     return startwindowex(id, serv, initsel, col).result;
 }
 
-void notimplemented()
-{
-    prompter().msgbox(notimplementedtext, QStringLiteral("Information"));
-}
+void notimplemented() { prompter().msgbox(notimplementedtext, QStringLiteral("Information")); }
 
 void openfrommenu(int id) { openfrommenu(id, QGuiApplication::keyboardModifiers()); }
 

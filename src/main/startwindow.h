@@ -22,8 +22,8 @@ struct tstartdecision
 {
     enum outcome { open, dialog, refused, nothing };
     outcome what = nothing;
-    int id = 0;          // after the replacements
-    QString text;        // the refusal, shown once
+    int id = 0;    // after the replacements
+    QString text;  // the refusal, shown once
     QString title;
 };
 

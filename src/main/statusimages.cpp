@@ -91,7 +91,7 @@ QIcon iconof(QImage (*draw)(int, int), int index)
     }
     return icon;
 }
-}
+}  // namespace
 
 QIcon statusicon(int code) { return iconof(statuspicture, code); }
 QIcon trayicon(int index) { return iconof(traypicture, index); }

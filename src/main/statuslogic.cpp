@@ -50,8 +50,10 @@ int overallstatus(const std::vector<tcollectorstatus> &collectors)
 std::optional<tballoon> balloonfor(const QString &server, int previous, int now)
 {
     if (previous <= 0) return std::nullopt;
-    if (previous <= 4 && (now == 5 || now == 6)) return tballoon{true, (server + QStringLiteral(" is no longer available to the collector")).left(120)};
-    if ((previous == 5 || previous == 6) && now >= 1 && now <= 4) return tballoon{false, (server + QStringLiteral(" is now online again")).left(100)};
+    if (previous <= 4 && (now == 5 || now == 6))
+        return tballoon{true, (server + QStringLiteral(" is no longer available to the collector")).left(120)};
+    if ((previous == 5 || previous == 6) && now >= 1 && now <= 4)
+        return tballoon{false, (server + QStringLiteral(" is now online again")).left(100)};
     return std::nullopt;
 }
 
@@ -87,8 +89,8 @@ QString statuslines(int code, bool attention, const QString &lastacc)
     case 2: return QStringLiteral("Online") + (attention ? crlf + QStringLiteral("Attention items exist") : QString());
     case 3: return QStringLiteral("Online") + crlf + QStringLiteral("Error messages are pending");
     case 4:
-        return QStringLiteral("Online") + crlf + QStringLiteral("Error messages are pending")
-               + (attention ? crlf + QStringLiteral("Attention items exist") : QString());
+        return QStringLiteral("Online") + crlf + QStringLiteral("Error messages are pending") +
+               (attention ? crlf + QStringLiteral("Attention items exist") : QString());
     case 5: return QStringLiteral("An admin/password combination needs updating");
     case 6: return QStringLiteral("Not responding since ") + lastacc;
     default: return QString();
@@ -138,8 +140,8 @@ int nextflashcounter(int counter) { return counter < 0 || counter >= 10000 ? 0 :
 
 QStringList autoupdateentries()
 {
-    return {QStringLiteral("No update"), QStringLiteral("1 minute"),   QStringLiteral("2 minutes"),
-            QStringLiteral("5 minutes"), QStringLiteral("10 minutes"), QStringLiteral("15 minutes"),
+    return {QStringLiteral("No update"),  QStringLiteral("1 minute"),   QStringLiteral("2 minutes"),
+            QStringLiteral("5 minutes"),  QStringLiteral("10 minutes"), QStringLiteral("15 minutes"),
             QStringLiteral("30 minutes"), QStringLiteral("1 hour")};
 }
 

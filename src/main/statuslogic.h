@@ -22,7 +22,7 @@ int servercode(const tservflags &f);
 
 struct tcollectorstatus
 {
-    int status = 1;           // 0 to 6, or 7 when the collector did not answer
+    int status = 1;  // 0 to 6, or 7 when the collector did not answer
     bool attentionseen = false;
     bool requestseen = false;
 };

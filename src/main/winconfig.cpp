@@ -18,7 +18,7 @@ constexpr int newstringat = 28;
 constexpr int reservedat = 24;
 
 QString plural(qint64 n, const char *what) { return QString::number(n) + u' ' + QLatin1String(what); }
-}
+}  // namespace
 
 std::optional<twndlayout> wndlayout(qint64 size, QString *why)
 {
@@ -29,16 +29,22 @@ std::optional<twndlayout> wndlayout(qint64 size, QString *why)
     if (size < 0) return refuse(QStringLiteral("the file cannot be read"));
     if (size % windowrecsize == 0) {
         if (size / windowrecsize > maxwndrecords)
-            return refuse(QStringLiteral("it holds %1, at most %2 are possible").arg(plural(size / windowrecsize, "window records")).arg(maxwndrecords));
+            return refuse(QStringLiteral("it holds %1, at most %2 are possible")
+                              .arg(plural(size / windowrecsize, "window records"))
+                              .arg(maxwndrecords));
         return twndlayout::current;
     }
     if (size % oldwindowrecsize == 0) {
         if (size / oldwindowrecsize > maxwndrecords)
-            return refuse(QStringLiteral("it holds %1, at most %2 are possible").arg(plural(size / oldwindowrecsize, "window records")).arg(maxwndrecords));
+            return refuse(QStringLiteral("it holds %1, at most %2 are possible")
+                              .arg(plural(size / oldwindowrecsize, "window records"))
+                              .arg(maxwndrecords));
         return twndlayout::older;
     }
     return refuse(QStringLiteral("its size of %1 bytes is a multiple of neither %2 nor %3 bytes")
-                      .arg(size).arg(windowrecsize).arg(oldwindowrecsize));
+                      .arg(size)
+                      .arg(windowrecsize)
+                      .arg(oldwindowrecsize));
 }
 
 QByteArray convertoldwindowrec(QByteArrayView old)
@@ -92,7 +98,7 @@ bool writebytes(const QString &path, const QByteArray &bytes, QString *why)
     }
     return true;
 }
-}
+}  // namespace
 
 std::optional<std::vector<twindowrec>> decodewndfile(QByteArrayView bytes, bool *older, QString *why)
 {
@@ -141,7 +147,10 @@ std::optional<std::vector<twindowrec>> readwndfile(const QString &path, QString 
 bool writewndfile(const QString &path, const std::vector<twindowrec> &recs, QString *why)
 {
     if (recs.size() > size_t(maxwndrecords)) {
-        if (why) *why = QStringLiteral("%1 are too many, at most %2 are possible").arg(plural(qint64(recs.size()), "window records")).arg(maxwndrecords);
+        if (why)
+            *why = QStringLiteral("%1 are too many, at most %2 are possible")
+                       .arg(plural(qint64(recs.size()), "window records"))
+                       .arg(maxwndrecords);
         return false;
     }
     return writebytes(path, encodewndfile(recs), why);
@@ -157,8 +166,7 @@ bool validwndname(const QString &name, QString *why)
     for (const QChar c : name) {
         if (c == u'/' || c == u'\\' || c == u':')
             return refuse(QStringLiteral("The name of a windows configuration cannot contain \"%1\"").arg(c));
-        if (c == u'.')
-            return refuse(QStringLiteral("The name of a windows configuration cannot contain a \".\""));
+        if (c == u'.') return refuse(QStringLiteral("The name of a windows configuration cannot contain a \".\""));
         if (c.category() == QChar::Other_Control)
             return refuse(QStringLiteral("The name of a windows configuration cannot contain control characters"));
     }

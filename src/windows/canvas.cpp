@@ -3,15 +3,9 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
-void tpaintercanvas::newpage()
-{
-    dev_->newPage();
-}
+void tpaintercanvas::newpage() { dev_->newPage(); }
 
-int tpaintercanvas::charheight(const QFont &f)
-{
-    return QFontMetrics(f, dev_).height();
-}
+int tpaintercanvas::charheight(const QFont &f) { return QFontMetrics(f, dev_).height(); }
 
 int tpaintercanvas::textwidth(const QString &text, const QFont &f)
 {
@@ -33,10 +27,7 @@ void tpaintercanvas::line(int x1, int y, int x2, double penwidth)
     p_->drawLine(x1, y, x2, y);
 }
 
-void tpaintercanvas::fill(const QRect &r, const QColor &c)
-{
-    p_->fillRect(r, c);
-}
+void tpaintercanvas::fill(const QRect &r, const QColor &c) { p_->fillRect(r, c); }
 
 void tpaintercanvas::vertical(int x, int y, const QString &text, const QFont &f)
 {

@@ -131,8 +131,7 @@ public:
         double pointsize = 0;
         op(kind k, int pg, QRect b, int a = 0, QString t = {}, bool bd = false, double pt = 0)
             : what(k), page(pg), box(b), align(a), s(std::move(t)), bold(bd), pointsize(pt)
-        {
-        }
+        {}
     };
     std::vector<op> ops;
     int page = 1;

@@ -106,15 +106,17 @@ bool savechart(QChart *chart, const QString &path, tchartformat format, QSize si
 
 QStringList chartfilters()
 {
-    return {QStringLiteral("Bitmap file (*.bmp)"), QStringLiteral("PNG file (*.png)"), QStringLiteral("SVG file (*.svg)"),
-            QStringLiteral("JPG file (*.jpg)")};
+    return {QStringLiteral("Bitmap file (*.bmp)"), QStringLiteral("PNG file (*.png)"),
+            QStringLiteral("SVG file (*.svg)"), QStringLiteral("JPG file (*.jpg)")};
 }
 
 std::pair<QString, tchartformat> chartsavepath(const QString &chosen, int filterindex)
 {
     if (const auto f = chartformat(chosen)) return {chosen, *f};
-    static const std::pair<const char *, tchartformat> byfilter[] = {
-        {".bmp", tchartformat::bmp}, {".png", tchartformat::png}, {".svg", tchartformat::svg}, {".jpg", tchartformat::jpeg}};
+    static const std::pair<const char *, tchartformat> byfilter[] = {{".bmp", tchartformat::bmp},
+                                                                     {".png", tchartformat::png},
+                                                                     {".svg", tchartformat::svg},
+                                                                     {".jpg", tchartformat::jpeg}};
     const auto &[ext, format] = byfilter[filterindex >= 0 && filterindex < 4 ? filterindex : 0];
     return {chosen + QLatin1String(ext), format};
 }

@@ -40,7 +40,9 @@ Tdefcol_f::Tdefcol_f(int slot, QWidget *parent) : QDialog(parent), slot_(slot >=
 
     lay->addWidget(new QLabel(QStringLiteral("User friendly name of the collector :"), this), 0, 0);
     lay->addWidget(nameedit, 0, 1);
-    lay->addWidget(new QLabel(QStringLiteral("Hostname or IP address of the server where the collector is installed :"), this), 1, 0);
+    lay->addWidget(
+        new QLabel(QStringLiteral("Hostname or IP address of the server where the collector is installed :"), this), 1,
+        0);
     lay->addWidget(hostedit, 1, 1);
     lay->addWidget(new QLabel(QStringLiteral("Select which instance of the collector installation :"), this), 2, 0);
     lay->addWidget(instancebox, 2, 1);

@@ -2,13 +2,13 @@
 #include "core/format.h"
 #include "gridmodel.h"
 #include "headgrid.h"
+#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
-#include <QFile>
-#include <optional>
 #include <cmath>
+#include <optional>
 #include <xlsxwriter.h>
 
 QString ttablesnap::shown(int col, int row) const
@@ -156,8 +156,7 @@ bool savexlsxfile(const ttablesnap &t, const QString &path, QString *why)
             const int f = t.formats[size_t(c)];
             if (t.hasheader && !t.textsort[size_t(c)]) {
                 if (const auto v = xlsxnumber(raw)) {
-                    worksheet_write_number(ws, lxw_row_t(r + 1), lxw_col_t(c), *v,
-                                           *v == std::floor(*v) ? numfmt : fmt);
+                    worksheet_write_number(ws, lxw_row_t(r + 1), lxw_col_t(c), *v, *v == std::floor(*v) ? numfmt : fmt);
                     continue;
                 }
             }
@@ -168,7 +167,8 @@ bool savexlsxfile(const ttablesnap &t, const QString &path, QString *why)
     const lxw_error e = workbook_close(wb);
     if (e != LXW_NO_ERROR) {
         QFile::remove(tmp);
-        if (why) *why = QStringLiteral("Cannot write ") + path + QStringLiteral(" : ") + QString::fromUtf8(lxw_strerror(e));
+        if (why)
+            *why = QStringLiteral("Cannot write ") + path + QStringLiteral(" : ") + QString::fromUtf8(lxw_strerror(e));
         return false;
     }
     QFile::remove(path);

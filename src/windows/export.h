@@ -13,11 +13,11 @@ class Theadgrid_f;
 struct ttablesnap
 {
     bool hasheader = true;
-    QStringList titles;           // one per column kept
-    std::vector<int> formats;     // display format per column
-    std::vector<bool> textsort;   // false: a numeric column
-    std::vector<int> widths;      // screen widths in pixels
-    std::vector<QStringList> raw; // rows in display order
+    QStringList titles;            // one per column kept
+    std::vector<int> formats;      // display format per column
+    std::vector<bool> textsort;    // false: a numeric column
+    std::vector<int> widths;       // screen widths in pixels
+    std::vector<QStringList> raw;  // rows in display order
     int rows() const { return int(raw.size()); }
     int cols() const { return int(titles.size()); }
     // The cell as the screen shows it.

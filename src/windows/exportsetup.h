@@ -31,8 +31,8 @@ public:
     // Copies with the current choice; returns what was put on the clipboard.
     QString doit();
 
-    QRadioButton *columnbut = nullptr, *rowbut = nullptr, *commabut = nullptr, *crlfbut = nullptr,
-                 *rawbut = nullptr, *formattedbut = nullptr;
+    QRadioButton *columnbut = nullptr, *rowbut = nullptr, *commabut = nullptr, *crlfbut = nullptr, *rawbut = nullptr,
+                 *formattedbut = nullptr;
     QPushButton *doitbut = nullptr, *exitbut = nullptr;
 
 private:

@@ -15,7 +15,7 @@ const QColor bargrey(0xA0, 0xA0, 0xA4);
 constexpr int infozone = 11;
 constexpr int dropzone = 14;
 constexpr int dropspace = 12;
-}
+}  // namespace
 
 thit hittest(int storedcode, const QRect &cell, const QPoint &pos, const QString &rawtext, bool onerowselected)
 {
@@ -34,8 +34,10 @@ QColor basecolour(int viewrow, bool sel, int format, const QString &raw)
     if (sel) c = selected;
     if (format == 6) c = raw == QLatin1String("YES") ? green : red;
     if (format == 7) {
-        if (raw == QLatin1String("UNAVAILABLE") || raw == QLatin1String("DESTROYED")) c = red;
-        else if (raw == QLatin1String("READONLY")) c = lightblue;
+        if (raw == QLatin1String("UNAVAILABLE") || raw == QLatin1String("DESTROYED"))
+            c = red;
+        else if (raw == QLatin1String("READONLY"))
+            c = lightblue;
     }
     return c;
 }
@@ -52,8 +54,8 @@ QSize tgriddelegate::sizeHint(const QStyleOptionViewItem &opt, const QModelIndex
     const tcolcode k = decodecolcode(model_->columns()[size_t(index.column())].code);
     if (k.format != 11) return {model_->columns()[size_t(index.column())].width, 18};
     const int w = opt.rect.width() > 0 ? opt.rect.width() : model_->columns()[size_t(index.column())].width;
-    const QRect r = opt.fontMetrics.boundingRect(QRect(0, 0, std::max(20, w - 6), 10000),
-                                                 Qt::TextWordWrap, model_->celltext(index.column(), index.row()));
+    const QRect r = opt.fontMetrics.boundingRect(QRect(0, 0, std::max(20, w - 6), 10000), Qt::TextWordWrap,
+                                                 model_->celltext(index.column(), index.row()));
     return {w, std::max(18, r.height() + 4)};
 }
 
@@ -108,11 +110,8 @@ void tgriddelegate::paint(QPainter *p, const QStyleOptionViewItem &opt, const QM
             p->drawText(r.adjusted(0, 2, 0, 0), Qt::AlignCenter, text);
         }
         break;
-    case 11:
-        p->drawText(tr, h | Qt::AlignTop | Qt::TextWordWrap, text);
-        break;
-    default:
-        p->drawText(tr, h | Qt::AlignTop, opt.fontMetrics.elidedText(text, Qt::ElideNone, tr.width()));
+    case 11: p->drawText(tr, h | Qt::AlignTop | Qt::TextWordWrap, text); break;
+    default: p->drawText(tr, h | Qt::AlignTop, opt.fontMetrics.elidedText(text, Qt::ElideNone, tr.width()));
     }
 
     if (infoshown) {

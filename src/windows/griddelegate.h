@@ -25,8 +25,8 @@ public:
 
     // The owning window's colour of a cell of format 11, 12 or 24.
     std::function<QColor(int col, int row, QColor def)> gethgcolor;
-    int sortcol = -1;        // shaded column, -1 = none
-    bool showsort = true;    // the frame shades only while sorting is allowed
+    int sortcol = -1;      // shaded column, -1 = none
+    bool showsort = true;  // the frame shades only while sorting is allowed
 
     void paint(QPainter *p, const QStyleOptionViewItem &opt, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &opt, const QModelIndex &index) const override;

@@ -27,7 +27,7 @@ inline bool sameupper(const uint8_t *cell, const uint8_t *pat, qsizetype n)
         if (upper.u[cell[i]] != pat[i]) return false;
     return true;
 }
-}
+}  // namespace
 
 tpattern preparepattern(const QString &mask)
 {
@@ -53,12 +53,9 @@ bool patternmatch(const tpattern &p, QByteArrayView cell)
     const auto *q = reinterpret_cast<const uint8_t *>(p.pat.constData());
     const qsizetype n = cell.size(), m = p.pat.size();
     switch (p.how) {
-    case tpattern::exact:
-        return n == m && sameupper(c, q, m);
-    case tpattern::startswith:
-        return n >= m && sameupper(c, q, m);
-    case tpattern::endswith:
-        return n >= m && sameupper(c + (n - m), q, m);
+    case tpattern::exact: return n == m && sameupper(c, q, m);
+    case tpattern::startswith: return n >= m && sameupper(c, q, m);
+    case tpattern::endswith: return n >= m && sameupper(c + (n - m), q, m);
     case tpattern::contains: {
         if (m == 0 || n < m) return false;
         const uint8_t first = q[0];
@@ -91,7 +88,7 @@ struct tcond
         return hit != p.notsign;
     }
 };
-}
+}  // namespace
 
 std::vector<uint8_t> filterrows(const tgriddata &d, const tfilter &f)
 {
@@ -104,8 +101,10 @@ std::vector<uint8_t> filterrows(const tgriddata &d, const tfilter &f)
     d.forrows([&](const tgrid &g, int r, uint32_t row) {
         bool ok = a.test(d, g, r, row, cols, scratch);
         if (f.advanced) {
-            if (f.andfunc) ok = ok && b.test(d, g, r, row, cols, scratch);
-            else ok = ok || b.test(d, g, r, row, cols, scratch);
+            if (f.andfunc)
+                ok = ok && b.test(d, g, r, row, cols, scratch);
+            else
+                ok = ok || b.test(d, g, r, row, cols, scratch);
         }
         out[row] = ok;
     });

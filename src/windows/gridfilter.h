@@ -15,7 +15,7 @@ inline constexpr int allcolumns = -2;
 struct tpattern
 {
     enum mode { exact, endswith, startswith, contains };
-    QByteArray pat;      // in capitals, code page bytes
+    QByteArray pat;  // in capitals, code page bytes
     mode how = exact;
     bool notsign = false;
 };

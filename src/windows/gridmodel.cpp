@@ -47,8 +47,8 @@ const tgriddata::block &tgriddata::find(uint32_t row, int &local) const
         local = int(row);
         return blocks_.front();
     }
-    auto it = std::upper_bound(blocks_.begin(), blocks_.end(), row,
-                               [](uint32_t r, const block &b) { return r < b.first; });
+    auto it =
+        std::upper_bound(blocks_.begin(), blocks_.end(), row, [](uint32_t r, const block &b) { return r < b.first; });
     --it;
     local = int(row - it->first);
     return *it;
@@ -105,8 +105,13 @@ void votefor(QByteArrayView t, int &dot, int &comma)
     if (!d && !c) return;
     qsizetype lastd = -1, lastc = -1, nd = 0, nc = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] == '.') { lastd = i; ++nd; }
-        else if (p[i] == ',') { lastc = i; ++nc; }
+        if (p[i] == '.') {
+            lastd = i;
+            ++nd;
+        } else if (p[i] == ',') {
+            lastc = i;
+            ++nc;
+        }
     }
     if (nd && nc) {
         (lastd > lastc ? dot : comma)++;
@@ -122,7 +127,7 @@ void votefor(QByteArrayView t, int &dot, int &comma)
     for (qsizetype i = at + 1; i < n && p[i] >= '0' && p[i] <= '9'; ++i) ++digits;
     if (digits != 3) (isdot ? dot : comma)++;
 }
-}
+}  // namespace
 
 tnumsep numseparators(const tgriddata &d, int col, char fallbackdecimal)
 {
@@ -130,8 +135,10 @@ tnumsep numseparators(const tgriddata &d, int col, char fallbackdecimal)
     QByteArray scratch;
     for (uint32_t r = 0; r < d.rows(); ++r) votefor(d.rawcell(col, r, scratch), dot, comma);
     char dec = fallbackdecimal == ',' ? ',' : '.';
-    if (dot > comma) dec = '.';
-    else if (comma > dot) dec = ',';
+    if (dot > comma)
+        dec = '.';
+    else if (comma > dot)
+        dec = ',';
     return {dec, dec == '.' ? ',' : '.'};
 }
 
@@ -195,7 +202,7 @@ inline uint64_t prefix8(QByteArrayView t, qsizetype from)
     for (qsizetype i = 0; i < n; ++i) k |= uint64_t(weights.w[p[i]]) << (56 - 8 * i);
     return k;
 }
-}
+}  // namespace
 
 int textcompare(QByteArrayView a, QByteArrayView b)
 {
@@ -331,8 +338,10 @@ void tgridmodel::setview(std::vector<uint32_t> order, int sortcol, std::optional
     if (match) match_ = std::move(*match);
     const bool fits = visible && (match_.empty() ? visible->size() == order_.size()
                                                  : match_.size() == order_.size() && visible->size() <= order_.size());
-    if (fits) visible_ = std::move(*visible);
-    else rebuildvisible();
+    if (fits)
+        visible_ = std::move(*visible);
+    else
+        rebuildvisible();
     endResetModel();
 }
 

@@ -28,8 +28,8 @@ tcolcode decodecolcode(int stored);
 struct tgridcolumn
 {
     QString title;
-    int code = -1;          // stored (negated) column code
-    bool textsort = true;   // false: the column sorts by value
+    int code = -1;         // stored (negated) column code
+    bool textsort = true;  // false: the column sorts by value
     bool centred = false;
     int width = 80;
 };

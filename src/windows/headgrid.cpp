@@ -1,8 +1,8 @@
 #include "headgrid.h"
-#include "core/multiserver.h"
 #include "core/ask.h"
 #include "core/debuglog.h"
 #include "core/formatsettings.h"
+#include "core/multiserver.h"
 #include "core/prompts.h"
 #include "core/quoting.h"
 #include "core/registry.h"
@@ -23,11 +23,11 @@
 #include <QRadioButton>
 #include <QRunnable>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QTableView>
 #include <QThread>
 #include <QThreadPool>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QtEndian>
 #include <array>
 #include <atomic>
@@ -72,13 +72,12 @@ void post(std::function<void()> f)
         QMetaObject::invokeMethod(app, std::move(f), Qt::QueuedConnection);
 }
 
-const char *helptext =
-    "1. Select the column to use for filtering.\n"
-    "2. Enter a mask, possible patterns :\n"
-    "    abc    *abc    abc*    *abc*  or blank to include these rows\n"
-    "   -abc    -*abc  -abc*   -*abc*  to exclude these rows\n"
-    "3. Click \"Filter now\"";
-}
+const char *helptext = "1. Select the column to use for filtering.\n"
+                       "2. Enter a mask, possible patterns :\n"
+                       "    abc    *abc    abc*    *abc*  or blank to include these rows\n"
+                       "   -abc    -*abc  -abc*   -*abc*  to exclude these rows\n"
+                       "3. Click \"Filter now\"";
+}  // namespace
 
 Theadgrid_f::Theadgrid_f(QWidget *parent, theadgridowner *owner) : QFrame(parent), myparent(owner)
 {
@@ -217,8 +216,8 @@ void Theadgrid_f::buildbar()
     connect(advbut, &QPushButton::clicked, this, [this] {
         advfilter = !advfilter;
         advbut->setText(advfilter ? QStringLiteral("Simple") : QStringLiteral("Advanced"));
-        for (QWidget *w : {static_cast<QWidget *>(filtercol), static_cast<QWidget *>(filtermask),
-                           static_cast<QWidget *>(filterbut)})
+        for (QWidget *w :
+             {static_cast<QWidget *>(filtercol), static_cast<QWidget *>(filtermask), static_cast<QWidget *>(filterbut)})
             w->setVisible(!advfilter);
         definebut->setVisible(advfilter);
         clearbut->setVisible(advfilter);

@@ -6,8 +6,8 @@
 // responsive. Theadgrid2_f (tabs from descriptors) will reuse the model,
 // filter, delegate and command runner below.
 #include "core/quoting.h"
-#include "gridfilter.h"
 #include "griddelegate.h"
+#include "gridfilter.h"
 #include "gridmodel.h"
 #include <QColor>
 #include <QFrame>
@@ -110,7 +110,7 @@ public:
     int sel1 = -1, sel2 = -1;
     int clickcol = -1, clickrow = -1;
     int sortcol = -1;
-    bool sortorder = false;   // direction of the next click (true = ascending)
+    bool sortorder = false;  // direction of the next click (true = ascending)
     bool sortedgrid = true;
     int lastrow = -1;
     bool fieldchanging = false;
@@ -127,8 +127,8 @@ public:
     // The bottom bar (named as the window's texts call them).
     QComboBox *filtercol = nullptr;
     QLineEdit *filtermask = nullptr;
-    QPushButton *filterbut = nullptr, *advbut = nullptr, *definebut = nullptr, *clearbut = nullptr,
-                *helpbut = nullptr, *colsbut = nullptr;
+    QPushButton *filterbut = nullptr, *advbut = nullptr, *definebut = nullptr, *clearbut = nullptr, *helpbut = nullptr,
+                *colsbut = nullptr;
     QLabel *statlabel = nullptr, *helplabel = nullptr, *advmsg = nullptr;
     QFrame *advpanel = nullptr, *colpanel = nullptr;
     QComboBox *advcol1 = nullptr, *advcol2 = nullptr;
@@ -159,8 +159,10 @@ private:
     void applywidths();
     void columnschosen();
     void onpress(const QPoint &pos);
+
 public:
     bool busy() const { return busy_; }
+
 private:
     void onrelease();
     void onclick();
@@ -170,7 +172,7 @@ private:
     tgriddelegate *delegate_ = nullptr;
     tgriddata pending_;
     bool havepending_ = false;
-    bool lastdir_ = true;      // direction of the last sort
+    bool lastdir_ = true;  // direction of the last sort
     bool settingwidths_ = false;
     bool busy_ = false;
     bool againadjust_ = false;

@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QTableWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
@@ -25,10 +24,10 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtEndian>
 #include <exception>
-
 
 // ---- process-wide ---------------------------------------------------------------
 
@@ -50,7 +49,10 @@ class tstopwait final : public twaithost
 {
 public:
     explicit tstopwait(const std::atomic<bool> &stop) : stop_(stop) {}
-    void wait_for_thread(tsocketthread &t) override { waituntil(t, [this] { return stop_.load(); }); }
+    void wait_for_thread(tsocketthread &t) override
+    {
+        waituntil(t, [this] { return stop_.load(); });
+    }
 
 private:
     const std::atomic<bool> &stop_;
@@ -298,8 +300,9 @@ void Tjform::savebounds(QByteArray *stream, int offset)
     const QRect g = geometry();
     glob().winpos.store(tag, QRect(g.left() + offset, g.top() + offset, g.width(), g.height()));
     if (stream) {
-        twindowrec rec{g.left(), g.top(), g.width(), g.height(), tag, crossmode ? -2 : pmytcol,
-                       crossmode ? mycontent : pmytserv, myview};
+        twindowrec rec{
+            g.left(), g.top(), g.width(), g.height(), tag, crossmode ? -2 : pmytcol, crossmode ? mycontent : pmytserv,
+            myview};
         stream->append(encodewindowrec(rec));
     }
 }
@@ -475,7 +478,8 @@ void Tjform::sortgrid(QTableWidget *g, int column, bool textsort)
     sortcol = column;
     std::vector<QStringList> rows(size_t(g->rowCount()));
     for (int r = 0; r < g->rowCount(); ++r)
-        for (int c = 0; c < g->columnCount(); ++c) rows[size_t(r)] << (g->item(r, c) ? g->item(r, c)->text() : QString());
+        for (int c = 0; c < g->columnCount(); ++c)
+            rows[size_t(r)] << (g->item(r, c) ? g->item(r, c)->text() : QString());
     sortgridcol(rows, column, sortorder, textsort);
     for (int r = 0; r < g->rowCount(); ++r)
         for (int c = 0; c < g->columnCount(); ++c) {
@@ -544,7 +548,8 @@ bool Tjform::FormCloseQuery()
         savebounds(nullptr, 0);
         trace(QStringLiteral("formclosequery"));
     } catch (const std::exception &e) {
-        logerror(QStringLiteral("Window ") + name + QStringLiteral(" formclosequery : ") + QString::fromLocal8Bit(e.what()));
+        logerror(QStringLiteral("Window ") + name + QStringLiteral(" formclosequery : ") +
+                 QString::fromLocal8Bit(e.what()));
     }
     if (active().activewin == this) active().activewin = nullptr;
     return true;
@@ -569,9 +574,12 @@ void Tjform::FormActivate()
     a.activechart = a.activegrid = a.activeheader = a.activegant = a.activeline = nullptr;
     for (QWidget *w : findChildren<QWidget *>()) {
         const QString n = w->objectName();
-        if (n == u"mychart") a.activechart = w;
-        else if (n == u"localgrid") a.activegrid = w;
-        else if (n == u"header") a.activeheader = w;
+        if (n == u"mychart")
+            a.activechart = w;
+        else if (n == u"localgrid")
+            a.activegrid = w;
+        else if (n == u"header")
+            a.activeheader = w;
         if (auto *hg = qobject_cast<Theadgrid_f *>(w)) {
             a.activegrid = hg->localgrid;
             a.activeheader = hg->header;

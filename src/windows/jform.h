@@ -97,7 +97,7 @@ public:
     // or a multi-server target is given to a window that cannot show several.
     bool settarget(const QString &serv, int col);
     QString mytserv() const;
-    int mytcol() const;     // -1 resolved to the current collector
+    int mytcol() const;  // -1 resolved to the current collector
     int mytservnum() const;
     bool crossmodeon() const { return crossmode; }
 
@@ -111,7 +111,7 @@ public:
     void savebounds(QByteArray *stream, int offset);
 
     // ---- version gating ----
-    int servvers() const;   // own server's, or the lowest of the view (999 when none)
+    int servvers() const;  // own server's, or the lowest of the view (999 when none)
     bool checkvers(int atleast) const;
     bool checkversext(int lowest, int highest) const;
     void adjustpopup(QMenu *popup) const;
@@ -166,12 +166,12 @@ public:
     std::atomic<bool> testcmdstop{false};
     Twaitframe_f *wframe = nullptr;
     Theadgrid_f *myhg = nullptr;
-    QWidget *myhg2 = nullptr;   // the tabbed frame of a later part
+    QWidget *myhg2 = nullptr;  // the tabbed frame of a later part
     tservview myview{};
     int lastrc = 0;
 
     Ttopbar_f *topbar = nullptr;
-    QWidget *body = nullptr;         // where a window puts its content
+    QWidget *body = nullptr;  // where a window puts its content
     QStatusBar *statusbar = nullptr;
 
     // The status bar's text, with the servers that did not answer.

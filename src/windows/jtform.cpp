@@ -1,21 +1,19 @@
 #include "jtform.h"
-#include <QtEndian>
-#include <QTableWidget>
-#include "exportsetup.h"
 #include "core/debuglog.h"
+#include "core/folders.h"
 #include "core/lookuplists.h"
 #include "core/prompts.h"
 #include "core/registry.h"
 #include "export.h"
+#include "exportsetup.h"
 #include "headgrid.h"
 #include "pageengine.h"
 #include "printjob.h"
 #include "printtable.h"
-#include "core/folders.h"
-#include <QDir>
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QListWidget>
@@ -23,9 +21,11 @@
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QTableView>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtEndian>
 
 // What the header grid frames ask of the window they sit in.
 class Tjtform::towner final : public theadgridowner
@@ -170,7 +170,9 @@ void Tjtform::savetofile()
         if (!path.endsWith(ext, Qt::CaseInsensitive)) path += ext;
         QString why;
         const bool ok = xlsx ? savexlsxfile(t, path, &why) : savecsvfile(t, path, &why);
-        if (!ok) prompter().msgbox(why, xlsx && qint64(t.rows()) * t.cols() > maxxlsxcells ? QStringLiteral("Info") : QStringLiteral("Error"));
+        if (!ok)
+            prompter().msgbox(why, xlsx && qint64(t.rows()) * t.cols() > maxxlsxcells ? QStringLiteral("Info")
+                                                                                      : QStringLiteral("Error"));
     }
 }
 

@@ -81,8 +81,8 @@ public:
     explicit Teditor2_f(const QString &title, QWidget *parent = nullptr);
     ~Teditor2_f() override;
     QPlainTextEdit *memo = nullptr;
-    QToolButton *undobut = nullptr, *cutbut = nullptr, *copybut = nullptr, *pastebut = nullptr,
-                *savebut = nullptr, *quitbut = nullptr;
+    QToolButton *undobut = nullptr, *cutbut = nullptr, *copybut = nullptr, *pastebut = nullptr, *savebut = nullptr,
+                *quitbut = nullptr;
 };
 
 // "Select one or more items".

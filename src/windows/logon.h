@@ -17,8 +17,8 @@ public:
 
     QLineEdit *useredit = nullptr;
     QLineEdit *passedit = nullptr;
-    QComboBox *collectorbox = nullptr;   // item data: collector slot
-    QComboBox *serverbox = nullptr;      // item data: server index
+    QComboBox *collectorbox = nullptr;  // item data: collector slot
+    QComboBox *serverbox = nullptr;     // item data: server index
     QLabel *statuslabel = nullptr;
     QPushButton *logonbut = nullptr;
     QPushButton *exitbut = nullptr;

@@ -31,8 +31,9 @@ Tnewlogon_f::Tnewlogon_f(int colslot, const QString &server, const QString &line
     cancelbut = new QPushButton(QStringLiteral("Cancel"), this);
     okbut->setDefault(true);
     lay->addWidget(messagelabel, 0, 0, 1, 2);
-    lay->addWidget(new QLabel(QStringLiteral("If you wish to change your logon, fill out the fields below and click OK"), this),
-                   1, 0, 1, 2);
+    lay->addWidget(
+        new QLabel(QStringLiteral("If you wish to change your logon, fill out the fields below and click OK"), this), 1,
+        0, 1, 2);
     lay->addWidget(new QLabel(QStringLiteral("New admin user :"), this), 2, 0);
     lay->addWidget(useredit, 2, 1);
     lay->addWidget(new QLabel(QStringLiteral("Password :"), this), 3, 0);
@@ -69,7 +70,9 @@ void Tnewlogon_f::okbutClick()
     switch (c.rc) {
     case 52: messagelabel->setText(QStringLiteral("The password for this administrator has expired : ") + user); break;
     case 53: messagelabel->setText(QStringLiteral("The server does not recognize this administrator : ") + user); break;
-    case 137: messagelabel->setText(QStringLiteral("The password for this administrator is not valid : ") + user); break;
+    case 137:
+        messagelabel->setText(QStringLiteral("The password for this administrator is not valid : ") + user);
+        break;
     default: messagelabel->setText(logonstatustext(c)); break;
     }
 }

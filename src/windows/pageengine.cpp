@@ -4,9 +4,9 @@
 #include <QAbstractBarSeries>
 #include <QChart>
 #include <QCoreApplication>
-#include <QThread>
 #include <QDate>
 #include <QLocale>
+#include <QThread>
 #include <cmath>
 
 tpageengine &pageengine()
@@ -35,10 +35,7 @@ void tpageengine::begin(tcanvas *canvas, const tpagegeometry &g, const QString &
     pagehead();
 }
 
-void tpageengine::end()
-{
-    canvas_ = nullptr;
-}
+void tpageengine::end() { canvas_ = nullptr; }
 
 const QFont &tpageengine::font(QChar letter) const
 {
@@ -75,10 +72,7 @@ bool tpageengine::newpage()
     return true;
 }
 
-bool tpageengine::fitlines(int n) const
-{
-    return y_ + n * lh_ <= geo_.heightpx;
-}
+bool tpageengine::fitlines(int n) const { return y_ + n * lh_ <= geo_.heightpx; }
 
 bool tpageengine::nextlines(int n)
 {
@@ -97,7 +91,10 @@ void tpageengine::rule(double x1, double x2)
 QStringList tpageengine::wrap(const QString &text, const QFont &f, int width)
 {
     QStringList out;
-    auto push = [&](const QString &l) { out << l; return out.size() >= 10; };
+    auto push = [&](const QString &l) {
+        out << l;
+        return out.size() >= 10;
+    };
     for (const QString &para : text.split(u'\n')) {
         QString cur;
         const QStringList words = para.split(u' ');
@@ -190,17 +187,27 @@ QRect pageposition(int position, int w, int top, int bottom, int chartheight)
     auto half = [&](int right, int y1, int y2) { return right ? box(w / 2, y1, w, y2) : box(0, y1, w / 2, y2); };
     auto third = [&](int i, int y1, int y2) { return box(i * w / 3, y1, (i + 1) * w / 3, y2); };
     switch (position) {
-    case 1: case 2: return half(position - 1, top, top + h);
-    case 3: case 4: return half(position - 3, top + h, top + 2 * h);
-    case 5: case 6: return half(position - 5, top + 2 * h, top + 3 * h);
-    case 61: case 62: return half(position - 61, top + 3 * h, top + 4 * h);
+    case 1:
+    case 2: return half(position - 1, top, top + h);
+    case 3:
+    case 4: return half(position - 3, top + h, top + 2 * h);
+    case 5:
+    case 6: return half(position - 5, top + 2 * h, top + 3 * h);
+    case 61:
+    case 62: return half(position - 61, top + 3 * h, top + 4 * h);
     case 7: return box(0, top + 4 * h, w, bottom);
     case 8: return box(0, top, w, bottom / 2);
     case 9: return box(0, bottom / 2, w, bottom);
     case 10: return box(0, top, w, std::min(bottom, (chartheight / 20) * ((bottom - top) / 70)));
-    case 31: case 32: case 33: return third(position - 31, top, c);
-    case 34: case 35: case 36: return third(position - 34, c, c + d);
-    case 37: case 38: case 39: return third(position - 37, c + d, c + 2 * d);
+    case 31:
+    case 32:
+    case 33: return third(position - 31, top, c);
+    case 34:
+    case 35:
+    case 36: return third(position - 34, c, c + d);
+    case 37:
+    case 38:
+    case 39: return third(position - 37, c + d, c + 2 * d);
     case 30: return box(0, c + 2 * d, w, bottom);
     default: return {};
     }

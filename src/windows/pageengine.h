@@ -17,12 +17,12 @@ inline constexpr int maxpages = 100;
 
 struct tpagegeometry
 {
-    int target = 0;        // 0 printer/preview, 1 PDF file, 2 RTF file
+    int target = 0;  // 0 printer/preview, 1 PDF file, 2 RTF file
     int widthmm = 0;
     int heightmm = 0;
     int widthpx = 0;
     int heightpx = 0;
-    double xscale = 1;     // device pixels per millimetre
+    double xscale = 1;  // device pixels per millimetre
     double yscale = 1;
     // Qt measures fonts in points on every device, so a printer needs no
     // font scale of its own: 1 everywhere unless a caller wants otherwise.

@@ -13,16 +13,16 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QGuiApplication>
 #include <QPageSetupDialog>
 #include <QPainter>
-#include <QScreen>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -48,7 +48,10 @@ public:
         p_.begin(&b_->current_);
     }
     int charheight(const QFont &f) override { return QFontMetrics(f, &b_->current_).height(); }
-    int textwidth(const QString &t, const QFont &f) override { return QFontMetrics(f, &b_->current_).horizontalAdvance(t); }
+    int textwidth(const QString &t, const QFont &f) override
+    {
+        return QFontMetrics(f, &b_->current_).horizontalAdvance(t);
+    }
     void text(const QRect &box, int align, const QString &t, const QFont &f) override
     {
         p_.setFont(f);
@@ -82,8 +85,7 @@ private:
 tbuildthread::tbuildthread(std::vector<ttablesnap> tables, tpagegeometry g, QString head, QString font, int size,
                            QObject *parent)
     : QThread(parent), tables_(std::move(tables)), g_(g), head_(std::move(head)), font_(std::move(font)), size_(size)
-{
-}
+{}
 
 int tbuildthread::pagecount() const
 {
@@ -124,15 +126,9 @@ void tbuildthread::build(Tjform *w)
     done_ = true;
 }
 
-void tbuildthread::run()
-{
-    build(nullptr);
-}
+void tbuildthread::run() { build(nullptr); }
 
-void tbuildthread::buildhere(Tjform *w)
-{
-    build(w);
-}
+void tbuildthread::buildhere(Tjform *w) { build(w); }
 
 // Two consecutive pages, scaled to the height or the width of the window.
 class tpagesview final : public QWidget
@@ -155,7 +151,8 @@ protected:
         const double scale = p_->fullwidth ? (boxw - 2 * margin) / sheetw : (height() - 2 * margin) / sheeth;
         const int first = p_->firstpage();
         // A small step moves both pages up by a part of a page.
-        const double shift = double(p_->scroll->value() % Tpreview_f::pageunits) / Tpreview_f::pageunits * sheeth * scale;
+        const double shift =
+            double(p_->scroll->value() % Tpreview_f::pageunits) / Tpreview_f::pageunits * sheeth * scale;
         for (int i = 0; i < 2; ++i) {
             const QPicture pic = p_->build_->page(first + i);
             if (pic.isNull()) continue;
@@ -246,10 +243,7 @@ Tpreview_f::Tpreview_f(Tjform *w, QWidget *parent, const QString &fontoverride) 
     rebuild();
 }
 
-Tpreview_f::~Tpreview_f()
-{
-    stop();
-}
+Tpreview_f::~Tpreview_f() { stop(); }
 
 void Tpreview_f::showstatus()
 {
@@ -280,11 +274,15 @@ void Tpreview_f::rebuild()
     pageengine().cancelled = false;
     geo_ = pagegeometry();
     build_ = new tbuildthread(std::move(tables), geo_, w_->getprinthead(), font_, size_, this);
-    connect(build_, &tbuildthread::pagedone, this, [this](int n) {
-        scroll->setRange(0, std::max(0, n - 1) * pageunits);
-        if (n <= 2) view_->update();
-    }, Qt::QueuedConnection);
-    connect(build_, &QThread::finished, this, [this] { showstatus(); }, Qt::QueuedConnection);
+    connect(
+        build_, &tbuildthread::pagedone, this,
+        [this](int n) {
+            scroll->setRange(0, std::max(0, n - 1) * pageunits);
+            if (n <= 2) view_->update();
+        },
+        Qt::QueuedConnection);
+    connect(
+        build_, &QThread::finished, this, [this] { showstatus(); }, Qt::QueuedConnection);
     scroll->setRange(0, 0);
     showstatus();
     if (table) {
@@ -307,10 +305,7 @@ void Tpreview_f::waitbuilt()
 
 int Tpreview_f::firstpage() const { return scroll->value() / pageunits; }
 
-int Tpreview_f::pages() const
-{
-    return build_ ? build_->pagecount() : 0;
-}
+int Tpreview_f::pages() const { return build_ ? build_->pagecount() : 0; }
 
 tpagegeometry Tpreview_f::pagegeometry() const
 {

@@ -161,8 +161,9 @@ void savedocument(Tjform *w, QWidget *parent, int target, const QPageLayout &pri
     const bool rtf = target == 2;
     const QString ext = rtf ? QStringLiteral(".rtf") : QStringLiteral(".pdf");
     const QString start = QDir(myfilesdir()).filePath(proposedname(w->getprinthead()) + ext);
-    QString path = QFileDialog::getSaveFileName(parent, rtf ? QStringLiteral("Save to RTF") : QStringLiteral("Save to PDF"),
-                                                start, rtf ? QStringLiteral("RTF file (*.rtf)") : QStringLiteral("PDF file (*.pdf)"));
+    QString path =
+        QFileDialog::getSaveFileName(parent, rtf ? QStringLiteral("Save to RTF") : QStringLiteral("Save to PDF"), start,
+                                     rtf ? QStringLiteral("RTF file (*.rtf)") : QStringLiteral("PDF file (*.pdf)"));
     if (path.isEmpty()) return;
     path = documentpath(path, target);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -173,8 +174,8 @@ void savedocument(Tjform *w, QWidget *parent, int target, const QPageLayout &pri
 
 void printwindow(Tjform *w)
 {
-    const auto choice = prompter().asklist(QStringLiteral("Print"), {QStringLiteral("Printer"), QStringLiteral("PDF-file"),
-                                                                     QStringLiteral("RTF-file")});
+    const auto choice = prompter().asklist(
+        QStringLiteral("Print"), {QStringLiteral("Printer"), QStringLiteral("PDF-file"), QStringLiteral("RTF-file")});
     if (!choice) return;
     if (*choice != u"Printer") {
         savedocument(w, w, *choice == u"RTF-file" ? 2 : 1);

@@ -8,7 +8,8 @@ std::vector<int> columnedges(const std::vector<int> &widths, int pagewidthmm)
     long long total = 0;
     for (int w : widths) total += std::max(0, w);
     const double scale = total > 0 ? double(total) / pagewidthmm : 1.0;
-    for (size_t i = 0; i < widths.size(); ++i) edges[i + 1] = std::max(0, edges[i] + int(std::max(0, widths[i]) / scale));
+    for (size_t i = 0; i < widths.size(); ++i)
+        edges[i + 1] = std::max(0, edges[i] + int(std::max(0, widths[i]) / scale));
     if (!widths.empty()) edges.back() = pagewidthmm;
     return edges;
 }

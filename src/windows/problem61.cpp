@@ -10,8 +10,7 @@ QString Tproblem61_f::fixedtext()
         QStringLiteral("Korvala has issued a select statement to your TSM server which is version 6.1."),
         QStringLiteral("Unfortunately, the handling of select statements in TSM 6.1 is not 100 % reliable and has not "
                        "worked properly with this select."),
-        QStringLiteral("This means that the function you initiated will probably fail."),
-        QString(),
+        QStringLiteral("This means that the function you initiated will probably fail."), QString(),
         QStringLiteral("We strongly suggest that you copy/paste the information below into an error report and send "
                        "it to Tivoli for correction.")}
         .join(u'\n');

@@ -10,7 +10,7 @@ QMessageBox::Icon iconfor(const QString &caption)
     if (caption == QLatin1String("Warning")) return QMessageBox::Warning;
     return QMessageBox::Information;
 }
-}
+}  // namespace
 
 void tqtprompter::msgbox(const QString &text, const QString &caption)
 {
@@ -29,8 +29,8 @@ bool tqtprompter::question(const QString &text, const QString &caption)
 std::optional<QString> tqtprompter::asktext(const QString &caption, const QString &initial)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, caption,
-                                               QLineEdit::Normal, initial, &ok);
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), caption, caption, QLineEdit::Normal, initial, &ok);
     if (!ok) return std::nullopt;
     return text;
 }
@@ -38,8 +38,7 @@ std::optional<QString> tqtprompter::asktext(const QString &caption, const QStrin
 std::optional<QString> tqtprompter::asklist(const QString &caption, const QStringList &items)
 {
     bool ok = false;
-    const QString item = QInputDialog::getItem(QApplication::activeWindow(), caption, caption, items, 0,
-                                               false, &ok);
+    const QString item = QInputDialog::getItem(QApplication::activeWindow(), caption, caption, items, 0, false, &ok);
     if (!ok) return std::nullopt;
     return item;
 }

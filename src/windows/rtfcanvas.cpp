@@ -40,15 +40,9 @@ trtfcanvas::trtfcanvas(const trtfpaper &paper) : paper_(paper), metrics_(1, 1, Q
     pages_.emplace_back();
 }
 
-void trtfcanvas::newpage()
-{
-    pages_.emplace_back();
-}
+void trtfcanvas::newpage() { pages_.emplace_back(); }
 
-int trtfcanvas::charheight(const QFont &f)
-{
-    return QFontMetrics(f, &metrics_).height();
-}
+int trtfcanvas::charheight(const QFont &f) { return QFontMetrics(f, &metrics_).height(); }
 
 int trtfcanvas::textwidth(const QString &text, const QFont &f)
 {
@@ -69,15 +63,9 @@ void trtfcanvas::text(const QRect &box, int align, const QString &text, const QF
     pages_.back().texts.push_back({box, align, text, fontindex(f.family()), halfpts, f.bold()});
 }
 
-void trtfcanvas::line(int x1, int y, int x2, double penwidth)
-{
-    pages_.back().lines.push_back({x1, y, x2, penwidth});
-}
+void trtfcanvas::line(int x1, int y, int x2, double penwidth) { pages_.back().lines.push_back({x1, y, x2, penwidth}); }
 
-void trtfcanvas::fill(const QRect &r, const QColor &)
-{
-    pages_.back().fills.push_back(r);
-}
+void trtfcanvas::fill(const QRect &r, const QColor &) { pages_.back().fills.push_back(r); }
 
 void trtfcanvas::vertical(int x, int y, const QString &text, const QFont &f)
 {
@@ -87,26 +75,14 @@ void trtfcanvas::vertical(int x, int y, const QString &text, const QFont &f)
     this->text(QRect(x, y - h, textwidth(text, f) + 1, h), Qt::AlignLeft, text, f);
 }
 
-void trtfcanvas::image(const QRect &r, const QImage &img)
-{
-    pages_.back().images.push_back({r, img});
-}
+void trtfcanvas::image(const QRect &r, const QImage &img) { pages_.back().images.push_back({r, img}); }
 
-int trtfcanvas::twips(int px) const
-{
-    return int(std::lrint(px / paper_.pxpermm * 1440 / 25.4));
-}
+int trtfcanvas::twips(int px) const { return int(std::lrint(px / paper_.pxpermm * 1440 / 25.4)); }
 
 namespace {
-int mmtwips(double mm)
-{
-    return int(std::lrint(mm * 1440 / 25.4));
-}
+int mmtwips(double mm) { return int(std::lrint(mm * 1440 / 25.4)); }
 
-QByteArray num(int n)
-{
-    return QByteArray::number(n);
-}
+QByteArray num(int n) { return QByteArray::number(n); }
 }  // namespace
 
 void trtfcanvas::writepage(QByteArray &out, const page &p) const
@@ -125,7 +101,7 @@ void trtfcanvas::writepage(QByteArray &out, const page &p) const
 
     auto anchor = [](const textop &t) {
         return t.align & Qt::AlignHCenter ? t.box.left() + t.box.width() / 2
-             : t.align & Qt::AlignRight   ? t.box.left() + t.box.width()
+               : t.align & Qt::AlignRight ? t.box.left() + t.box.width()
                                           : t.box.left();
     };
     std::vector<textop> sorted = p.texts;
@@ -227,8 +203,7 @@ QByteArray trtfcanvas::document(const QString &title) const
     // its own.
     out += "\\paperw" + num(mmtwips(paper_.sizemm.width())) + "\\paperh" + num(mmtwips(paper_.sizemm.height())) +
            "\\margl" + num(mmtwips(paper_.marginsmm.left())) + "\\margr" + num(mmtwips(paper_.marginsmm.right())) +
-           "\\margt" + num(mmtwips(paper_.marginsmm.top())) + "\\margb" +
-           num(mmtwips(paper_.marginsmm.bottom() / 2));
+           "\\margt" + num(mmtwips(paper_.marginsmm.top())) + "\\margb" + num(mmtwips(paper_.marginsmm.bottom() / 2));
     if (paper_.sizemm.width() > paper_.sizemm.height()) out += "\\landscape";
     out += "\n\\sectd\n";
     for (size_t i = 0; i < pages_.size(); ++i) {

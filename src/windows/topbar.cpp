@@ -109,8 +109,9 @@ void Ttopbar_f::disableprintandsavebut()
 
 void Ttopbar_f::setrelated(std::vector<std::pair<QString, int>> entries)
 {
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [this](const auto &e) { return e.second == owner_->tag; }),
-                  entries.end());
+    entries.erase(
+        std::remove_if(entries.begin(), entries.end(), [this](const auto &e) { return e.second == owner_->tag; }),
+        entries.end());
     std::sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     wincombo->clear();
     wincombo->addItem(QStringLiteral("Select related windows..."), 0);
@@ -164,9 +165,8 @@ bool choosefromlist(int minlevel, bool crosscap, QString &serv, int &col)
     for (int c = 0; c < userslots; ++c) {
         if (!glob().colarr[size_t(c)].inuse) continue;
         QList<std::pair<QString, int>> servs = serversinuse(c);
-        std::sort(servs.begin(), servs.end(), [](const auto &a, const auto &b) {
-            return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
-        });
+        std::sort(servs.begin(), servs.end(),
+                  [](const auto &a, const auto &b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
         for (const auto &s : servs) {
             const tservrec *r = serverrecord(c, s.second);
             if (minlevel > 0 && r && r->tsmvers < normvers(minlevel)) continue;

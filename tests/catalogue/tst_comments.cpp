@@ -40,11 +40,16 @@ private slots:
     {
         QTest::addColumn<QString>("node");
         QTest::addColumn<QString>("file");
-        QTest::newRow("plain") << "WINSRV003" << "nc_WINSRV003.txt";
-        QTest::newRow("dotted") << "host.example" << "nc_host.example.txt";
-        QTest::newRow("climbs out") << "../colarr" << "";
-        QTest::newRow("folder") << "a/b" << "";
-        QTest::newRow("line break") << "A\nB" << "";
+        QTest::newRow("plain") << "WINSRV003"
+                               << "nc_WINSRV003.txt";
+        QTest::newRow("dotted") << "host.example"
+                                << "nc_host.example.txt";
+        QTest::newRow("climbs out") << "../colarr"
+                                    << "";
+        QTest::newRow("folder") << "a/b"
+                                << "";
+        QTest::newRow("line break") << "A\nB"
+                                    << "";
     }
     void filenames()
     {

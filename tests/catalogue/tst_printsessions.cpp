@@ -1,7 +1,7 @@
 // "Sessions running" printed to a PDF file and saved as a workbook, read
 // back with the command-line tools a user would have.
-#include "common/democollector.h"
 #include "catalogue/tablewindow.h"
+#include "common/democollector.h"
 #include "core/folders.h"
 #include "core/globmod.h"
 #include "core/prompts.h"
@@ -79,7 +79,8 @@ private slots:
         QVERIFY2(text.contains(m->celltext(node, 0)), qPrintable(m->celltext(node, 0)));
         QVERIFY(!savedmessage(path, r).contains(QStringLiteral("page 100")));
         const QByteArray shots = qgetenv("KORVALA_SHOTS");
-        if (!shots.isEmpty()) QFile::copy(path, QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("sessions.pdf")));
+        if (!shots.isEmpty())
+            QFile::copy(path, QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("sessions.pdf")));
     }
 
     void workbook()
@@ -92,7 +93,8 @@ private slots:
         const QString path = home.filePath(QStringLiteral("sessions.xlsx"));
         QString why;
         QVERIFY2(savexlsxfile(snap, path, &why), qPrintable(why));
-        const QString strings = run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/sharedStrings.xml")});
+        const QString strings =
+            run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/sharedStrings.xml")});
         QVERIFY(strings.contains(QStringLiteral("Nodename")));
         const int node = int(snap.titles.indexOf(QStringLiteral("Nodename")));
         QVERIFY(node >= 0);

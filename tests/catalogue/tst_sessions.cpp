@@ -1,8 +1,8 @@
 // "Sessions running" and "Processes running" from their definitions, against
 // the stand-in collector's demonstration site: one server, all servers, row
 // commands to each row's own server, confirmations, continuation lines.
-#include "common/democollector.h"
 #include "catalogue/tablewindow.h"
+#include "common/democollector.h"
 #include "core/folders.h"
 #include "core/globmod.h"
 #include "core/prompts.h"
@@ -11,8 +11,8 @@
 #include "windows/exportsetup.h"
 #include "windows/headgrid.h"
 #include <QComboBox>
-#include <QRadioButton>
 #include <QDir>
+#include <QRadioButton>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -118,7 +118,8 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), ids.size() + 1);
-        QVERIFY2(lines[0].contains(QStringLiteral(R"("ID","Type","Nodename","Start time","Bytes sent","Bytes received","Wait","State",)")),
+        QVERIFY2(lines[0].contains(QStringLiteral(
+                     R"("ID","Type","Nodename","Start time","Bytes sent","Bytes received","Wait","State",)")),
                  qPrintable(lines[0]));
         w->myhg->selectrows(0, 0);
         w->myhg->localgrid->setCurrentIndex(w->myhg->model()->index(0, 1));
@@ -187,7 +188,8 @@ private slots:
         QTest::addColumn<bool>("asked");
         QTest::addColumn<QString>("availability");
         QTest::addColumn<QString>("box");
-        QTest::newRow("No sends nothing") << "Disable client sessions" << false << true << "Enabled" << "";
+        QTest::newRow("No sends nothing") << "Disable client sessions" << false << true << "Enabled"
+                                          << "";
         QTest::newRow("Yes disables") << "Disable client sessions" << true << true << "Disabled"
                                       << "|Client sessions has been disabled";
         QTest::newRow("enable asks nothing") << "Enable client sessions" << false << false << "Enabled"
@@ -272,7 +274,8 @@ private slots:
         static constexpr treqvariant variants[] = {{81, "select a,b,c from t%f"}, {710, "select a,b from t%f"}};
         static constexpr tfilteritem states[] = {{"All", ""}, {"Running", " where state='Run'"}};
         static constexpr tfilterdef filters[] = {{"State", states}};
-        static constexpr ttabledef d{.text = "select a from t%f", .variants = variants, .columns = cols, .filters = filters};
+        static constexpr ttabledef d{
+            .text = "select a from t%f", .variants = variants, .columns = cols, .filters = filters};
         Ttablewindow w(d);
         QCOMPARE(int(w.filtercombos.size()), 1);
         w.filtercombos[0]->setCurrentIndex(filter);

@@ -19,12 +19,14 @@ constexpr tcoldef threecols[] = {{"Server"}, {"ID"}, {"Name"}};
 constexpr tfilteritem states[] = {{"All", ""}, {"Running", " where state='Run'"}};
 constexpr tfilterdef onefilter[] = {{"State", states}};
 constexpr treqvariant variantwithoutmarker[] = {{710, "select a from t"}};
-constexpr tactiondef keyoutside[] = {{.form = tactionform::row, .caption = "Cancel", .command = "can ses %s", .keycol = 3}};
+constexpr tactiondef keyoutside[] = {
+    {.form = tactionform::row, .caption = "Cancel", .command = "can ses %s", .keycol = 3}};
 constexpr tactiondef twovalues[] = {{.form = tactionform::row, .caption = "Move", .command = "move %s %s"}};
 constexpr tactiondef rowwithoutmarker[] = {{.form = tactionform::row, .caption = "Cancel", .command = "can ses"}};
 constexpr tactiondef windowwithmarker[] = {{.caption = "Disable", .command = "disable %s"}};
 constexpr tactiondef opensunknown[] = {{.form = tactionform::opens, .caption = "Open", .opentag = 999}};
-constexpr tactiondef promptednorow[] = {{.form = tactionform::prompted, .caption = "Ask", .command = "q node %s", .keycol = -1}};
+constexpr tactiondef promptednorow[] = {
+    {.form = tactionform::prompted, .caption = "Ask", .command = "q node %s", .keycol = -1}};
 constexpr tstep stepoutside[] = {{tstepkind::joinlines, 5}};
 
 constexpr ttabledef good{.tag = 9, .text = "select a from t", .columns = threecols};
@@ -32,11 +34,16 @@ constexpr ttabledef twin{.tag = 9, .text = "select b from t", .columns = threeco
 constexpr ttabledef uncatalogued{.tag = 999, .text = "select a from t", .columns = threecols};
 constexpr ttabledef nocolumns{.tag = 16, .text = "select a from t"};
 constexpr ttabledef markermissing{.tag = 16, .text = "select a from t", .columns = threecols, .filters = onefilter};
-constexpr ttabledef variantmarker{.tag = 16, .text = "select a from t%f", .variants = variantwithoutmarker, .columns = threecols, .filters = onefilter};
+constexpr ttabledef variantmarker{.tag = 16,
+                                  .text = "select a from t%f",
+                                  .variants = variantwithoutmarker,
+                                  .columns = threecols,
+                                  .filters = onefilter};
 constexpr ttabledef badkey{.tag = 16, .text = "select a from t", .columns = threecols, .actions = keyoutside};
 constexpr ttabledef badfill{.tag = 16, .text = "select a from t", .columns = threecols, .actions = twovalues};
 constexpr ttabledef nomarker{.tag = 16, .text = "select a from t", .columns = threecols, .actions = rowwithoutmarker};
-constexpr ttabledef windowmarker{.tag = 16, .text = "select a from t", .columns = threecols, .actions = windowwithmarker};
+constexpr ttabledef windowmarker{
+    .tag = 16, .text = "select a from t", .columns = threecols, .actions = windowwithmarker};
 constexpr ttabledef badopen{.tag = 16, .text = "select a from t", .columns = threecols, .actions = opensunknown};
 constexpr ttabledef prompted{.tag = 16, .text = "select a from t", .columns = threecols, .actions = promptednorow};
 constexpr ttabledef badstep{.tag = 16, .text = "select a from t", .columns = threecols, .steps = stepoutside};
@@ -83,22 +90,29 @@ private slots:
         QTest::newRow("sound") << QList<const ttabledef *>{&good} << "";
         QTest::newRow("prompted text alone") << QList<const ttabledef *>{&prompted} << "";
         QTest::newRow("tag twice") << QList<const ttabledef *>{&good, &twin} << "window 9: defined twice";
-        QTest::newRow("tag not catalogued") << QList<const ttabledef *>{&uncatalogued} << "window 999: not in the window catalogue";
+        QTest::newRow("tag not catalogued")
+            << QList<const ttabledef *>{&uncatalogued} << "window 999: not in the window catalogue";
         QTest::newRow("no columns") << QList<const ttabledef *>{&nocolumns} << "window 16: no columns";
-        QTest::newRow("filter without marker") << QList<const ttabledef *>{&markermissing} << "window 16: 0 filter markers for 1 filters";
+        QTest::newRow("filter without marker")
+            << QList<const ttabledef *>{&markermissing} << "window 16: 0 filter markers for 1 filters";
         QTest::newRow("variant without marker")
             << QList<const ttabledef *>{&variantmarker} << "window 16: variant 710 has 0 filter markers for 1 filters";
         QTest::newRow("key column outside")
             << QList<const ttabledef *>{&badkey} << "window 16, action \"Cancel\": key column 3 outside the 3 columns";
         QTest::newRow("two markers, one value")
-            << QList<const ttabledef *>{&badfill} << "window 16, action \"Move\": the template takes 2 values, it is given 1";
+            << QList<const ttabledef *>{&badfill}
+            << "window 16, action \"Move\": the template takes 2 values, it is given 1";
         QTest::newRow("row template without marker")
-            << QList<const ttabledef *>{&nomarker} << "window 16, action \"Cancel\": the template takes 0 values, it is given 1";
+            << QList<const ttabledef *>{&nomarker}
+            << "window 16, action \"Cancel\": the template takes 0 values, it is given 1";
         QTest::newRow("window command with marker")
-            << QList<const ttabledef *>{&windowmarker} << "window 16, action \"Disable\": a window command takes no values";
+            << QList<const ttabledef *>{&windowmarker}
+            << "window 16, action \"Disable\": a window command takes no values";
         QTest::newRow("opens an unknown window")
-            << QList<const ttabledef *>{&badopen} << "window 16, action \"Open\": opens 999, which the catalogue does not know";
-        QTest::newRow("step outside") << QList<const ttabledef *>{&badstep} << "window 16: a step works on column 5 outside the columns";
+            << QList<const ttabledef *>{&badopen}
+            << "window 16, action \"Open\": opens 999, which the catalogue does not know";
+        QTest::newRow("step outside") << QList<const ttabledef *>{&badstep}
+                                      << "window 16: a step works on column 5 outside the columns";
     }
     void checksfindfaults()
     {
@@ -141,7 +155,8 @@ private slots:
                     std::vector<int> chosen;
                     for (const tfilterdef &fd : d->filters) chosen.push_back(int(std::min(item, fd.items.size() - 1)));
                     if (!opensfor(*d, s)) break;
-                    QTest::addRow("%d f%d %s", d->tag, int(item), qPrintable(s)) << s << d->kind << requesttext(*d, vers, chosen);
+                    QTest::addRow("%d f%d %s", d->tag, int(item), qPrintable(s))
+                        << s << d->kind << requesttext(*d, vers, chosen);
                 }
             }
         }
@@ -171,7 +186,8 @@ private slots:
                 if (d->actions[a].form == tactionform::opens) continue;
                 for (const QString &s : servers)
                     if (opensfor(*d, s))
-                        QTest::addRow("%d %s %s", d->tag, d->actions[a].caption, qPrintable(s)) << d->tag << int(a) << s;
+                        QTest::addRow("%d %s %s", d->tag, d->actions[a].caption, qPrintable(s))
+                            << d->tag << int(a) << s;
             }
     }
     void actionsaccepted()
@@ -188,8 +204,8 @@ private slots:
             QVERIFY(rec);
             tgrid answer;
             int rc = 0;
-            testcmd(QString(QLatin1Char(d.kind)), requesttext(d, rec->tsmvers), QString(), QString(), bypassrc, server, answer, 0, rc,
-                    nullptr, 10);
+            testcmd(QString(QLatin1Char(d.kind)), requesttext(d, rec->tsmvers), QString(), QString(), bypassrc, server,
+                    answer, 0, rc, nullptr, 10);
             tgrid rows;
             std::vector<tservref> refs;
             for (int r = 0; r < (rc == 0 ? answer.rows() : 0); ++r) {
@@ -201,8 +217,8 @@ private slots:
             if (usesrow && rows.rows() == 0) QSKIP("the window shows no rows on this server");
             const QString key = usesrow ? rows.cell(a.keycol, 0) : QStringLiteral("TEST");
             const QString second = a.form == tactionform::prompted && usesrow ? QStringLiteral("TEST")
-                                   : a.col2 >= 0                             ? rows.cell(a.col2, 0)
-                                                                             : QString();
+                                   : a.col2 >= 0                              ? rows.cell(a.col2, 0)
+                                                                              : QString();
             QString why;
             const auto filled = filltemplate(cmd, key, second.isEmpty() ? nullptr : &second, &why);
             QVERIFY2(filled, qPrintable(why));
@@ -213,10 +229,11 @@ private slots:
         testcmd(QStringLiteral("C"), cmd, QString(), QString(), bypassrc, server, g, 0, rc, nullptr, 10);
         // Right for a real server, but the stand-in answers ANR2000E until it
         // learns them; an unexpected pass says it has.
-        static const QStringList notyet = {"DEL BACKUPSET", "AUD LIC", "DEL STGPOOLDIR", "DEL STGRULE",
+        static const QStringList notyet = {"DEL BACKUPSET", "AUD LIC",       "DEL STGPOOLDIR", "DEL STGRULE",
                                            "DEL SUBRULE",   "DELETE RETSET", "UPD RETSET"};
         const QString verbobject = cmd.section(u' ', 0, 1).toUpper();
-        if (notyet.contains(verbobject)) QEXPECT_FAIL("", "the simulated server does not know this command yet", Continue);
+        if (notyet.contains(verbobject))
+            QEXPECT_FAIL("", "the simulated server does not know this command yet", Continue);
         QVERIFY2(rc != 2 && rc != 3, qPrintable(QStringLiteral("%1: rc %2: %3").arg(cmd).arg(rc).arg(g.cell(0, 0))));
     }
 
@@ -232,8 +249,8 @@ private slots:
     void requesttextpicksvariantandfilter()
     {
         static constexpr treqvariant variants[] = {{710, "select a from t%f"}};
-        static constexpr ttabledef d{.tag = 16, .text = "select b from t%f", .variants = variants, .columns = threecols,
-                                     .filters = onefilter};
+        static constexpr ttabledef d{
+            .tag = 16, .text = "select b from t%f", .variants = variants, .columns = threecols, .filters = onefilter};
         QFETCH(int, vers);
         QFETCH(int, filter);
         QFETCH(QString, text);

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 namespace {
-using tlines = QStringList;      // one answer line each, "SERVER|text"
+using tlines = QStringList;  // one answer line each, "SERVER|text"
 using trows = QList<QStringList>;
 
 tgrid answer(const tlines &lines, std::vector<tservref> &refs)
@@ -33,24 +33,29 @@ private slots:
     {
         QTest::addColumn<tlines>("lines");
         QTest::addColumn<trows>("rows");
-        QTest::addColumn<QList<int>>("kept");   // answer line of each row
+        QTest::addColumn<QList<int>>("kept");  // answer line of each row
         QTest::newRow("nothing outstanding")
-            << tlines{"VEGA|ANR8346I QUERY REQUEST: No requests are outstanding.", "VEGA|ANS8001I Return code 11."} << trows{}
-            << QList<int>{};
+            << tlines{"VEGA|ANR8346I QUERY REQUEST: No requests are outstanding.", "VEGA|ANS8001I Return code 11."}
+            << trows{} << QList<int>{};
         QTest::newRow("two requests")
             << tlines{"VEGA|ANR8352I Requests outstanding:",
-                      "VEGA|ANR8308I 001: LTO volume A00017 is required for use in library LIBLTO, CHECKIN LIBVOLUME required "
+                      "VEGA|ANR8308I 001: LTO volume A00017 is required for use in library LIBLTO, CHECKIN LIBVOLUME "
+                      "required "
                       "within 58 minutes.",
-                      "VEGA|ANR8306I 012: Insert LTO volume A00021 R/W into the slot with element number 4096 of library "
+                      "VEGA|ANR8306I 012: Insert LTO volume A00021 R/W into the slot with element number 4096 of "
+                      "library "
                       "LIBLTO within 60 minutes; issue 'REPLY' along with the request ID when ready."}
             << trows{{"VEGA", "001",
-                      "LTO volume A00017 is required for use in library LIBLTO, CHECKIN LIBVOLUME required within 58 minutes."},
+                      "LTO volume A00017 is required for use in library LIBLTO, CHECKIN LIBVOLUME required within 58 "
+                      "minutes."},
                      {"VEGA", "012",
-                      "Insert LTO volume A00021 R/W into the slot with element number 4096 of library LIBLTO within 60 minutes; "
+                      "Insert LTO volume A00021 R/W into the slot with element number 4096 of library LIBLTO within 60 "
+                      "minutes; "
                       "issue 'REPLY' along with the request ID when ready."}}
             << QList<int>{1, 2};
         QTest::newRow("two servers, one with none")
-            << tlines{"LYRA|ANR8346I QUERY REQUEST: No requests are outstanding.", "VEGA|ANR8352I Requests outstanding:",
+            << tlines{"LYRA|ANR8346I QUERY REQUEST: No requests are outstanding.",
+                      "VEGA|ANR8352I Requests outstanding:",
                       "VEGA|ANR8308I 003: 3590 volume VOL004 is required for use in library 3494LIB."}
             << trows{{"VEGA", "003", "3590 volume VOL004 is required for use in library 3494LIB."}} << QList<int>{2};
     }

@@ -13,11 +13,9 @@ tgrid tclientreply::table() const
 QStringList tclientreply::row() const
 {
     tgrid g;
-    if (decoderow(body, g) == 0)
-        return {};
+    if (decoderow(body, g) == 0) return {};
     QStringList out;
-    for (int c = 0; c < g.cols(); ++c)
-        out << g.cell(c, 0);
+    for (int c = 0; c < g.cols(); ++c) out << g.cell(c, 0);
     return out;
 }
 
@@ -26,8 +24,7 @@ tclientreply exchangeraw(quint16 port, const QByteArray &bytes, int timeoutms, c
     tclientreply out;
     QTcpSocket s;
     s.connectToHost(host, port);
-    if (!s.waitForConnected(timeoutms))
-        return out;
+    if (!s.waitForConnected(timeoutms)) return out;
     s.write(bytes);
     QElapsedTimer t;
     t.start();
@@ -45,11 +42,9 @@ tclientreply exchangeraw(quint16 port, const QByteArray &bytes, int timeoutms, c
         }
         return true;
     };
-    if (!readupto(sockheadsize))
-        return out;
+    if (!readupto(sockheadsize)) return out;
     out.head = tsockhead::frombytes(got.constData());
-    if (out.head.len < 0 || !readupto(sockheadsize + qint64(out.head.len)))
-        return out;
+    if (out.head.len < 0 || !readupto(sockheadsize + qint64(out.head.len))) return out;
     out.body = got.mid(sockheadsize);
     out.ok = true;
     s.disconnectFromHost();

@@ -7,12 +7,12 @@
 
 struct tclientreply
 {
-    bool ok = false;   // a whole reply header and body arrived
+    bool ok = false;  // a whole reply header and body arrived
     tsockhead head;
     QByteArray body;
 
-    tgrid table() const;        // form 3
-    QStringList row() const;    // form 0
+    tgrid table() const;      // form 3
+    QStringList row() const;  // form 0
 };
 
 // Sends raw bytes and reads one reply.

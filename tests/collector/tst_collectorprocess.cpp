@@ -1,10 +1,10 @@
 // The real korvala-collector program: start-up with the demo site, logon
 // through it, a kill in the middle of uploads, a graceful stop.
-#include "support_client.h"
+#include "collector/simserver.h"
 #include "collector/store.h"
 #include "core/servrec.h"
 #include "core/version.h"
-#include "collector/simserver.h"
+#include "support_client.h"
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,8 +28,7 @@ public:
         proc.setProgram(qEnvironmentVariable("KORVALA_COLLECTOR_BIN"));
         proc.setArguments({"--data", datadir, "--port", "0", "--demo", "--seed", "5"});
         proc.start();
-        if (!proc.waitForStarted(10000))
-            return false;
+        if (!proc.waitForStarted(10000)) return false;
         // the first start builds the demo site: allow it time
         QElapsedTimer t;
         t.start();
@@ -51,8 +50,7 @@ public:
     quint16 port = 0;
 };
 
-trequest req(char kind, const QString &p1, const QString &server, const QString &admin = {},
-             const QString &passwd = {})
+trequest req(char kind, const QString &p1, const QString &server, const QString &admin = {}, const QString &passwd = {})
 {
     trequest r;
     r.kind = kind;
@@ -68,8 +66,7 @@ std::optional<tservrec> firstrecord(const QString &datadir)
 {
     tstore store(datadir);
     const std::optional<tservtable> t = store.loadtable();
-    if (!t)
-        return std::nullopt;
+    if (!t) return std::nullopt;
     return (*t)[0];
 }
 }  // namespace
@@ -77,7 +74,7 @@ std::optional<tservrec> firstrecord(const QString &datadir)
 class tst_collectorprocess : public QObject
 {
     Q_OBJECT
-    QTemporaryDir dir;   // one demo site for the whole run: it takes a while to build
+    QTemporaryDir dir;  // one demo site for the whole run: it takes a while to build
     QString server;
 
 private slots:
@@ -101,14 +98,12 @@ private slots:
         int inuse = 0;
         for (int i = 0; i < servtableslots; ++i) {
             tservrec r = *tservrec::decode(t.body.mid(i * servrecsize, servrecsize));
-            if (!r.inuse)
-                continue;
+            if (!r.inuse) continue;
             ++inuse;
             QVERIFY(r.genbol[genbolcross]);
             QVERIFY(r.tsmvers >= 100 && r.tsmvers <= 999);
             QVERIFY(r.con[conpasswd].isEmpty());
-            if (server.isEmpty())
-                server = r.con[conname];
+            if (server.isEmpty()) server = r.con[conname];
         }
         QCOMPARE(inuse, 4);
 
@@ -117,8 +112,7 @@ private slots:
         QCOMPARE(ok.head.retcode, 0);
         QVERIFY(ok.table().cell(0, 0).startsWith(u'Y', Qt::CaseInsensitive));
         QCOMPARE(ask(c.port, req('C', priv, server, demoadmin, QStringLiteral("wrong"))).head.retcode, 137);
-        QCOMPARE(ask(c.port, req('C', priv, QStringLiteral("NOSUCH"), demoadmin, demopassword)).head.retcode,
-                 9995);
+        QCOMPARE(ask(c.port, req('C', priv, QStringLiteral("NOSUCH"), demoadmin, demopassword)).head.retcode, 9995);
     }
 
     void killmidwrite()
@@ -132,10 +126,10 @@ private slots:
         for (int round = 0; round < 6; ++round) {
             tcollectorprocess c;
             QVERIFY2(c.start(dir.path()), c.out.constData());
-            QCOMPARE(ask(c.port, req('S', QStringLiteral("select admin_name from admins"), server, demoadmin,
-                                     demopassword))
-                         .head.retcode,
-                     0);
+            QCOMPARE(
+                ask(c.port, req('S', QStringLiteral("select admin_name from admins"), server, demoadmin, demopassword))
+                    .head.retcode,
+                0);
             tservrec r = *firstrecord(dir.path());
             for (int n = 0; n < 5; ++n) {
                 r.desc = QStringLiteral("round %1 upload %2 %3").arg(round).arg(n).arg(QString(100, u'x'));

@@ -1,11 +1,11 @@
 // The korvala-collector program stopped by SIGTERM while a client's select
 // runs far longer than the stop may take: the process ends within seconds,
 // and every store it keeps is whole afterwards.
-#include "support_client.h"
-#include "core/servrec.h"
-#include "core/version.h"
 #include "collector/simserver.h"
 #include "collector/store.h"
+#include "core/servrec.h"
+#include "core/version.h"
+#include "support_client.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,8 +36,7 @@ bool startcollector(QProcess &proc, const QString &datadir, quint16 &port)
     proc.setProgram(qEnvironmentVariable("KORVALA_COLLECTOR_BIN"));
     proc.setArguments({"--data", datadir, "--port", "0", "--demo", "--seed", "9", "--select-seconds", "120"});
     proc.start();
-    if (!proc.waitForStarted(10000))
-        return false;
+    if (!proc.waitForStarted(10000)) return false;
     QByteArray out;
     QElapsedTimer t;
     t.start();
@@ -63,8 +62,8 @@ QString integrity(const QString &file)
         out = QString::fromUtf8(sqlite3_errmsg(db));
     } else {
         sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK
-            && sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
             out = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
         else
             out = QString::fromUtf8(sqlite3_errmsg(db));
@@ -80,7 +79,10 @@ class tst_collectorstop : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY2(QFile::exists(qEnvironmentVariable("KORVALA_COLLECTOR_BIN")), "KORVALA_COLLECTOR_BIN"); }
+    void initTestCase()
+    {
+        QVERIFY2(QFile::exists(qEnvironmentVariable("KORVALA_COLLECTOR_BIN")), "KORVALA_COLLECTOR_BIN");
+    }
 
     void sigtermduringcrossjoin()
     {
@@ -119,16 +121,14 @@ private slots:
         // the select got a refusal or its connection was closed; never a table
         QVERIFY(slow.state() == QAbstractSocket::UnconnectedState || slow.waitForDisconnected(5000));
         const QByteArray got = slow.readAll();
-        if (got.size() >= sockheadsize)
-            QVERIFY(tsockhead::frombytes(got.constData()).retcode != 0);
+        if (got.size() >= sockheadsize) QVERIFY(tsockhead::frombytes(got.constData()).retcode != 0);
 
         // every store whole: the server table and each server's database
         QString why;
         QVERIFY2(tstore(dir.path()).loadtable(&why), qPrintable(why));
         const QStringList dbs = QDir(dir.path()).entryList({QStringLiteral("*.db")}, QDir::Files);
         QVERIFY(!dbs.isEmpty());
-        for (const QString &db : dbs)
-            QCOMPARE(integrity(dir.filePath(db)), QStringLiteral("ok"));
+        for (const QString &db : dbs) QCOMPARE(integrity(dir.filePath(db)), QStringLiteral("ok"));
 
         // and the collector starts again on them
         QProcess again;

@@ -14,7 +14,10 @@ class tst_commands : public QObject
     std::vector<tdemoserver> made;
     std::unique_ptr<tsimserver> vega, orion;
 
-    tsimresult run(const QString &cmd, const QString &admin = QStringLiteral("ADMIN")) { return vega->command(cmd, admin); }
+    tsimresult run(const QString &cmd, const QString &admin = QStringLiteral("ADMIN"))
+    {
+        return vega->command(cmd, admin);
+    }
     int count(const QString &sql) { return vega->select(sql).rows.cell(0, 0).toInt(); }
 
 private slots:
@@ -33,13 +36,14 @@ private slots:
     void queries_data()
     {
         QTest::addColumn<QString>("cmd");
-        QTest::addColumn<int>("cols");   // cells of every row
-        QTest::addColumn<QString>("rows");   // a select giving the row count, empty when unchecked
+        QTest::addColumn<int>("cols");      // cells of every row
+        QTest::addColumn<QString>("rows");  // a select giving the row count, empty when unchecked
 
         QTest::newRow("q stat") << "q stat" << -1 << "select count(*) from status";
         QTest::newRow("query status") << "QUERY STATUS" << -1 << "select count(*) from status";
         QTest::newRow("q ses") << "q ses" << 9 << "select count(*) from sessions";
-        QTest::newRow("query session by number") << "query session %ses%" << 9 << "select count(*) from sessions where session_id=%ses%";
+        QTest::newRow("query session by number")
+            << "query session %ses%" << 9 << "select count(*) from sessions where session_id=%ses%";
         QTest::newRow("q proc") << "q proc" << 3 << "select count(*) from processes";
         QTest::newRow("q req") << "q req" << 1 << "";
         QTest::newRow("q act one day of mounts")
@@ -52,8 +56,8 @@ private slots:
         QTest::newRow("q ev standard") << "q ev * * begind=-2 begint=00:00 endd=today" << 5 << "";
         QTest::newRow("q ev admin detailed") << "q ev * t=a begint=-24:00 endt=now endd=+1 f=d" << 7 << "";
         QTest::newRow("q ev admin") << "q ev * t=a begint=-24:00 endt=now endd=+1" << 4 << "";
-        QTest::newRow("query event full words") << "query event STANDARD DAILY_INCR begindate=-5 enddate=today format=detailed" << 9
-                                                << "";
+        QTest::newRow("query event full words")
+            << "query event STANDARD DAILY_INCR begindate=-5 enddate=today format=detailed" << 9 << "";
     }
 
     void queries()
@@ -133,7 +137,8 @@ private slots:
         const tsimresult r = run(cmd);
         QVERIFY(r.rc != 0);
         QCOMPARE(r.rows.rows(), 1);
-        QVERIFY2(r.rows.cell(0, 0).startsWith(QLatin1String("ANR2000E Unknown command")), qPrintable(r.rows.cell(0, 0)));
+        QVERIFY2(r.rows.cell(0, 0).startsWith(QLatin1String("ANR2000E Unknown command")),
+                 qPrintable(r.rows.cell(0, 0)));
     }
 
     void cancelsession()
@@ -186,7 +191,8 @@ private slots:
         QCOMPARE(vega->checkadmin("OPERATOR", "n3wsecret"), 0);
         QCOMPARE(vega->checkadmin("OPERATOR", "password1"), 137);
         QCOMPARE(count("select count(*) from actlog where message like '%n3wsecret%'"), 0);
-        QVERIFY(count("select count(*) from actlog where message like '%UPD ADM OPERATOR ?***?%' or message like '%upd adm operator ?***?%'") > 0);
+        QVERIFY(count("select count(*) from actlog where message like '%UPD ADM OPERATOR ?***?%' or message like '%upd "
+                      "adm operator ?***?%'") > 0);
         // without system privilege not another's
         QVERIFY(run("upd adm ADMIN stolen", "OPERATOR").rc != 0);
         QCOMPARE(vega->checkadmin("ADMIN", "korvala"), 0);

@@ -39,27 +39,42 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("masked");
-        QTest::newRow("upd adm") << "upd adm BOB Secret1" << "upd adm BOB #";
-        QTest::newRow("full words") << "update administrator BOB Secret1" << "update administrator BOB #";
-        QTest::newRow("one-letter object") << "UPD A BOB Secret1" << "UPD A BOB #";
-        QTest::newRow("contact first") << "upd adm OPERATOR contact=x Secret1" << "upd adm OPERATOR contact=x #";
-        QTest::newRow("passexp first") << "upd adm BOB passexp=0 Secret1" << "upd adm BOB passexp=0 #";
-        QTest::newRow("quoted with blank") << "upd adm BOB \"Sec ret1\"" << "upd adm BOB #";
-        QTest::newRow("single quotes") << "upd adm BOB 'Sec ret1' passexp=9" << "upd adm BOB # passexp=9";
+        QTest::newRow("upd adm") << "upd adm BOB Secret1"
+                                 << "upd adm BOB #";
+        QTest::newRow("full words") << "update administrator BOB Secret1"
+                                    << "update administrator BOB #";
+        QTest::newRow("one-letter object") << "UPD A BOB Secret1"
+                                           << "UPD A BOB #";
+        QTest::newRow("contact first") << "upd adm OPERATOR contact=x Secret1"
+                                       << "upd adm OPERATOR contact=x #";
+        QTest::newRow("passexp first") << "upd adm BOB passexp=0 Secret1"
+                                       << "upd adm BOB passexp=0 #";
+        QTest::newRow("quoted with blank") << "upd adm BOB \"Sec ret1\""
+                                           << "upd adm BOB #";
+        QTest::newRow("single quotes") << "upd adm BOB 'Sec ret1' passexp=9"
+                                       << "upd adm BOB # passexp=9";
         QTest::newRow("register admin") << "reg admin NEWADM Secret1 contact=\"a b\""
                                         << "reg admin NEWADM # contact=\"a b\"";
-        QTest::newRow("register node") << "REGISTER NODE N1 Secret1 domain=standard" << "REGISTER NODE N1 # domain=standard";
-        QTest::newRow("update node") << "upd n N1 passexp=30 Secret1" << "upd n N1 passexp=30 #";
-        QTest::newRow("extra blanks") << "  upd   adm   BOB    Secret1  " << "  upd   adm   BOB    #  ";
+        QTest::newRow("register node") << "REGISTER NODE N1 Secret1 domain=standard"
+                                       << "REGISTER NODE N1 # domain=standard";
+        QTest::newRow("update node") << "upd n N1 passexp=30 Secret1"
+                                     << "upd n N1 passexp=30 #";
+        QTest::newRow("extra blanks") << "  upd   adm   BOB    Secret1  "
+                                      << "  upd   adm   BOB    #  ";
         QTest::newRow("keyword password") << "def server S2 serverpassword=Secret1 hla=1.2.3.4"
                                           << "def server S2 serverpassword=# hla=1.2.3.4";
-        QTest::newRow("set serverpassword") << "set serverpa Secret1" << "set serverpa #";
+        QTest::newRow("set serverpassword") << "set serverpa Secret1"
+                                            << "set serverpa #";
         QTest::newRow("macro lines") << "upd adm BOB passexp=0 Secret1\nreg node N1 'Sec ret2'"
                                      << "upd adm BOB passexp=0 #\nreg node N1 #";
-        QTest::newRow("update node without password") << "upd node N1 domain=standard" << "upd node N1 domain=standard";
-        QTest::newRow("contact only") << "upd adm BOB contact=\"new pw\"" << "upd adm BOB contact=\"new pw\"";
-        QTest::newRow("other command") << "upd stg BACKUPPOOL reclaim=60" << "upd stg BACKUPPOOL reclaim=60";
-        QTest::newRow("update drive") << "update drive LIB1 DRV1 online=yes" << "update drive LIB1 DRV1 online=yes";
+        QTest::newRow("update node without password") << "upd node N1 domain=standard"
+                                                      << "upd node N1 domain=standard";
+        QTest::newRow("contact only") << "upd adm BOB contact=\"new pw\""
+                                      << "upd adm BOB contact=\"new pw\"";
+        QTest::newRow("other command") << "upd stg BACKUPPOOL reclaim=60"
+                                       << "upd stg BACKUPPOOL reclaim=60";
+        QTest::newRow("update drive") << "update drive LIB1 DRV1 online=yes"
+                                      << "update drive LIB1 DRV1 online=yes";
     }
 
     // The collector's activity log: what any administrator reads with
@@ -75,8 +90,8 @@ private slots:
         for (const QString &line : before) logged.removeOne(line);
         QStringList expected;
         for (const QString &line : masked.split(u'\n'))
-            expected << QStringLiteral("ANR2017I Administrator ADMIN issued command: ")
-                            + QString(line).replace(u'#', QStringLiteral("?***?")).trimmed();
+            expected << QStringLiteral("ANR2017I Administrator ADMIN issued command: ") +
+                            QString(line).replace(u'#', QStringLiteral("?***?")).trimmed();
         logged.sort();
         expected.sort();
         QCOMPARE(logged, expected);
@@ -97,8 +112,8 @@ private slots:
         QCOMPARE(maskcredentials(command), want);
         const QString sep(QChar(7));
         auto request = [&](const QString &p1) {
-            return QStringLiteral("mysock connect cmd=M") + sep + QStringLiteral("ALPHA") + sep + p1 + sep + sep + sep
-                   + QStringLiteral("BYPASSRC");
+            return QStringLiteral("mysock connect cmd=M") + sep + QStringLiteral("ALPHA") + sep + p1 + sep + sep + sep +
+                   QStringLiteral("BYPASSRC");
         };
         QCOMPARE(maskcredentials(request(command)), request(want));
         QCOMPARE(maskcredentials(QStringLiteral("ANR2017I Administrator ADMIN issued command: ") + command.trimmed()),

@@ -45,33 +45,44 @@ private slots:
                 << s << "select count(*) from backupsets where node_name not in (select node_name from nodes)" << 0;
             QTest::addRow("%s backup set without its volume", s)
                 << s
-                << "select count(*) from backupsets b where not exists (select 1 from volhistory v where v.type='BACKUPSET'"
+                << "select count(*) from backupsets b where not exists (select 1 from volhistory v where "
+                   "v.type='BACKUPSET'"
                    " and v.date_time=b.date_time and v.devclass=b.devclass)"
                 << 0;
             QTest::addRow("%s backup set of an unknown device class", s)
-                << s << "select count(*) from backupsets where devclass not in (select devclass_name from devclasses)" << 0;
+                << s << "select count(*) from backupsets where devclass not in (select devclass_name from devclasses)"
+                << 0;
             // database backups read every volume history entry of a backup operation
             QTest::addRow("%s backup set volumes are not database backups", s)
                 << s << "select count(*) from volhistory where type='BACKUPSET' and backup_operation<>99" << 0;
         }
-        QTest::newRow("ALTAIR storage rules") << "ALTAIR" << "select count(*) from stgrules" << 4;
+        QTest::newRow("ALTAIR storage rules") << "ALTAIR"
+                                              << "select count(*) from stgrules" << 4;
         QTest::newRow("ALTAIR rules read existing pools")
             << "ALTAIR"
             << "select count(*) from stgrules where srcpool not in (select stgpool_name from stgpools)"
                " or (tgtpool<>'' and tgtpool not in (select stgpool_name from stgpools))"
             << 0;
         QTest::newRow("ALTAIR rules read a directory-container pool")
-            << "ALTAIR" << "select count(*) from stgrules r,stgpools p where r.srcpool=p.stgpool_name and p.stg_type<>'DIRECTORY'" << 0;
-        QTest::newRow("ALTAIR subrules") << "ALTAIR" << "select count(*) from subrules" << -1;
+            << "ALTAIR"
+            << "select count(*) from stgrules r,stgpools p where r.srcpool=p.stgpool_name and p.stg_type<>'DIRECTORY'"
+            << 0;
+        QTest::newRow("ALTAIR subrules") << "ALTAIR"
+                                         << "select count(*) from subrules" << -1;
         QTest::newRow("ALTAIR subrule of an unknown rule")
-            << "ALTAIR" << "select count(*) from subrules where parentrulename not in (select rulename from stgrules)" << 0;
+            << "ALTAIR"
+            << "select count(*) from subrules where parentrulename not in (select rulename from stgrules)" << 0;
         QTest::newRow("ALTAIR subrule of an unknown node")
-            << "ALTAIR" << "select count(*) from subrules where nodename not in (select node_name from nodes)" << 0;
-        QTest::newRow("ALTAIR retention sets") << "ALTAIR" << "select count(*) from retsets" << 5;
+            << "ALTAIR"
+            << "select count(*) from subrules where nodename not in (select node_name from nodes)" << 0;
+        QTest::newRow("ALTAIR retention sets") << "ALTAIR"
+                                               << "select count(*) from retsets" << 5;
         QTest::newRow("ALTAIR retention set of an unknown rule")
-            << "ALTAIR" << "select count(*) from retsets where rulename not in (select name from retrules)" << 0;
+            << "ALTAIR"
+            << "select count(*) from retsets where rulename not in (select name from retrules)" << 0;
         QTest::newRow("ALTAIR retention set expiring before its point in time")
-            << "ALTAIR" << "select count(*) from retsets where expdate<=pitdate" << 0;
+            << "ALTAIR"
+            << "select count(*) from retsets where expdate<=pitdate" << 0;
     }
     void consistency()
     {
@@ -79,19 +90,26 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(int, expected);
         const int n = count(server, sql);
-        if (expected < 0) QVERIFY2(n > 0, qPrintable(QStringLiteral("%1 rows").arg(n)));
-        else QCOMPARE(n, expected);
+        if (expected < 0)
+            QVERIFY2(n > 0, qPrintable(QStringLiteral("%1 rows").arg(n)));
+        else
+            QCOMPARE(n, expected);
     }
 
     void noexports_data()
     {
         QTest::addColumn<QString>("cmd");
         QTest::addColumn<QString>("answer");
-        QTest::newRow("query") << "q export *" << "ANR2034E QUERY EXPORT: No match found using this criteria.";
-        QTest::newRow("query, full words") << "query export" << "ANR2034E QUERY EXPORT: No match found using this criteria.";
-        QTest::newRow("cancel") << "cancel export EXP1" << "ANR2034E CANCEL EXPORT: No match found using this criteria.";
-        QTest::newRow("restart") << "restart export EXP1" << "ANR2034E RESTART EXPORT: No match found using this criteria.";
-        QTest::newRow("suspend") << "suspend exp EXP1" << "ANR2034E SUSPEND EXPORT: No match found using this criteria.";
+        QTest::newRow("query") << "q export *"
+                               << "ANR2034E QUERY EXPORT: No match found using this criteria.";
+        QTest::newRow("query, full words") << "query export"
+                                           << "ANR2034E QUERY EXPORT: No match found using this criteria.";
+        QTest::newRow("cancel") << "cancel export EXP1"
+                                << "ANR2034E CANCEL EXPORT: No match found using this criteria.";
+        QTest::newRow("restart") << "restart export EXP1"
+                                 << "ANR2034E RESTART EXPORT: No match found using this criteria.";
+        QTest::newRow("suspend") << "suspend exp EXP1"
+                                 << "ANR2034E SUSPEND EXPORT: No match found using this criteria.";
     }
     void noexports()
     {

@@ -1,12 +1,12 @@
 // The collector's health check: the flags it writes into the server table,
 // the resets from the viewer (A, Y E) and the mail log (X 0).
-#include "support_client.h"
 #include "collector/demo.h"
 #include "collector/health.h"
 #include "collector/service.h"
 #include "collector/site.h"
 #include "core/servrec.h"
 #include "core/version.h"
+#include "support_client.h"
 #include <QFile>
 #include <QMutex>
 #include <QRegularExpression>
@@ -39,13 +39,11 @@ public:
                 r.rc = 3;
                 return r;
             }
-            r.rows.appendrow({QString::number(std::count_if(errors.begin(), errors.end(),
-                                                            [&](const QDateTime &t) { return t > from; }))});
+            r.rows.appendrow({QString::number(
+                std::count_if(errors.begin(), errors.end(), [&](const QDateTime &t) { return t > from; }))});
         } else if (sql.contains(u"from stgpools")) {
-            if (fullpools.isEmpty())
-                r.rc = 11;
-            for (const QString &p : fullpools)
-                r.rows.appendrow({p});
+            if (fullpools.isEmpty()) r.rc = 11;
+            for (const QString &p : fullpools) r.rows.appendrow({p});
         } else {
             r.rc = 3;
         }
@@ -131,8 +129,8 @@ private slots:
     {
         dir = std::make_unique<QTemporaryDir>();
         site = std::make_unique<tsite>(dir->path());
-        QVERIFY(site->adddemo({tdemoserver{QStringLiteral("ALPHA"), 817, false, QStringLiteral("alpha.db"),
-                                           QStringLiteral("Linux")}}));
+        QVERIFY(site->adddemo(
+            {tdemoserver{QStringLiteral("ALPHA"), 817, false, QStringLiteral("alpha.db"), QStringLiteral("Linux")}}));
         probe = std::make_shared<tprobeserver>();
         site->attach(0, probe);
         health = std::make_unique<thealth>(*site);
@@ -152,7 +150,7 @@ private slots:
         QTest::addColumn<bool>("perm");
         QTest::addColumn<bool>("badpassword");
         QTest::addColumn<int>("recenterrors");
-        QTest::addColumn<int>("olderrors");   // before the first look-back
+        QTest::addColumn<int>("olderrors");  // before the first look-back
         QTest::addColumn<int>("requests");
         QTest::addColumn<int>("fullpools");
         // what the check writes
@@ -163,22 +161,22 @@ private slots:
         QTest::addColumn<bool>("quiet");
         QTest::addColumn<bool>("answered");
         QTest::addColumn<bool>("mailed");
-        QTest::newRow("all well") << false << false << false << false << 0 << 0 << 0 << 0
-                                  << false << false << 0 << false << false << true << false;
-        QTest::newRow("unreachable") << true << false << false << false << 3 << 0 << 1 << 1
-                                     << true << false << 0 << false << false << false << true;
-        QTest::newRow("no simulated server") << false << true << false << false << 0 << 0 << 0 << 0
-                                             << true << false << 0 << false << false << false << true;
-        QTest::newRow("logon refused") << false << false << false << true << 3 << 0 << 1 << 1
-                                       << false << true << 0 << false << false << true << false;
-        QTest::newRow("error messages") << false << false << false << false << 2 << 5 << 0 << 0
-                                        << false << false << 2 << false << false << true << false;
-        QTest::newRow("outstanding request") << false << false << false << false << 0 << 0 << 2 << 0
-                                             << false << false << 0 << true << false << true << false;
-        QTest::newRow("storage pool full") << false << false << false << false << 0 << 0 << 0 << 1
-                                           << false << false << 0 << false << true << true << false;
-        QTest::newRow("set offline is left alone") << true << false << true << true << 4 << 0 << 1 << 1
-                                                   << false << false << 0 << false << false << false << false;
+        QTest::newRow("all well") << false << false << false << false << 0 << 0 << 0 << 0 << false << false << 0
+                                  << false << false << true << false;
+        QTest::newRow("unreachable") << true << false << false << false << 3 << 0 << 1 << 1 << true << false << 0
+                                     << false << false << false << true;
+        QTest::newRow("no simulated server") << false << true << false << false << 0 << 0 << 0 << 0 << true << false
+                                             << 0 << false << false << false << true;
+        QTest::newRow("logon refused") << false << false << false << true << 3 << 0 << 1 << 1 << false << true << 0
+                                       << false << false << true << false;
+        QTest::newRow("error messages") << false << false << false << false << 2 << 5 << 0 << 0 << false << false << 2
+                                        << false << false << true << false;
+        QTest::newRow("outstanding request") << false << false << false << false << 0 << 0 << 2 << 0 << false << false
+                                             << 0 << true << false << true << false;
+        QTest::newRow("storage pool full") << false << false << false << false << 0 << 0 << 0 << 1 << false << false
+                                           << 0 << false << true << true << false;
+        QTest::newRow("set offline is left alone") << true << false << true << true << 4 << 0 << 1 << 1 << false
+                                                   << false << 0 << false << false << false << false;
     }
     void flags()
     {
@@ -191,20 +189,13 @@ private slots:
         QFETCH(int, requests);
         QFETCH(int, fullpools);
         const QDateTime now = QDateTime::currentDateTime();
-        if (nosim)
-            site->attach(0, nullptr);
-        if (down)
-            setdown({QStringLiteral("alpha")});
-        if (badpassword)
-            probe->password = QStringLiteral("changed");
-        for (int i = 0; i < recenterrors; ++i)
-            probe->errors << now.addSecs(-60 * (i + 1));
-        for (int i = 0; i < olderrors; ++i)
-            probe->errors << now.addSecs(-3600 * (thealth::firstlookbackhours + 1 + i));
-        for (int i = 1; i <= requests; ++i)
-            probe->requests << i;
-        for (int i = 0; i < fullpools; ++i)
-            probe->fullpools << QStringLiteral("POOL%1").arg(i);
+        if (nosim) site->attach(0, nullptr);
+        if (down) setdown({QStringLiteral("alpha")});
+        if (badpassword) probe->password = QStringLiteral("changed");
+        for (int i = 0; i < recenterrors; ++i) probe->errors << now.addSecs(-60 * (i + 1));
+        for (int i = 0; i < olderrors; ++i) probe->errors << now.addSecs(-3600 * (thealth::firstlookbackhours + 1 + i));
+        for (int i = 1; i <= requests; ++i) probe->requests << i;
+        for (int i = 0; i < fullpools; ++i) probe->fullpools << QStringLiteral("POOL%1").arg(i);
         QVERIFY(site->update(0, [perm](tservrec &r) {
             r.perm = perm;
             r.lastacc = 1;
@@ -234,8 +225,7 @@ private slots:
         QFETCH(bool, mailed);
         const QStringList lines = maillines();
         QCOMPARE(lines.size(), mailed ? 1 : 0);
-        if (mailed)
-            QVERIFY2(mailline.match(lines[0]).hasMatch(), qPrintable(lines[0]));
+        if (mailed) QVERIFY2(mailline.match(lines[0]).hasMatch(), qPrintable(lines[0]));
     }
 
     void downandback()
@@ -259,8 +249,7 @@ private slots:
         QVERIFY(lines[0].startsWith(t0.addSecs(30).toString(u"yyyy-MM-dd hh:mm:ss")));
         QVERIFY(lines[1].startsWith(t0.addSecs(90).toString(u"yyyy-MM-dd hh:mm:ss")));
         QVERIFY(lines[0] != lines[1]);
-        for (const QString &l : lines)
-            QVERIFY2(mailline.match(l).hasMatch(), qPrintable(l));
+        for (const QString &l : lines) QVERIFY2(mailline.match(l).hasMatch(), qPrintable(l));
     }
 
     void firstlook()
@@ -351,7 +340,8 @@ private slots:
         QTest::newRow("logged on") << a << p << v << 0;
         QTest::newRow("wrong password") << a << "nope" << v << 137;
         QTest::newRow("unknown administrator") << "NOBODY" << p << v << 137;
-        QTest::newRow("no credentials") << "" << "" << v << 137;
+        QTest::newRow("no credentials") << ""
+                                        << "" << v << 137;
         QTest::newRow("other viewer version") << a << p << v + 1 << 9994;
     }
     void maillog()
@@ -395,15 +385,15 @@ private slots:
         QString why;
         const std::vector<tdemoserver> demo = createdemoat(dir->path(), 3, base, &why);
         QVERIFY2(demo.size() == 4, qPrintable(why));
-        site = std::make_unique<tsite>(dir->path(), [](const QString &path, QString *w) { return tsimserver::open(path, w); });
+        site = std::make_unique<tsite>(dir->path(),
+                                       [](const QString &path, QString *w) { return tsimserver::open(path, w); });
         QVERIFY(site->adddemo(demo, &why));
         QVERIFY2(site->load(&why), qPrintable(why));
         health = std::make_unique<thealth>(*site);
         health->check(now);
         QHash<QString, tservrec> byname;
         for (const tservrec &r : site->table())
-            if (r.inuse)
-                byname.insert(r.con[conname], r);
+            if (r.inuse) byname.insert(r.con[conname], r);
         QCOMPARE(byname.size(), 4);
         for (const tservrec &r : std::as_const(byname)) {
             QVERIFY(!r.temp && !r.badlogon);

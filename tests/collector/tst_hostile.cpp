@@ -2,7 +2,6 @@
 // past any sense, too long, too slow or too large, operators that would make
 // a comment, line ends in literals, and connections that never finish their
 // request. Each is refused or bounded, and the greeting is answered meanwhile.
-#include "support_client.h"
 #include "collector/demo.h"
 #include "collector/health.h"
 #include "collector/service.h"
@@ -10,6 +9,7 @@
 #include "collector/site.h"
 #include "collector/sqldialect.h"
 #include "core/version.h"
+#include "support_client.h"
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -72,8 +72,7 @@ qint64 greeted(quint16 port)
     QElapsedTimer t;
     t.start();
     const tclientreply g = ask(port, req('O', QStringLiteral("L")));
-    if (!g.ok || g.head.retcode != 0 || g.row().value(0).left(3) != shortversion())
-        return -1;
+    if (!g.ok || g.head.retcode != 0 || g.row().value(0).left(3) != shortversion()) return -1;
     return t.elapsed();
 }
 }  // namespace
@@ -132,24 +131,23 @@ private slots:
         QTest::addColumn<bool>("accepted");
         const QString n = QStringLiteral("select node_name from nodes where ");
         QTest::newRow("2,500 parentheses") << n + nested("(", "1=1", ")", 2500) << false;
-        QTest::newRow("300 sub-selects")
-            << nested("select node_name from nodes where node_name in (", "select node_name from nodes", ")", 300)
-            << false;
+        QTest::newRow("300 sub-selects") << nested("select node_name from nodes where node_name in (",
+                                                   "select node_name from nodes", ")", 300)
+                                         << false;
         QTest::newRow("3,000 sub-selects")
             << nested("select node_name from nodes where node_name in (", "select node_name from nodes", ")", 3000)
             << false;
         QTest::newRow("60,000 minus signs") << n + QString(60000, u'-') + QStringLiteral("1=1") << false;
         QTest::newRow("60,000 nots") << n + QStringLiteral("not ").repeated(60000) + QStringLiteral("1=1") << false;
         QTest::newRow("2,500 nested function calls") << n + nested("upper(", "node_name", ")", 2500) + "='A'" << false;
-        QTest::newRow("2,500 case expressions")
-            << n + nested("case when 1=1 then ", "1", " end", 2500) + "=1" << false;
+        QTest::newRow("2,500 case expressions") << n + nested("case when 1=1 then ", "1", " end", 2500) + "=1" << false;
         QTest::newRow("200,001 characters")
             << n + QStringLiteral("node_name in (%1'A')").arg(QStringLiteral("'A',").repeated(50000)) << false;
         // what real statements do stays allowed
         QTest::newRow("20 parentheses") << n + nested("(", "1=1", ")", 20) << true;
-        QTest::newRow("10 sub-selects")
-            << nested("select node_name from nodes where node_name in (", "select node_name from nodes", ")", 10)
-            << true;
+        QTest::newRow("10 sub-selects") << nested("select node_name from nodes where node_name in (",
+                                                  "select node_name from nodes", ")", 10)
+                                        << true;
         QTest::newRow("an in-list of 2,000 names")
             << n + QStringLiteral("node_name in (%1'A')").arg(QStringLiteral("'NODE_0001',").repeated(2000)) << true;
     }
@@ -189,8 +187,7 @@ private slots:
         QVERIFY2(r.ok, qPrintable(r.message));
         QVERIFY2(!r.sql.contains(QLatin1String("--")), qPrintable(r.sql));
         QVERIFY2(!r.sql.contains(QLatin1String("/*")), qPrintable(r.sql));
-        for (const QChar c : r.sql)
-            QVERIFY2(c.unicode() >= 0x20, qPrintable(r.sql));
+        for (const QChar c : r.sql) QVERIFY2(c.unicode() >= 0x20, qPrintable(r.sql));
     }
 
     // The same through the service, on a real simulated server: each select
@@ -254,8 +251,7 @@ private slots:
             const qint64 g = greeted(port);
             slowest = g < 0 ? 1'000'000 : std::max(slowest, g);
             ++greetings;
-            if (g < 0 || g > 2000)
-                break;
+            if (g < 0 || g > 2000) break;
         }
         client.join();
         QVERIFY2(greetings > 0 || took < 2000, "the greeting was not answered while the select ran");
@@ -277,7 +273,8 @@ private slots:
     void fullpool()
     {
         tsimserver::setbudget(std::chrono::milliseconds(1000));
-        const QString cross = QStringLiteral("select count(*) from %1").arg(QStringList(10, QStringLiteral("actlog")).join(','));
+        const QString cross =
+            QStringLiteral("select count(*) from %1").arg(QStringList(10, QStringLiteral("actlog")).join(','));
         constexpr int clients = 24;
         std::atomic<int> finished{0}, refused{0};
         tflag alldone;
@@ -287,10 +284,8 @@ private slots:
         for (int i = 0; i < clients; ++i)
             all.emplace_back([&] {
                 const tclientreply r = ask(port, req('S', cross, server));
-                if (r.ok && r.head.retcode == 3)
-                    ++refused;
-                if (++finished == clients)
-                    alldone.set();
+                if (r.ok && r.head.retcode == 3) ++refused;
+                if (++finished == clients) alldone.set();
             });
         while (!alldone.waitfor(100)) {
             const qint64 g = greeted(port);
@@ -301,8 +296,7 @@ private slots:
             QVERIFY(table.ok && table.head.retcode == 0);
             QVERIFY(s.elapsed() <= 2000);
         }
-        for (auto &th : all)
-            th.join();
+        for (auto &th : all) th.join();
         QCOMPARE(refused.load(), clients);
         // two rounds of 16 workers, one second each, and the slack of a shared machine
         QVERIFY2(t.elapsed() < 8000, qPrintable(QString::number(t.elapsed())));
@@ -315,7 +309,8 @@ private slots:
         tsimserver::setbudget(std::chrono::milliseconds(4000));
         const std::shared_ptr<tsimserver> sim = site->sim(0);
         QVERIFY(sim);
-        const QString cross = QStringLiteral("select count(*) from %1").arg(QStringList(10, QStringLiteral("actlog")).join(','));
+        const QString cross =
+            QStringLiteral("select count(*) from %1").arg(QStringList(10, QStringLiteral("actlog")).join(','));
         // the simulation catches up with the clock first: that step is long by itself
         thealth health(*site);
         QDateTime now = QDateTime::currentDateTime();
@@ -377,26 +372,23 @@ private slots:
             QVERIFY(s->bind(otherpeer));
             connect(s.get(), &QTcpSocket::disconnected, this, [&] {
                 ++closed;
-                if (since.elapsed() < headerms * 3 / 4)
-                    ++early;
+                if (since.elapsed() < headerms * 3 / 4) ++early;
             });
             s->connectToHost(QHostAddress::LocalHost, port);
             drips.push_back(std::move(s));
         }
         QTRY_VERIFY_WITH_TIMEOUT(std::all_of(drips.begin(), drips.end(),
                                              [](const auto &s) {
-                                                 return s->state() != QAbstractSocket::ConnectingState
-                                                        && s->state() != QAbstractSocket::HostLookupState;
+                                                 return s->state() != QAbstractSocket::ConnectingState &&
+                                                        s->state() != QAbstractSocket::HostLookupState;
                                              }),
                                  5000);
         int sent = 0;
         QTimer drip;
         connect(&drip, &QTimer::timeout, this, [&] {
-            if (sent >= header.size() - 1)
-                return;
+            if (sent >= header.size() - 1) return;
             for (auto &s : drips)
-                if (s->state() == QAbstractSocket::ConnectedState)
-                    s->write(header.mid(sent, 1));
+                if (s->state() == QAbstractSocket::ConnectedState) s->write(header.mid(sent, 1));
             ++sent;
         });
         drip.start(1000);

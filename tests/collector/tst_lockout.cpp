@@ -25,11 +25,9 @@ tanswer askfrom(const QHostAddress &source, quint16 port, const trequest &r)
 {
     tanswer out;
     QTcpSocket s;
-    if (!s.bind(source))
-        return out;
+    if (!s.bind(source)) return out;
     s.connectToHost(QHostAddress::LocalHost, port);
-    if (!s.waitForConnected(5000))
-        return out;
+    if (!s.waitForConnected(5000)) return out;
     const bool before = isbeforelogon(r.kind, r.p1);
     s.write(encoderequest(r, before ? 0 : 7, int16_t(before ? beforelogonvers : getclientversion()), -1));
     QByteArray got;
@@ -40,8 +38,7 @@ tanswer askfrom(const QHostAddress &source, quint16 port, const trequest &r)
             got += s.readAll();
         else if (s.state() != QAbstractSocket::ConnectedState)
             break;
-    if (got.size() < sockheadsize)
-        return out;
+    if (got.size() < sockheadsize) return out;
     out.head = tsockhead::frombytes(got.constData());
     out.ok = true;
     return out;
@@ -69,8 +66,7 @@ trequest greeting()
 bool setlimit(const QString &dbpath, int limit)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open(dbpath.toUtf8().constData(), &db) != SQLITE_OK)
-        return false;
+    if (sqlite3_open(dbpath.toUtf8().constData(), &db) != SQLITE_OK) return false;
     const QByteArray sql = "UPDATE status SET invalidpwlimit=" + QByteArray::number(limit);
     const bool ok = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
@@ -145,8 +141,7 @@ private slots:
         QVERIFY(setlimit(path, 0));
         std::unique_ptr<tsimserver> s = tsimserver::open(path);
         QVERIFY(s);
-        for (int i = 0; i < 12; ++i)
-            QCOMPARE(s->checkadmin("STORAGEADM", QStringLiteral("guess%1").arg(i)), 137);
+        for (int i = 0; i < 12; ++i) QCOMPARE(s->checkadmin("STORAGEADM", QStringLiteral("guess%1").arg(i)), 137);
         QCOMPARE(admincount(*s, "STORAGEADM"), 12);
         QCOMPARE(locked(*s, "STORAGEADM"), QStringLiteral("NO"));
         QCOMPARE(s->checkadmin("STORAGEADM", "password1"), 0);
@@ -178,7 +173,7 @@ private slots:
         // meanwhile the greeting and other peers are served at once
         QCOMPARE(askfrom(guesser, port, greeting()).head.retcode, 0);
         const tanswer fromother = askfrom(other, port, logon("ADMIN", "korvala"));
-        if (fromother.ok)   // a loopback without 127.0.0.2 cannot tell peers apart
+        if (fromother.ok)  // a loopback without 127.0.0.2 cannot tell peers apart
             QCOMPARE(fromother.head.retcode, 0);
         // the wait ends, and the right password ends the count
         QTRY_COMPARE_WITH_TIMEOUT(askfrom(guesser, port, logon("ADMIN", "korvala")).head.retcode, 0, 5000);
@@ -192,15 +187,13 @@ private slots:
         QTemporaryDir sitedir;
         tsite site(sitedir.path());
         const QHostAddress peer(QStringLiteral("192.0.2.7"));
-        for (int i = 0; i < 5; ++i)
-            site.notelogonfailure(peer);
+        for (int i = 0; i < 5; ++i) site.notelogonfailure(peer);
         const auto first = site.logonwait(peer);
         QVERIFY(first.count() > 900 && first.count() <= 1000);
         site.notelogonfailure(peer);
         QVERIFY(site.logonwait(peer).count() > 1900);
         // it stops growing at half a minute
-        for (int i = 0; i < 20; ++i)
-            site.notelogonfailure(peer);
+        for (int i = 0; i < 20; ++i) site.notelogonfailure(peer);
         QVERIFY(site.logonwait(peer).count() <= 30000);
         QVERIFY(site.logonwait(peer).count() > 29000);
         QCOMPARE(site.logonwait(QHostAddress(QStringLiteral("192.0.2.8"))).count(), 0);

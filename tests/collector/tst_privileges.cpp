@@ -4,11 +4,11 @@
 // uploads carry no credentials: they are bound to a recent logon with system
 // privilege from the same peer, and a record sent back with a new host never
 // keeps the old password.
-#include "support_client.h"
 #include "collector/dispatch.h"
 #include "collector/service.h"
 #include "collector/site.h"
 #include "core/servrec.h"
+#include "support_client.h"
 #include <QFile>
 #include <QMutex>
 #include <QTemporaryDir>
@@ -32,8 +32,7 @@ public:
     {
         QMutexLocker l(&m_);
         const auto it = admins_.constFind(admin.toUpper());
-        if (it == admins_.constEnd())
-            return 53;
+        if (it == admins_.constEnd()) return 53;
         return it->passwd == passwd ? 0 : 137;
     }
     bool hassystem(const QString &admin) override
@@ -129,17 +128,17 @@ private slots:
     {
         dir = std::make_unique<QTemporaryDir>();
         site = std::make_unique<tsite>(dir->path());
-        QVERIFY(site->adddemo({{QStringLiteral("ALPHA"), 817, false, QStringLiteral("alpha.db"), QStringLiteral("Linux")},
-                               {QStringLiteral("BETA"), 817, false, QStringLiteral("beta.db"), QStringLiteral("Linux")}}));
-        site->attach(0, std::make_shared<tserver>(
-                            QStringLiteral("ALPHA"),
-                            QHash<QString, tadmin>{{QStringLiteral("ADMIN"), {adminpw, true}},
-                                                   {QStringLiteral("OPER"), {operpw, false}},
-                                                   {QStringLiteral("BETASYS"), {betapw, false}}}));
-        site->attach(1, std::make_shared<tserver>(
-                            QStringLiteral("BETA"),
-                            QHash<QString, tadmin>{{QStringLiteral("ADMIN"), {adminpw, true}},
-                                                   {QStringLiteral("BETASYS"), {betapw, true}}}));
+        QVERIFY(
+            site->adddemo({{QStringLiteral("ALPHA"), 817, false, QStringLiteral("alpha.db"), QStringLiteral("Linux")},
+                           {QStringLiteral("BETA"), 817, false, QStringLiteral("beta.db"), QStringLiteral("Linux")}}));
+        site->attach(0,
+                     std::make_shared<tserver>(QStringLiteral("ALPHA"),
+                                               QHash<QString, tadmin>{{QStringLiteral("ADMIN"), {adminpw, true}},
+                                                                      {QStringLiteral("OPER"), {operpw, false}},
+                                                                      {QStringLiteral("BETASYS"), {betapw, false}}}));
+        site->attach(1, std::make_shared<tserver>(QStringLiteral("BETA"),
+                                                  QHash<QString, tadmin>{{QStringLiteral("ADMIN"), {adminpw, true}},
+                                                                         {QStringLiteral("BETASYS"), {betapw, true}}}));
         QVERIFY(site->store().writeitem(0, comment, "old"));
         service = std::make_unique<tservice>(*site);
         service->setreadtimeout(3000);
@@ -167,15 +166,15 @@ private slots:
             const char *p1;
         };
         const tk kinds[] = {
-            {"delete server", 'D', "ALPHA"},     {"reset error", 'A', ""},
-            {"set offline", 'T', "F"},          {"set online", 'T', "O"},
-            {"reset pending", 'Y', "E"},        {"store comment", 'P', "N"},
-            {"remove comment", 'Y', "C"},       {"server record for editing", 'X', "C"},
+            {"delete server", 'D', "ALPHA"}, {"reset error", 'A', ""},
+            {"set offline", 'T', "F"},       {"set online", 'T', "O"},
+            {"reset pending", 'Y', "E"},     {"store comment", 'P', "N"},
+            {"remove comment", 'Y', "C"},    {"server record for editing", 'X', "C"},
         };
         const std::pair<const char *, tsender> who[] = {{"no logon", tsender::nologon},
-                                                       {"no privilege", tsender::noprivilege},
-                                                       {"system on another server", tsender::otherserver},
-                                                       {"system on the target", tsender::target}};
+                                                        {"no privilege", tsender::noprivilege},
+                                                        {"system on another server", tsender::otherserver},
+                                                        {"system on the target", tsender::target}};
         for (const tk &k : kinds)
             for (const auto &[wname, w] : who) {
                 const int code = w == tsender::nologon ? 137 : w == tsender::target ? 0 : int(rc::noauthority);
@@ -191,14 +190,10 @@ private slots:
         trequest r = req(kind, p1, credsof(who));
         // the delete names its target in parameter 1 and may be sent to any
         // server; every other kind changes the server it is sent to
-        if (kind != 'D')
-            r.server = QStringLiteral("ALPHA");
-        if (kind == 'P' || kind == 'Y')
-            r.p2 = comment;
-        if (kind == 'P')
-            r.p3 = QStringLiteral("new");
-        if (kind == 'X')
-            r.p2 = QStringLiteral("0");
+        if (kind != 'D') r.server = QStringLiteral("ALPHA");
+        if (kind == 'P' || kind == 'Y') r.p2 = comment;
+        if (kind == 'P') r.p3 = QStringLiteral("new");
+        if (kind == 'X') r.p2 = QStringLiteral("0");
         // the flags the requests reset, set beforehand
         QVERIFY(site->update(0, [](tservrec &s) {
             s.yellowalert = 3;
@@ -284,12 +279,28 @@ private slots:
         QTest::addColumn<QString>("passwd");
         QTest::addColumn<QString>("kept");
         const QString old = QString::fromLatin1(demopassword);
-        QTest::newRow("same place, no password") << "localhost" << "1500" << "" << old;
-        QTest::newRow("host in other case") << "LOCALHOST" << "1500" << "" << old;
-        QTest::newRow("new host, no password") << "elsewhere.example" << "1500" << "" << "";
-        QTest::newRow("new port, no password") << "localhost" << "1501" << "" << "";
-        QTest::newRow("new host, new password") << "elsewhere.example" << "1500" << "fresh9" << "fresh9";
-        QTest::newRow("same place, new password") << "localhost" << "1500" << "fresh9" << "fresh9";
+        QTest::newRow("same place, no password") << "localhost"
+                                                 << "1500"
+                                                 << "" << old;
+        QTest::newRow("host in other case") << "LOCALHOST"
+                                            << "1500"
+                                            << "" << old;
+        QTest::newRow("new host, no password") << "elsewhere.example"
+                                               << "1500"
+                                               << ""
+                                               << "";
+        QTest::newRow("new port, no password") << "localhost"
+                                               << "1501"
+                                               << ""
+                                               << "";
+        QTest::newRow("new host, new password") << "elsewhere.example"
+                                                << "1500"
+                                                << "fresh9"
+                                                << "fresh9";
+        QTest::newRow("same place, new password") << "localhost"
+                                                  << "1500"
+                                                  << "fresh9"
+                                                  << "fresh9";
     }
     void storedpassword()
     {

@@ -1,12 +1,12 @@
 // Node comments over the wire: reading, storing and removing a comment
 // (kinds O "U", P "N", Y "C") answer in the one-row form, the comment in
 // the first cell, never as a table.
-#include "support_client.h"
 #include "collector/demo.h"
 #include "collector/service.h"
 #include "collector/simserver.h"
 #include "collector/site.h"
 #include "core/cp1252.h"
+#include "support_client.h"
 #include <QTemporaryDir>
 #include <QtTest>
 

@@ -1,13 +1,13 @@
 // The collector service in-process, with a small stand-in for the simulated
 // storage server: logon codes, the before-logon requests, uploads and their
 // guard, bad input, password change and the status flags.
-#include "support_client.h"
 #include "collector/dispatch.h"
 #include "collector/service.h"
 #include "collector/site.h"
 #include "core/localeblock.h"
 #include "core/servrec.h"
 #include "core/version.h"
+#include "support_client.h"
 #include <QFile>
 #include <QMutex>
 #include <QTemporaryDir>
@@ -30,12 +30,9 @@ public:
     {
         QMutexLocker l(&m);
         auto it = admins.find(admin.toUpper());
-        if (it == admins.end())
-            return 53;
-        if (it->locked)
-            return 61;
-        if (it->passwd != passwd)
-            return 137;
+        if (it == admins.end()) return 53;
+        if (it->locked) return 61;
+        if (it->passwd != passwd) return 137;
         return it->expired ? 52 : 0;
     }
     bool hassystem(const QString &admin) override
@@ -51,8 +48,7 @@ public:
     }
     tsimresult command(const QString &cmd, const QString &admin) override
     {
-        if (cmd.startsWith(u"select"))
-            return select(cmd);
+        if (cmd.startsWith(u"select")) return select(cmd);
         QMutexLocker l(&m);
         commands << cmd;
         tsimresult r;
@@ -213,14 +209,30 @@ private slots:
         QTest::addColumn<int>("clientvers");
         QTest::addColumn<int>("code");
         const int v = getclientversion();
-        QTest::newRow("valid") << "admin" << "secret1" << "alpha" << v << 0;
-        QTest::newRow("expired") << "OLDIE" << "secret3" << "ALPHA" << v << 52;
-        QTest::newRow("unknown admin") << "NOBODY" << "x" << "ALPHA" << v << 53;
-        QTest::newRow("locked") << "LOCKY" << "secret4" << "ALPHA" << v << 61;
-        QTest::newRow("wrong password") << "ADMIN" << "secret2" << "ALPHA" << v << 137;
-        QTest::newRow("other viewer version") << "ADMIN" << "secret1" << "ALPHA" << v + 1 << 9994;
-        QTest::newRow("before-logon version") << "ADMIN" << "secret1" << "ALPHA" << 99 << 9994;
-        QTest::newRow("unknown server") << "ADMIN" << "secret1" << "BETA" << v << 9995;
+        QTest::newRow("valid") << "admin"
+                               << "secret1"
+                               << "alpha" << v << 0;
+        QTest::newRow("expired") << "OLDIE"
+                                 << "secret3"
+                                 << "ALPHA" << v << 52;
+        QTest::newRow("unknown admin") << "NOBODY"
+                                       << "x"
+                                       << "ALPHA" << v << 53;
+        QTest::newRow("locked") << "LOCKY"
+                                << "secret4"
+                                << "ALPHA" << v << 61;
+        QTest::newRow("wrong password") << "ADMIN"
+                                        << "secret2"
+                                        << "ALPHA" << v << 137;
+        QTest::newRow("other viewer version") << "ADMIN"
+                                              << "secret1"
+                                              << "ALPHA" << v + 1 << 9994;
+        QTest::newRow("before-logon version") << "ADMIN"
+                                              << "secret1"
+                                              << "ALPHA" << 99 << 9994;
+        QTest::newRow("unknown server") << "ADMIN"
+                                        << "secret1"
+                                        << "BETA" << v << 9995;
     }
     void logoncodes()
     {
@@ -229,8 +241,8 @@ private slots:
         QFETCH(QString, server);
         QFETCH(int, clientvers);
         QFETCH(int, code);
-        trequest r = req('C', QStringLiteral("select system_priv from admins where admin_name='X'"), admin, passwd,
-                         server);
+        trequest r =
+            req('C', QStringLiteral("select system_priv from admins where admin_name='X'"), admin, passwd, server);
         tclientreply rep = ask(port, r, clientvers);
         QVERIFY(rep.ok);
         QCOMPARE(rep.head.retcode, code);
@@ -257,11 +269,10 @@ private slots:
         changed.desc = QStringLiteral("changed");
         QCOMPARE(upload(port, 'B', changed.encode()).head.retcode, rc::notloggedon);
         // a deletion with a wrong password is refused by the logon check
-        QCOMPARE(ask(port, req('D', QStringLiteral("ALPHA"), QStringLiteral("ADMIN"), QStringLiteral("bad")))
-                     .head.retcode,
-                 137);
-        QCOMPARE(ask(port, req('T', QStringLiteral("F"), QStringLiteral("ADMIN"), QStringLiteral("bad")))
-                     .head.retcode,
+        QCOMPARE(
+            ask(port, req('D', QStringLiteral("ALPHA"), QStringLiteral("ADMIN"), QStringLiteral("bad"))).head.retcode,
+            137);
+        QCOMPARE(ask(port, req('T', QStringLiteral("F"), QStringLiteral("ADMIN"), QStringLiteral("bad"))).head.retcode,
                  137);
         QCOMPARE(tablefile(), before);
 
@@ -344,10 +355,15 @@ private slots:
         QTest::newRow("oversized length") << head(2'000'000'000) + "S";
         QTest::newRow("empty body") << head(0);
         QTest::newRow("not a kind letter") << head(3) + "#\x07x";
-        QTest::newRow("seven fields") << head(7) + "S\x07" "a\x07" "b\x07" "c";
+        QTest::newRow("seven fields") << head(7) + "S\x07"
+                                                   "a\x07"
+                                                   "b\x07"
+                                                   "c";
         QTest::newRow("not hexadecimal") << head(5, 7) + "SZZZZ";
         QTest::newRow("odd hex") << head(4, 7) + "S0A1";
-        QTest::newRow("z length lies") << head(10) + QByteArray("ZC\xff\xff\xff\x7f" "abcd", 10);
+        QTest::newRow("z length lies") << head(10) + QByteArray("ZC\xff\xff\xff\x7f"
+                                                                "abcd",
+                                                                10);
         QTest::newRow("z block short") << head(3) + "ZC\x01";
     }
     void badinput()
@@ -417,16 +433,36 @@ private slots:
         QTest::addColumn<QString>("passwd");
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("changed");
-        QTest::newRow("own") << "OPER" << "secret2" << "upd adm oper newpass1" << true;
-        QTest::newRow("expired own") << "OLDIE" << "secret3" << "upd adm OLDIE newpass1" << true;
-        QTest::newRow("system for another") << "ADMIN" << "secret1" << "upd adm OPER newpass1" << true;
-        QTest::newRow("another without system") << "OPER" << "secret2" << "upd adm ADMIN newpass1" << false;
-        QTest::newRow("wrong own password") << "OPER" << "nope" << "upd adm OPER newpass1" << false;
-        QTest::newRow("locked") << "LOCKY" << "secret4" << "upd adm LOCKY newpass1" << false;
-        QTest::newRow("blank in password") << "OPER" << "secret2" << "upd adm OPER new pass" << false;
-        QTest::newRow("quote in password") << "OPER" << "secret2" << "upd adm OPER new'pass" << false;
-        QTest::newRow("double quote") << "OPER" << "secret2" << "upd adm OPER \"newpass" << false;
-        QTest::newRow("not a password change") << "ADMIN" << "secret1" << "remove admin OPER" << false;
+        QTest::newRow("own") << "OPER"
+                             << "secret2"
+                             << "upd adm oper newpass1" << true;
+        QTest::newRow("expired own") << "OLDIE"
+                                     << "secret3"
+                                     << "upd adm OLDIE newpass1" << true;
+        QTest::newRow("system for another") << "ADMIN"
+                                            << "secret1"
+                                            << "upd adm OPER newpass1" << true;
+        QTest::newRow("another without system") << "OPER"
+                                                << "secret2"
+                                                << "upd adm ADMIN newpass1" << false;
+        QTest::newRow("wrong own password") << "OPER"
+                                            << "nope"
+                                            << "upd adm OPER newpass1" << false;
+        QTest::newRow("locked") << "LOCKY"
+                                << "secret4"
+                                << "upd adm LOCKY newpass1" << false;
+        QTest::newRow("blank in password") << "OPER"
+                                           << "secret2"
+                                           << "upd adm OPER new pass" << false;
+        QTest::newRow("quote in password") << "OPER"
+                                           << "secret2"
+                                           << "upd adm OPER new'pass" << false;
+        QTest::newRow("double quote") << "OPER"
+                                      << "secret2"
+                                      << "upd adm OPER \"newpass" << false;
+        QTest::newRow("not a password change") << "ADMIN"
+                                               << "secret1"
+                                               << "remove admin OPER" << false;
     }
     void passwordchange()
     {
@@ -440,8 +476,7 @@ private slots:
         QVERIFY(rep.ok);
         QCOMPARE(rep.head.retcode == 0, changed);
         QCOMPARE(fake->checkadmin(command.section(u' ', 2, 2), QStringLiteral("newpass1")) == 0, changed);
-        if (!changed)
-            QVERIFY(fake->commands.isEmpty());
+        if (!changed) QVERIFY(fake->commands.isEmpty());
         for (const QString &line : loglines())
             QVERIFY2(!line.contains(u"newpass") && !line.contains(u"secret"), qPrintable(line));
     }
@@ -517,8 +552,7 @@ private slots:
         tstore &st = site->store();
         QCOMPARE(st.writeitem(-1, name, "content"), valid);
         QCOMPARE(st.readitem(-1, name).has_value(), valid);
-        if (valid)
-            QCOMPARE(*st.readitem(-1, name), QByteArray("content"));
+        if (valid) QCOMPARE(*st.readitem(-1, name), QByteArray("content"));
     }
 };
 

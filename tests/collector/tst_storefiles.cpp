@@ -14,9 +14,9 @@ namespace {
 // The mode bits as the system keeps them.
 int mode(const QString &path)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return -1;
+    struct stat st
+    {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
     return int(st.st_mode & 07777);
 }
 
@@ -29,8 +29,7 @@ QByteArray readall(const QString &path)
 tservtable table(const QString &passwd)
 {
     tservtable t;
-    for (int i = 0; i < servtableslots; ++i)
-        t[i].index = i;
+    for (int i = 0; i < servtableslots; ++i) t[i].index = i;
     t[0].inuse = true;
     t[0].con[conname] = QStringLiteral("ALPHA");
     t[0].con[conhost] = QStringLiteral("alpha.example");
@@ -70,8 +69,8 @@ private slots:
         QVERIFY(db.open(QIODevice::WriteOnly));
         db.write("db");
         db.close();
-        QVERIFY(QFile::setPermissions(db.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                         | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QVERIFY(QFile::setPermissions(db.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                         QFileDevice::ReadGroup | QFileDevice::ReadOther));
         QCOMPARE(mode(db.fileName()), 0644);
         QVERIFY(store.setdbfile(0, QStringLiteral("alpha.db")));
         QCOMPARE(mode(db.fileName()), 0600);
@@ -84,8 +83,8 @@ private slots:
         QTemporaryDir top;
         const QString data = top.filePath(QStringLiteral("old"));
         QVERIFY(QDir().mkdir(data));
-        QVERIFY(QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        QVERIFY(QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                QFileDevice::ReadOther | QFileDevice::ExeOther));
         tstore store(data);
         QCOMPARE(mode(data), 0700);
     }
@@ -127,7 +126,7 @@ private slots:
         QTemporaryDir dir;
         {
             tstore store(dir.path());
-            QVERIFY(store.savetable(table(QStringLiteral("x"))));   // makes the key
+            QVERIFY(store.savetable(table(QStringLiteral("x"))));  // makes the key
         }
         const QByteArray key = readall(dir.filePath(QStringLiteral("collector.key")));
         QCOMPARE(key.size(), 32);
@@ -139,8 +138,7 @@ private slots:
             for (int block = 0; stream.size() < 81; ++block)
                 stream += QCryptographicHash::hash(key + QByteArray::number(i) + ':' + QByteArray::number(block),
                                                    QCryptographicHash::Sha256);
-            for (int b = 0; b < 81; ++b)
-                rec[passwdoffset + b] = char(rec[passwdoffset + b] ^ stream[b]);
+            for (int b = 0; b < 81; ++b) rec[passwdoffset + b] = char(rec[passwdoffset + b] ^ stream[b]);
             all += rec;
         }
         QCOMPARE(all.size(), servtablesize);

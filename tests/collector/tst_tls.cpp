@@ -56,7 +56,7 @@ class tst_tls : public QObject
     tfakeprompter ui;
     QMutex logm;
     QStringList collectorlog;
-    QString server;   // the first server of the demo site
+    QString server;  // the first server of the demo site
     static constexpr int headerms = 1000;
 
     // openssl makes the pair; its own digest is what the viewer must show.
@@ -65,8 +65,7 @@ class tst_tls : public QObject
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral("openssl"), args);
-        if (!p.waitForFinished(30'000) || p.exitCode() != 0)
-            return QString();
+        if (!p.waitForFinished(30'000) || p.exitCode() != 0) return QString();
         return QString::fromLocal8Bit(p.readAll());
     }
 
@@ -75,9 +74,9 @@ class tst_tls : public QObject
         c.cert = dir.filePath(name + QStringLiteral(".crt"));
         c.key = dir.filePath(name + QStringLiteral(".key"));
         if (openssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-                     QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                     QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=") + name,
-                     QStringLiteral("-keyout"), c.key, QStringLiteral("-out"), c.cert})
+                     QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+                     QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                     QStringLiteral("/CN=") + name, QStringLiteral("-keyout"), c.key, QStringLiteral("-out"), c.cert})
                 .isNull())
             return false;
         const QString out = openssl({QStringLiteral("x509"), QStringLiteral("-in"), c.cert, QStringLiteral("-noout"),
@@ -185,7 +184,7 @@ private slots:
 
         glob().colarr[0].name = QStringLiteral("Renamed");
         setusetls(3, false);
-        registry().writebool(QStringLiteral("usetls3"), true);   // as a later start finds it
+        registry().writebool(QStringLiteral("usetls3"), true);  // as a later start finds it
         loadtlssettings();
         QVERIFY(usetls(3));
         QVERIFY(usetls(0));
@@ -204,11 +203,21 @@ private slots:
         QTest::addColumn<QString>("cert");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("no certificate file") << "missing.crt" << "alpha.key" << "cannot read the certificate";
-        QTest::newRow("no key file") << "alpha.crt" << "missing.key" << "cannot read the private key";
-        QTest::newRow("key as certificate") << "alpha.key" << "alpha.key" << "holds no PEM certificate";
-        QTest::newRow("certificate as key") << "alpha.crt" << "alpha.crt" << "holds no PEM private key";
-        QTest::newRow("key of another certificate") << "alpha.crt" << "beta.key" << "does not match the certificate";
+        QTest::newRow("no certificate file") << "missing.crt"
+                                             << "alpha.key"
+                                             << "cannot read the certificate";
+        QTest::newRow("no key file") << "alpha.crt"
+                                     << "missing.key"
+                                     << "cannot read the private key";
+        QTest::newRow("key as certificate") << "alpha.key"
+                                            << "alpha.key"
+                                            << "holds no PEM certificate";
+        QTest::newRow("certificate as key") << "alpha.crt"
+                                            << "alpha.crt"
+                                            << "holds no PEM private key";
+        QTest::newRow("key of another certificate") << "alpha.crt"
+                                                    << "beta.key"
+                                                    << "does not match the certificate";
     }
     void refusedfiles()
     {
@@ -237,19 +246,20 @@ private slots:
         QVERIFY(fetchservertable(0));
         refreshservlist();
         QVERIFY(serverindexbyname(0, server) >= 0);
-        const tlogoncheck c = checklogon(0, server, QString::fromLatin1(demoadmin),
-                                         QString::fromLatin1(demopassword), true);
+        const tlogoncheck c =
+            checklogon(0, server, QString::fromLatin1(demoadmin), QString::fromLatin1(demopassword), true);
         QVERIFY2(c.ok(), qPrintable(logonstatustext(c)));
 
         tgrid grid;
         int rc = -2;
-        const int rows = testcmd(QStringLiteral("C"), select, QString(), QString(), QString(), server, grid, 0, rc,
-                                 nullptr, 20);
+        const int rows =
+            testcmd(QStringLiteral("C"), select, QString(), QString(), QString(), server, grid, 0, rc, nullptr, 20);
         QCOMPARE(rc, 0);
         const tsimresult direct = site->sim(0)->select(select);
         QVERIFY(direct.rows.rows() > 0);
         QCOMPARE(rows, direct.rows.rows());
-        for (int r = 0; r < rows; ++r) QCOMPARE(grid.cell(grid.cols() - 1, r), direct.rows.cell(direct.rows.cols() - 1, r));
+        for (int r = 0; r < rows; ++r)
+            QCOMPARE(grid.cell(grid.cols() - 1, r), direct.rows.cell(direct.rows.cols() - 1, r));
         QVERIFY(ui.questions.isEmpty());
         QVERIFY(ui.boxes.isEmpty());
         QVERIFY(trace().contains(QStringLiteral("is the pinned one")));
@@ -309,7 +319,7 @@ private slots:
                                  headerms + 5000);
 
         QCOMPARE(greeting(grid), rc::noconnect);
-        QCOMPARE(ui.boxes.size(), 1);   // not on every request
+        QCOMPARE(ui.boxes.size(), 1);  // not on every request
     }
 
     // A viewer without TLS gets no answer; a silent peer is dropped at the

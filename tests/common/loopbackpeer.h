@@ -16,10 +16,10 @@ struct tplan
     int delayms = 0;
     int rc = 0;
     QByteArray body;
-    bool silent = false;       // never answers
-    bool closeonly = false;    // hangs up without a header
-    int shortby = 0;           // announces more body than it sends, then hangs up
-    int32_t len = INT32_MIN;   // otherwise: the header's length instead of the body's
+    bool silent = false;      // never answers
+    bool closeonly = false;   // hangs up without a header
+    int shortby = 0;          // announces more body than it sends, then hangs up
+    int32_t len = INT32_MIN;  // otherwise: the header's length instead of the body's
 };
 
 // A peer that takes the request and never answers.

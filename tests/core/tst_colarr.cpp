@@ -1,7 +1,7 @@
 // The collector slots: the 236-byte record, colarr.dat in both layouts, what
 // start-up makes of damaged files and of remembered indexes.
-#include "core/colarr.h"
 #include "common/temphome.h"
+#include "core/colarr.h"
 #include "core/debuglog.h"
 #include "core/folders.h"
 #include "core/prompts.h"
@@ -133,8 +133,11 @@ private Q_SLOTS:
         QCOMPARE(int32at(b, 60), 7);
         QCOMPARE(int32at(b, 64), 12);
         QCOMPARE(int32at(b, 68), 1954);
-        QCOMPARE(b.mid(72, 13), QByteArray("\x0c" "coll.example"));
-        QCOMPARE(b.mid(153, 16), QByteArray("\x0e" "Caf\xe9 collector\0", 16));
+        QCOMPARE(b.mid(72, 13), QByteArray("\x0c"
+                                           "coll.example"));
+        QCOMPARE(b.mid(153, 16), QByteArray("\x0e"
+                                            "Caf\xe9 collector\0",
+                                            16));
         const tcolrec back = *decodecolrec(b);
         QCOMPARE(back.host, c.host);
         QCOMPARE(back.name, c.name);
@@ -182,10 +185,10 @@ private Q_SLOTS:
     {
         QByteArray old;
         for (int i = 0; i < colslots; ++i)
-            old += i == 0 ? oldrec(true, true, 3, 5, "tsmcoll.example", "Main")
-                 : i == 19 ? oldrec(true, false, 1, 40, "10.0.0.9", "Offline one")
-                 : i == 20 ? oldrec(true, true, 1, 0, "scratch", "scratch")
-                           : oldrec(false, true, 0, 0, "", "");
+            old += i == 0    ? oldrec(true, true, 3, 5, "tsmcoll.example", "Main")
+                   : i == 19 ? oldrec(true, false, 1, 40, "10.0.0.9", "Offline one")
+                   : i == 20 ? oldrec(true, true, 1, 0, "scratch", "scratch")
+                             : oldrec(false, true, 0, 0, "", "");
         QCOMPARE(old.size(), oldcolarrsize);
         writeall(file(), old);
         registry().writeinteger(regval::lastcollector, 19);
@@ -211,7 +214,8 @@ private Q_SLOTS:
     void other_sizes_are_not_read_data()
     {
         QTest::addColumn<int>("size");
-        for (int n : {0, 1, colrecsize, oldcolarrsize - 1, oldcolarrsize + 1, 4000, colarrsize - 1, colarrsize + 1, 200000})
+        for (int n :
+             {0, 1, colrecsize, oldcolarrsize - 1, oldcolarrsize + 1, 4000, colarrsize - 1, colarrsize + 1, 200000})
             QTest::addRow("%d bytes", n) << n;
     }
     void other_sizes_are_not_read()
@@ -306,13 +310,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("message");
-        QTest::newRow("blank name") << -1 << "   " << "h" << "You must enter a user friendly name for the collector";
-        QTest::newRow("no host") << -1 << "new" << " " << "You must enter the location of the collector";
-        QTest::newRow("other's name, other case") << -1 << "COL2" << "h" << "The user friendly name must be unique";
-        QTest::newRow("editing, other's name") << 5 << "col2" << "h" << "The user friendly name must be unique";
-        QTest::newRow("editing, own name") << 2 << "Col2" << "h" << "";
-        QTest::newRow("name of a deleted slot") << -1 << "col7" << "h" << "";
-        QTest::newRow("fine") << -1 << "new" << "h" << "";
+        QTest::newRow("blank name") << -1 << "   "
+                                    << "h"
+                                    << "You must enter a user friendly name for the collector";
+        QTest::newRow("no host") << -1 << "new"
+                                 << " "
+                                 << "You must enter the location of the collector";
+        QTest::newRow("other's name, other case") << -1 << "COL2"
+                                                  << "h"
+                                                  << "The user friendly name must be unique";
+        QTest::newRow("editing, other's name") << 5 << "col2"
+                                               << "h"
+                                               << "The user friendly name must be unique";
+        QTest::newRow("editing, own name") << 2 << "Col2"
+                                           << "h"
+                                           << "";
+        QTest::newRow("name of a deleted slot") << -1 << "col7"
+                                                << "h"
+                                                << "";
+        QTest::newRow("fine") << -1 << "new"
+                              << "h"
+                              << "";
     }
     void dialog_checks()
     {

@@ -3,10 +3,7 @@
 #include <QtTest>
 
 // English names, "," groups, "." decimals, "/" and ":" separators.
-static tformatsettings english()
-{
-    return tformatsettings();
-}
+static tformatsettings english() { return tformatsettings(); }
 
 static QString daysago(int days, const char *pattern)
 {
@@ -23,7 +20,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDateTime>("expected");  // invalid = unreadable
-        auto dt = [](int y, int mo, int d, int h, int mi, int s) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s)); };
+        auto dt = [](int y, int mo, int d, int h, int mi, int s) {
+            return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+        };
         QTest::newRow("us pm") << "12/31/2019 11:05:09 PM" << dt(2019, 12, 31, 23, 5, 9);
         QTest::newRow("hour 24 is 0") << "2019-12-31 24:00:00" << dt(2019, 12, 31, 0, 0, 0);
         QTest::newRow("12:30 AM after midnight") << "12/31/2019 12:30:00 AM" << dt(2019, 12, 31, 0, 30, 0);
@@ -134,8 +133,8 @@ private Q_SLOTS:
 
     void sizetobytes_sorts_as_numbers()
     {
-        const QStringList ascending = {"0 B", "1023 B", "1 KB", "1,5 MB", "999 GB", "900 TB", "909 TB",
-                                       "910 TB", "1 PB", "1,000 PB", "20,000 PB"};
+        const QStringList ascending = {"0 B",    "1023 B", "1 KB", "1,5 MB",   "999 GB",   "900 TB",
+                                       "909 TB", "910 TB", "1 PB", "1,000 PB", "20,000 PB"};
         for (int i = 1; i < ascending.size(); ++i)
             QVERIFY2(sizetobytes(ascending[i - 1]) < sizetobytes(ascending[i]), qPrintable(ascending[i]));
     }
@@ -146,28 +145,50 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("decimals");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("bytes 2048") << "bytes" << "2048" << true << " 2.0 KB";
-        QTest::newRow("bytes 1024 stays") << "bytes" << "1024" << true << "1024.0 B";
-        QTest::newRow("bytes no decimal") << "bytes" << "2048" << false << "   2 KB";
-        QTest::newRow("bytes grouped") << "bytes" << "1,234,567" << true << " 1.2 MB";
-        QTest::newRow("bytes lone group") << "bytes" << "3,072" << true << " 3.0 KB";
-        QTest::newRow("bytes are whole") << "bytes" << "512.7" << true << "512.0 B";
-        QTest::newRow("bytes negative") << "bytes" << "-3072" << true << "- 3.0 KB";
-        QTest::newRow("bytes petabytes") << "bytes" << "2251799813685248" << true << " 2.0 PB";
-        QTest::newRow("bytes beyond the table") << "bytes" << "2305843009213693952" << true << "2048.0 PB";
-        QTest::newRow("bytes empty") << "bytes" << "" << true << "0";
-        QTest::newRow("bytes words") << "bytes" << "none" << true << "0";
-        QTest::newRow("gb grouped point") << "gb" << "1,234.5" << true << " 1.2 TB";
-        QTest::newRow("gb grouped comma") << "gb" << "1.234,5" << true << " 1.2 TB";
-        QTest::newRow("gb small") << "gb" << "512" << true << "512.0 GB";
-        QTest::newRow("gb fraction") << "gb" << "1.5" << true << " 1.5 GB";
-        QTest::newRow("mb decimals") << "mb" << "512" << true << "512.00 MB";
-        QTest::newRow("mb grouped") << "mb" << "1,234,567" << true << "1.18 TB";
-        QTest::newRow("mb whole") << "mb" << "2048" << false << "2 GB";
-        QTest::newRow("mb cut at decimals") << "mb" << "1,234.56" << true << "1.21 GB";
-        QTest::newRow("mbshort one division") << "mbshort" << "3000000" << true << "2929.7G";
-        QTest::newRow("mbshort small") << "mbshort" << "500" << false << "500M";
-        QTest::newRow("mbshort empty") << "mbshort" << "" << false << "0";
+        QTest::newRow("bytes 2048") << "bytes"
+                                    << "2048" << true << " 2.0 KB";
+        QTest::newRow("bytes 1024 stays") << "bytes"
+                                          << "1024" << true << "1024.0 B";
+        QTest::newRow("bytes no decimal") << "bytes"
+                                          << "2048" << false << "   2 KB";
+        QTest::newRow("bytes grouped") << "bytes"
+                                       << "1,234,567" << true << " 1.2 MB";
+        QTest::newRow("bytes lone group") << "bytes"
+                                          << "3,072" << true << " 3.0 KB";
+        QTest::newRow("bytes are whole") << "bytes"
+                                         << "512.7" << true << "512.0 B";
+        QTest::newRow("bytes negative") << "bytes"
+                                        << "-3072" << true << "- 3.0 KB";
+        QTest::newRow("bytes petabytes") << "bytes"
+                                         << "2251799813685248" << true << " 2.0 PB";
+        QTest::newRow("bytes beyond the table") << "bytes"
+                                                << "2305843009213693952" << true << "2048.0 PB";
+        QTest::newRow("bytes empty") << "bytes"
+                                     << "" << true << "0";
+        QTest::newRow("bytes words") << "bytes"
+                                     << "none" << true << "0";
+        QTest::newRow("gb grouped point") << "gb"
+                                          << "1,234.5" << true << " 1.2 TB";
+        QTest::newRow("gb grouped comma") << "gb"
+                                          << "1.234,5" << true << " 1.2 TB";
+        QTest::newRow("gb small") << "gb"
+                                  << "512" << true << "512.0 GB";
+        QTest::newRow("gb fraction") << "gb"
+                                     << "1.5" << true << " 1.5 GB";
+        QTest::newRow("mb decimals") << "mb"
+                                     << "512" << true << "512.00 MB";
+        QTest::newRow("mb grouped") << "mb"
+                                    << "1,234,567" << true << "1.18 TB";
+        QTest::newRow("mb whole") << "mb"
+                                  << "2048" << false << "2 GB";
+        QTest::newRow("mb cut at decimals") << "mb"
+                                            << "1,234.56" << true << "1.21 GB";
+        QTest::newRow("mbshort one division") << "mbshort"
+                                              << "3000000" << true << "2929.7G";
+        QTest::newRow("mbshort small") << "mbshort"
+                                       << "500" << false << "500M";
+        QTest::newRow("mbshort empty") << "mbshort"
+                                       << "" << false << "0";
     }
     void sizes()
     {
@@ -177,10 +198,14 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const tformatsettings fs = english();
         QString got;
-        if (routine == "bytes") got = fmtbytes(text, decimals, fs);
-        else if (routine == "gb") got = fmtgb(text, decimals, fs);
-        else if (routine == "mb") got = fmtmb(text, decimals, fs);
-        else got = fmtmbshort(text, decimals, fs);
+        if (routine == "bytes")
+            got = fmtbytes(text, decimals, fs);
+        else if (routine == "gb")
+            got = fmtgb(text, decimals, fs);
+        else if (routine == "mb")
+            got = fmtmb(text, decimals, fs);
+        else
+            got = fmtmbshort(text, decimals, fs);
         QCOMPARE(got, expected);
     }
 
@@ -201,14 +226,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("sep");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("leading zeros") << "0001234567" << "," << "1,234,567";
-        QTest::newRow("short") << "123" << "," << "123";
-        QTest::newRow("four") << "1234" << "," << "1,234";
-        QTest::newRow("zero kept") << "000" << "," << "0";
-        QTest::newRow("fifteen") << "123456789012345" << "," << "123,456,789,012,345";
-        QTest::newRow("dot groups") << "1234567" << "." << "1.234.567";
-        QTest::newRow("negative") << "-1234567" << "," << "-1,234,567";
-        QTest::newRow("negative short") << "-123456" << "," << "-123,456";
+        QTest::newRow("leading zeros") << "0001234567"
+                                       << ","
+                                       << "1,234,567";
+        QTest::newRow("short") << "123"
+                               << ","
+                               << "123";
+        QTest::newRow("four") << "1234"
+                              << ","
+                              << "1,234";
+        QTest::newRow("zero kept") << "000"
+                                   << ","
+                                   << "0";
+        QTest::newRow("fifteen") << "123456789012345"
+                                 << ","
+                                 << "123,456,789,012,345";
+        QTest::newRow("dot groups") << "1234567"
+                                    << "."
+                                    << "1.234.567";
+        QTest::newRow("negative") << "-1234567"
+                                  << ","
+                                  << "-1,234,567";
+        QTest::newRow("negative short") << "-123456"
+                                        << ","
+                                        << "-123,456";
     }
     void groupdigits()
     {
@@ -238,28 +279,50 @@ private Q_SLOTS:
         QTest::addColumn<int>("format");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty stays empty") << 9 << "" << "";
-        QTest::newRow("unlisted format") << 1 << "abc" << "abc";
-        QTest::newRow("2 bytes") << 2 << "2048" << " 2.0 KB";
-        QTest::newRow("3 megabytes") << 3 << "512" << "512.00 MB";
-        QTest::newRow("4 rate") << 4 << "1234" << "1,234 KB/sec";
-        QTest::newRow("5 regrouped") << 5 << "1.234.567" << "1,234,567";
-        QTest::newRow("8 extension off") << 8 << "file.tar.gz" << "file.tar";
-        QTest::newRow("9 day and time") << 9 << "2019-12-31 23:05:09" << "31 Dec   23:05:09";
-        QTest::newRow("10 seconds") << 10 << "3725" << "01:02:05";
-        QTest::newRow("13 gigabytes") << 13 << "2048" << " 2.0 TB";
-        QTest::newRow("14 time") << 14 << "12/31/2019 11:05:09 PM" << "23:05";
-        QTest::newRow("16 full") << 16 << "2019-01-05 07:05:09" << "5 Jan 2019  07:05:09";
-        QTest::newRow("17 day time") << 17 << "2019-12-31 23:05:09" << "31 Dec 23:05";
-        QTest::newRow("19 day") << 19 << "2019-12-31 23:05:09" << "31 Dec";
-        QTest::newRow("20 compact") << 20 << "20191231230509" << "31 Dec 23:05";
-        QTest::newRow("21 date only") << 21 << "2019-12-31" << "31 Dec 2019";
-        QTest::newRow("23 part of a day") << 23 << "0.5" << "12:00";
-        QTest::newRow("23 days") << 23 << "2.25" << "2d 06:00";
-        QTest::newRow("23 not a number") << 23 << "soon" << "soon";
-        QTest::newRow("26 after blank") << 26 << "ANR1234 file.txt" << "file";
-        QTest::newRow("26 no blank") << 26 << "file.txt" << "";
-        QTest::newRow("unreadable date shown as is") << 16 << "never" << "never";
+        QTest::newRow("empty stays empty") << 9 << ""
+                                           << "";
+        QTest::newRow("unlisted format") << 1 << "abc"
+                                         << "abc";
+        QTest::newRow("2 bytes") << 2 << "2048"
+                                 << " 2.0 KB";
+        QTest::newRow("3 megabytes") << 3 << "512"
+                                     << "512.00 MB";
+        QTest::newRow("4 rate") << 4 << "1234"
+                                << "1,234 KB/sec";
+        QTest::newRow("5 regrouped") << 5 << "1.234.567"
+                                     << "1,234,567";
+        QTest::newRow("8 extension off") << 8 << "file.tar.gz"
+                                         << "file.tar";
+        QTest::newRow("9 day and time") << 9 << "2019-12-31 23:05:09"
+                                        << "31 Dec   23:05:09";
+        QTest::newRow("10 seconds") << 10 << "3725"
+                                    << "01:02:05";
+        QTest::newRow("13 gigabytes") << 13 << "2048"
+                                      << " 2.0 TB";
+        QTest::newRow("14 time") << 14 << "12/31/2019 11:05:09 PM"
+                                 << "23:05";
+        QTest::newRow("16 full") << 16 << "2019-01-05 07:05:09"
+                                 << "5 Jan 2019  07:05:09";
+        QTest::newRow("17 day time") << 17 << "2019-12-31 23:05:09"
+                                     << "31 Dec 23:05";
+        QTest::newRow("19 day") << 19 << "2019-12-31 23:05:09"
+                                << "31 Dec";
+        QTest::newRow("20 compact") << 20 << "20191231230509"
+                                    << "31 Dec 23:05";
+        QTest::newRow("21 date only") << 21 << "2019-12-31"
+                                      << "31 Dec 2019";
+        QTest::newRow("23 part of a day") << 23 << "0.5"
+                                          << "12:00";
+        QTest::newRow("23 days") << 23 << "2.25"
+                                 << "2d 06:00";
+        QTest::newRow("23 not a number") << 23 << "soon"
+                                         << "soon";
+        QTest::newRow("26 after blank") << 26 << "ANR1234 file.txt"
+                                        << "file";
+        QTest::newRow("26 no blank") << 26 << "file.txt"
+                                     << "";
+        QTest::newRow("unreadable date shown as is") << 16 << "never"
+                                                     << "never";
         QTest::newRow("22 days ago") << 22 << daysago(10, "yyyy-MM-dd 12:00:00") << "10";
         QTest::newRow("25 date and age")
             << 25 << daysago(3, "yyyy-MM-dd 12:00:00")

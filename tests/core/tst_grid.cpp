@@ -33,9 +33,9 @@ private Q_SLOTS:
         QCOMPARE(g.cell(1, 1), QString());  // short row
         QCOMPARE(g.cellsinrow(1), 1);
 
-        g.setcell(1, 0, QStringLiteral("xyz"));       // overwrite a stored cell
-        g.setcell(1, 1, QStringLiteral("beyond"));    // past the row's stored cells
-        g.setcell(0, 1, QString::fromUtf8("Ā"));      // not in the code page
+        g.setcell(1, 0, QStringLiteral("xyz"));     // overwrite a stored cell
+        g.setcell(1, 1, QStringLiteral("beyond"));  // past the row's stored cells
+        g.setcell(0, 1, QString::fromUtf8("Ā"));    // not in the code page
         QCOMPARE(g.cell(1, 0), QStringLiteral("xyz"));
         QCOMPARE(g.cell(0, 0), QStringLiteral("ab"));
         QCOMPARE(g.cell(1, 1), QStringLiteral("beyond"));
@@ -47,7 +47,12 @@ private Q_SLOTS:
     // of cells at its first change without losing any.
     void wire_form_read_then_changed()
     {
-        const QByteArray bytes = QByteArray("ab\x07\x07" "c\x07\x06" "d\x07\x06" "e\x07" "fg", 14);
+        const QByteArray bytes = QByteArray("ab\x07\x07"
+                                            "c\x07\x06"
+                                            "d\x07\x06"
+                                            "e\x07"
+                                            "fg",
+                                            14);
         tgrid g;
         g.adoptwire(bytes, {6, 9, 13}, 3, 0, false);
         QCOMPARE(g.rows(), 3);
@@ -55,7 +60,7 @@ private Q_SLOTS:
         QCOMPARE(g.row(0), (QStringList{"ab", "", "c"}));
         QCOMPARE(g.row(1), (QStringList{"d", "", ""}));
         QCOMPARE(g.cellsinrow(1), 1);
-        QCOMPARE(g.cellsinrow(2), 2);                  // "fg" has no separator: still a cell
+        QCOMPARE(g.cellsinrow(2), 2);                    // "fg" has no separator: still a cell
         QCOMPARE(g.rawcell(1, 2), QByteArrayView("f"));  // row ends where it was told
         QVERIFY(g.rawcell(2, 2).isNull());
         QVERIFY(!g.isexactwire());
@@ -77,7 +82,10 @@ private Q_SLOTS:
 
     void exact_wire_form_is_sent_as_it_is()
     {
-        const QByteArray bytes("a\x07" "b\x07\x06" "c\x07" "d\x07\x06");
+        const QByteArray bytes("a\x07"
+                               "b\x07\x06"
+                               "c\x07"
+                               "d\x07\x06");
         tgrid g;
         g.adoptwire(bytes, {4, 9}, 2, 0, true);
         QVERIFY(g.isexactwire());
@@ -85,14 +93,20 @@ private Q_SLOTS:
         QCOMPARE(encodetable(g).constData(), bytes.constData());  // shared, not copied
         g.setcols(3);
         QVERIFY(!g.isexactwire());
-        QCOMPARE(encodetable(g), QByteArray("a\x07" "b\x07\x07\x06" "c\x07" "d\x07\x07\x06"));
+        QCOMPARE(encodetable(g), QByteArray("a\x07"
+                                            "b\x07\x07\x06"
+                                            "c\x07"
+                                            "d\x07\x07\x06"));
         g.setcols(2);
         g.setrows(1);
         QVERIFY(!g.isexactwire());
-        QCOMPARE(encodetable(g), QByteArray("a\x07" "b\x07\x06"));
+        QCOMPARE(encodetable(g), QByteArray("a\x07"
+                                            "b\x07\x06"));
         g.appendrow({"x"});
         QVERIFY(!g.isexactwire());
-        QCOMPARE(encodetable(g), QByteArray("a\x07" "b\x07\x06" "x\x07\x07\x06"));
+        QCOMPARE(encodetable(g), QByteArray("a\x07"
+                                            "b\x07\x06"
+                                            "x\x07\x07\x06"));
     }
 
     void rows_grow_and_shrink()

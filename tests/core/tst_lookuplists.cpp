@@ -1,11 +1,11 @@
-#include "core/folders.h"
+#include "common/loopbackpeer.h"
 #include "common/temphome.h"
+#include "core/folders.h"
 #include "core/globmod.h"
 #include "core/lookuplists.h"
 #include "core/prompts.h"
 #include "core/protocol.h"
 #include "core/quoting.h"
-#include "common/loopbackpeer.h"
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -30,7 +30,7 @@ struct fakeserver
         int colslot;
     };
     QList<asked> log;
-    QHash<QString, QList<QStringList>> answers;   // statement -> rows
+    QHash<QString, QList<QStringList>> answers;  // statement -> rows
     int rc = 0;
 
     tlookuprunner runner()
@@ -72,7 +72,7 @@ class tst_lookuplists : public QObject
     Q_OBJECT
     fakeserver fake;
     silentprompter prompts;
-    tlookuprunner collector;   // the one in force before the tests replace it
+    tlookuprunner collector;  // the one in force before the tests replace it
     QTemporaryDir home;
 
 private Q_SLOTS:
@@ -102,52 +102,58 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("built");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("nodes of a domain") << *mylist_nodes_sql("STANDARD")
+        QTest::newRow("nodes of a domain")
+            << *mylist_nodes_sql("STANDARD")
             << "select node_name from nodes where domain_name='STANDARD' order by node_name";
         QTest::newRow("all nodes") << *mylist_nodes_sql({}) << "select node_name from nodes order by node_name";
         QTest::newRow("policysets bare") << *mylist_policysets_sql({}, false)
-            << "select distinct set_name from policysets where set_name<>'ACTIVE'";
-        QTest::newRow("policysets with active") << *mylist_policysets_sql({}, true)
-            << "select distinct set_name from policysets";
-        QTest::newRow("policysets of domain") << *mylist_policysets_sql("D1", false)
+                                         << "select distinct set_name from policysets where set_name<>'ACTIVE'";
+        QTest::newRow("policysets with active")
+            << *mylist_policysets_sql({}, true) << "select distinct set_name from policysets";
+        QTest::newRow("policysets of domain")
+            << *mylist_policysets_sql("D1", false)
             << "select distinct set_name from policysets where domain_name='D1' and set_name<>'ACTIVE'";
-        QTest::newRow("policysets of domain with active") << *mylist_policysets_sql("D1", true)
-            << "select distinct set_name from policysets where domain_name='D1'";
+        QTest::newRow("policysets of domain with active")
+            << *mylist_policysets_sql("D1", true) << "select distinct set_name from policysets where domain_name='D1'";
         QTest::newRow("mgmtclasses all") << *mylist_mgmtclasses_sql({}, {}) << "select class_name from mgmtclasses";
-        QTest::newRow("mgmtclasses domain only") << *mylist_mgmtclasses_sql("D1", {})
-            << "select class_name from mgmtclasses where domain_name='D1'";
-        QTest::newRow("mgmtclasses both") << *mylist_mgmtclasses_sql("D1", "S1")
+        QTest::newRow("mgmtclasses domain only")
+            << *mylist_mgmtclasses_sql("D1", {}) << "select class_name from mgmtclasses where domain_name='D1'";
+        QTest::newRow("mgmtclasses both")
+            << *mylist_mgmtclasses_sql("D1", "S1")
             << "select class_name from mgmtclasses where domain_name='D1' and set_name='S1'";
-        QTest::newRow("activeclasses") << *mylist_activeclasses_sql("D1")
+        QTest::newRow("activeclasses")
+            << *mylist_activeclasses_sql("D1")
             << "select class_name from mgmtclasses where set_name='ACTIVE' and domain_name='D1'";
-        QTest::newRow("activeclasses all") << *mylist_activeclasses_sql({})
-            << "select class_name from mgmtclasses where set_name='ACTIVE'";
+        QTest::newRow("activeclasses all")
+            << *mylist_activeclasses_sql({}) << "select class_name from mgmtclasses where set_name='ACTIVE'";
         QTest::newRow("clientscheds") << *mylist_clientscheds_sql("D1")
-            << "select schedule_name from client_schedules where domain_name='D1'";
-        QTest::newRow("filespaces") << *mylist_filespaces_sql("N1")
+                                      << "select schedule_name from client_schedules where domain_name='D1'";
+        QTest::newRow("filespaces")
+            << *mylist_filespaces_sql("N1")
             << "select filespace_name from filespaces where node_name='N1' order by filespace_name";
         QTest::newRow("pooldirs") << *mylist_pooldirs_sql("P1")
-            << "select dir_name from stgpool_dirs where stgpool_name='P1'";
-        QTest::newRow("proxynodes of domain") << *mylist_proxynodes_sql("D1")
+                                  << "select dir_name from stgpool_dirs where stgpool_name='P1'";
+        QTest::newRow("proxynodes of domain")
+            << *mylist_proxynodes_sql("D1")
             << "select node_name,proxy_agent from nodes where domain_name='D1' order by node_name";
         QTest::newRow("nodetypes") << *mylist_nodetypes_sql({})
-            << "select node_name,nodetype from nodes order by node_name";
+                                   << "select node_name,nodetype from nodes order by node_name";
         QTest::newRow("vfs") << mylist_vfsfilespaces_sql("N1")->join(u'|')
-            << "select virtual_fs_name from vfsmappings where node_name='N1'|"
-               "select filespace_name from filespaces where node_name='N1'";
+                             << "select virtual_fs_name from vfsmappings where node_name='N1'|"
+                                "select filespace_name from filespaces where node_name='N1'";
         QTest::newRow("movers") << mylist_movers_sql().join(u'|')
-            << "select server_name from servers order by server_name|"
-               "select mover_name from datamovers order by mover_name";
+                                << "select server_name from servers order by server_name|"
+                                   "select mover_name from datamovers order by mover_name";
         QTest::newRow("domscheds") << mylist_domscheds_sql()
-            << "select domain_name,schedule_name from client_schedules";
-        QTest::newRow("stgpools") << mylist_stgpools_sql()
-            << "select stgpool_name from stgpools order by stgpool_name";
-        QTest::newRow("diskfilepools") << mylist_diskfilepools_sql()
+                                   << "select domain_name,schedule_name from client_schedules";
+        QTest::newRow("stgpools") << mylist_stgpools_sql() << "select stgpool_name from stgpools order by stgpool_name";
+        QTest::newRow("diskfilepools")
+            << mylist_diskfilepools_sql()
             << "select stgpool_name from stgpools st,devclasses r where st.devclass=r.devclass_name and "
                "(st.devclass='DISK' or r.devtype='FILE') order by stgpool_name";
         QTest::newRow("seqdevclasses") << mylist_seqdevclasses_sql()
-            << "select devclass_name from devclasses where devtype<>'FILE' and "
-               "upper(access_strategy)='SEQUENTIAL' order by devclass_name";
+                                       << "select devclass_name from devclasses where devtype<>'FILE' and "
+                                          "upper(access_strategy)='SEQUENTIAL' order by devclass_name";
         QTest::newRow("owners") << mylist_owners_sql() << "select distinct owner from libvolumes order by owner";
     }
     void statements()
@@ -170,7 +176,9 @@ private Q_SLOTS:
                 QCOMPARE(*s, QString(plain).replace("'PLACEHOLDER'", *sqlstring(v)));
             }
             QVERIFY2(!build(QStringLiteral("A\nB")), qPrintable(name));
-            QVERIFY2(!build(QStringLiteral("A\x07" "B")), qPrintable(name));
+            QVERIFY2(!build(QStringLiteral("A\x07"
+                                           "B")),
+                     qPrintable(name));
         }
     }
 
@@ -226,10 +234,10 @@ private Q_SLOTS:
         fake.answers[*mylist_clientscheds_sql("D1")] = {{"S1"}};
         QStringList l{"old"};
         mylist_containers(l, " ");
-        QCOMPARE(l, (QStringList{"old", "C1"}));   // always appends
+        QCOMPARE(l, (QStringList{"old", "C1"}));  // always appends
         l = {"old"};
         mylist_clientscheds(l, "D1");
-        QCOMPARE(l, QStringList{"S1"});           // head always empty
+        QCOMPARE(l, QStringList{"S1"});  // head always empty
     }
 
     void two_statement_lists()
@@ -285,7 +293,8 @@ private Q_SLOTS:
 
     void nodetypes_kinds()
     {
-        fake.answers[*mylist_nodetypes_sql({})] = {{"C1", "CLIENT"}, {"NAS1", "NAS"}, {"S1", "SERVER"}, {"O1", "OBJECTCLIENT"}};
+        fake.answers[*mylist_nodetypes_sql({})] = {
+            {"C1", "CLIENT"}, {"NAS1", "NAS"}, {"S1", "SERVER"}, {"O1", "OBJECTCLIENT"}};
         ttypedlist l;
         QCOMPARE(mylist_nodetypes(l, " ", {}), 4);
         QCOMPARE(l.names, (QStringList{" ", "C1", "NAS1", "S1"}));
@@ -329,7 +338,7 @@ private Q_SLOTS:
         QCOMPARE(peer.seen[0].req.server, QStringLiteral("SERVER1"));
         QCOMPARE(peer.seen[0].req.p1, *mylist_nodes_sql("O'BRIEN"));
 
-        rc = 9995;   // unknown server: no names, the head stays
+        rc = 9995;  // unknown server: no names, the head stays
         l = QStringList{"old"};
         QCOMPARE(mylist_domains(l, "(all)"), 0);
         QCOMPARE(l, QStringList{"(all)"});

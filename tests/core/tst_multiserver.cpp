@@ -1,9 +1,9 @@
 #include "core/debuglog.h"
 #include "core/folders.h"
 #include "core/multiserver.h"
-#include <QTemporaryDir>
 #include <QDeadlineTimer>
 #include <QMutex>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <thread>
@@ -15,21 +15,21 @@ namespace {
 struct fakecollector
 {
     using behaviour = std::function<tthreadreply(const QString &serv, int col, const tmultireq &req, tgrid &recv,
-                                           const std::atomic<bool> &stop)>;
+                                                 const std::atomic<bool> &stop)>;
     behaviour answer;
     std::atomic<int> inflight{0};
     std::atomic<int> peak{0};
     std::atomic<int> calls{0};
     QMutex lock;
-    QHash<QString, tmultireq> seen;   // by server
+    QHash<QString, tmultireq> seen;  // by server
 
     ttransport transport()
     {
-        return [this](const QString &serv, int col, const tmultireq &req, tgrid &recv,
-                      const std::atomic<bool> &stop) {
+        return [this](const QString &serv, int col, const tmultireq &req, tgrid &recv, const std::atomic<bool> &stop) {
             ++calls;
             const int now = ++inflight;
-            for (int p = peak; now > p && !peak.compare_exchange_weak(p, now);) {}
+            for (int p = peak; now > p && !peak.compare_exchange_weak(p, now);) {
+            }
             {
                 QMutexLocker g(&lock);
                 seen.insert(serv, req);
@@ -94,7 +94,7 @@ private Q_SLOTS:
     void checkvers_table_data()
     {
         QTest::addColumn<int>("atleast");
-        QTest::addColumn<int>("highest");   // -1: checkvers, else checkversext(atleast, highest)
+        QTest::addColumn<int>("highest");  // -1: checkvers, else checkversext(atleast, highest)
         QTest::addColumn<int>("vers");
         QTest::addColumn<bool>("ok");
         QTest::newRow("53 on 530") << 53 << -1 << 530 << true;
@@ -207,9 +207,11 @@ private Q_SLOTS:
         fc.answer = [&](const QString &serv, int, const tmultireq &req, tgrid &recv, const std::atomic<bool> &) {
             // The first wave holds until ten are in flight: the cap is reached, and must hold.
             holduntil([&] { return fc.peak >= maxrunning || fc.calls == 25; });
-            if (serv == servname(0, 3)) return tthreadreply{0, 0};   // answers with no rows
-            if (serv == servname(2, 4)) recv.appendrow({"w0", "w1", "w2", "w3"});  // widest reply
-            else tworows(serv, req, recv);
+            if (serv == servname(0, 3)) return tthreadreply{0, 0};  // answers with no rows
+            if (serv == servname(2, 4))
+                recv.appendrow({"w0", "w1", "w2", "w3"});  // widest reply
+            else
+                tworows(serv, req, recv);
             return tthreadreply{recv.rows(), 0};
         };
         tmultirun run(fc.transport());
@@ -270,7 +272,7 @@ private Q_SLOTS:
             const tservref want{i / servslots, i % servslots};
             QCOMPARE(rowserv[i], want);
             QCOMPARE(grid.cell(0, i), servname(want.col, want.index));
-            QCOMPARE(grid.cell(2, i), QString::number(want.col));   // went to its own collector
+            QCOMPARE(grid.cell(2, i), QString::number(want.col));  // went to its own collector
         }
     }
 
@@ -279,9 +281,9 @@ private Q_SLOTS:
         fakecollector fc;
         const auto targets = targetsof(25);
         fc.answer = [&](const QString &serv, int, const tmultireq &req, tgrid &recv, const std::atomic<bool> &stop) {
-            const int i = int(std::find_if(targets.begin(), targets.end(),
-                                           [&](const ttarget &t) { return t.serv == serv; })
-                              - targets.begin());
+            const int i =
+                int(std::find_if(targets.begin(), targets.end(), [&](const ttarget &t) { return t.serv == serv; }) -
+                    targets.begin());
             if (i < 6) return tworows(serv, req, recv);
             // A slow server: half a reply, then the connection is closed under it.
             recv.appendrow({"partial"});
@@ -385,8 +387,8 @@ private Q_SLOTS:
         target.appendrow({"old", "old", "old", "old"});
         std::vector<tservref> rowserv{{9, 9}};
         int widest = -1;
-        const int rows = mergereplies({{QString::fromUtf8("SRVĀ"), {0, 1}, &a, 1}, {"B", {3, 4}, &b, 5}},
-                                      target, rowserv, &widest);
+        const int rows =
+            mergereplies({{QString::fromUtf8("SRVĀ"), {0, 1}, &a, 1}, {"B", {3, 4}, &b, 5}}, target, rowserv, &widest);
         QCOMPARE(rows, 2);
         QCOMPARE(widest, 2);
         QCOMPARE(target.rows(), 2);
@@ -448,7 +450,7 @@ private Q_SLOTS:
         }
         QCOMPARE(recv[parslots].rows(), 0);
         QCOMPARE(par.inuse(), 0);
-        QCOMPARE(par.mydoparcmd("SRV", 0, {"Q", "again", "", "", ""}, recv[0]), 0);   // slots free again
+        QCOMPARE(par.mydoparcmd("SRV", 0, {"Q", "again", "", "", ""}, recv[0]), 0);  // slots free again
         QVERIFY(par.waitformydoparcmd());
     }
 

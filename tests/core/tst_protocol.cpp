@@ -74,7 +74,11 @@ private Q_SLOTS:
         tsockhead h{0x01020304, -2, -1, 42, 63};
         const QByteArray bytes = h.tobytes();
         QCOMPARE(bytes.size(), sockheadsize);
-        QCOMPARE(bytes, QByteArray::fromHex("04030201" "feffffff" "ff" "2a" "3f00"));
+        QCOMPARE(bytes, QByteArray::fromHex("04030201"
+                                            "feffffff"
+                                            "ff"
+                                            "2a"
+                                            "3f00"));
         QCOMPARE(tsockhead::frombytes(bytes.constData()), h);
     }
 
@@ -105,27 +109,25 @@ private Q_SLOTS:
                                     << rowlist{{"a", "b"}, {"c", "d"}};
         QTest::addRow("one cell") << b({"x", C, R}) << 1 << rowlist{{"x"}};
         QTest::addRow("empty cells kept") << b({C, "b", C, C, R}) << 3 << rowlist{{"", "b", ""}};
-        QTest::addRow("ragged: widest row counts") << b({"a", C, R, "b", C, "c", C, "d", C, R}) << 3
-                                                   << rowlist{{"a", "", ""}, {"b", "c", "d"}};
+        QTest::addRow("ragged: widest row counts")
+            << b({"a", C, R, "b", C, "c", C, "d", C, R}) << 3 << rowlist{{"a", "", ""}, {"b", "c", "d"}};
         QTest::addRow("no row separator") << b({"a", C, "b", C}) << 1 << rowlist{};
         QTest::addRow("empty body") << QByteArray() << 1 << rowlist{};
         QTest::addRow("length 0 read as zeros") << QByteArray(5, '\0') << 1 << rowlist{};
         QTest::addRow("10,000 kept") << b({k10.toLatin1(), C, R}) << 1 << rowlist{{k10}};
-        QTest::addRow("10,001 cut to 9,999") << b({k10.toLatin1(), "k", C, R, "z", C, R}) << 1
-                                             << rowlist{{k9}, {"z"}};
+        QTest::addRow("10,001 cut to 9,999") << b({k10.toLatin1(), "k", C, R, "z", C, R}) << 1 << rowlist{{k9}, {"z"}};
         QTest::addRow("last cell without separator") << b({"a", C, "b", R}) << 2 << rowlist{{"a", "b"}};
-        QTest::addRow("cut after a cell") << b({"a", C, "b", C, R, "c", C}) << 2
-                                          << rowlist{{"a", "b"}, {"c", ""}};
+        QTest::addRow("cut after a cell") << b({"a", C, "b", C, R, "c", C}) << 2 << rowlist{{"a", "b"}, {"c", ""}};
         QTest::addRow("cut inside a cell") << b({"a", C, R, "cd"}) << 1 << rowlist{{"a"}, {"cd"}};
         QTest::addRow("cp1252 text") << b({"\x80", C, "\xe9t\xe9", C, R}) << 2
                                      << rowlist{{QString::fromUtf8("€"), QString::fromUtf8("été")}};
         QTest::addRow("row separator inside a cell") << b({"a", R, "b", C, R, R, C, R}) << 1
-                                                     << rowlist{{"a\x06" "b"}, {"\x06"}};
+                                                     << rowlist{{"a\x06"
+                                                                 "b"},
+                                                                {"\x06"}};
         QTest::addRow("one byte after the last row") << b({"a", C, R, "z"}) << 1 << rowlist{{"a"}};
-        QTest::addRow("empty cell ended by the last byte") << b({"a", C, R, "b", C, C}) << 1
-                                                            << rowlist{{"a"}, {"b"}};
-        QTest::addRow("unended cell of one byte") << b({"a", C, R, "b", C, "c"}) << 1
-                                                  << rowlist{{"a"}, {"b"}};
+        QTest::addRow("empty cell ended by the last byte") << b({"a", C, R, "b", C, C}) << 1 << rowlist{{"a"}, {"b"}};
+        QTest::addRow("unended cell of one byte") << b({"a", C, R, "b", C, "c"}) << 1 << rowlist{{"a"}, {"b"}};
         QTest::addRow("row separator alone") << R << 1 << rowlist{};
         QTest::addRow("separators only") << b({C, R, C, R}) << 1 << rowlist{{""}, {""}};
         // long enough for the rows to cross the decoder's 64-byte steps
@@ -181,7 +183,9 @@ private Q_SLOTS:
     {
         tgrid in;
         in.appendrow({"one", QString::fromUtf8("zwei ü"), ""});
-        in.appendrow({QStringLiteral("bell\aand\x06" "ack"), "b"});
+        in.appendrow({QStringLiteral("bell\aand\x06"
+                                     "ack"),
+                      "b"});
         in.appendrow({});
         const QByteArray body = encodetable(in);
         tgrid out;
@@ -205,8 +209,7 @@ private Q_SLOTS:
         QTest::addRow("empty fields count") << b({C, C, "c", C}) << 1 << 3 << QStringList{"", "", "c"};
         QTest::addRow("tail kept, not counted") << b({"a", C, "tail"}) << 1 << 1 << QStringList{"a", "tail"};
         QTest::addRow("no separator") << QByteArray("whole") << 1 << 1 << QStringList{"whole"};
-        QTest::addRow("ends at zero byte") << b({"a", C, QByteArray(1, '\0'), "b", C}) << 1 << 1
-                                           << QStringList{"a"};
+        QTest::addRow("ends at zero byte") << b({"a", C, QByteArray(1, '\0'), "b", C}) << 1 << 1 << QStringList{"a"};
         QTest::addRow("tail cut to 64,000")
             << b({"a", C, QByteArray(64'001, 'q')}) << 1 << 1 << QStringList{"a", QString(64'000, u'q')};
     }
@@ -290,9 +293,9 @@ private Q_SLOTS:
             QVERIFY(decodecmd(hex, seed % 99 + 1) != std::optional<QString>(text));
         }
         QVERIFY(encodecmd(text, 1) != encodecmd(text, 2));
-        QVERIFY(!decodecmd("ABC", 5));   // odd length
-        QVERIFY(!decodecmd("0G", 5));    // not a hex digit
-        QVERIFY(!decodecmd("ab", 5));    // lower case is not what is sent
+        QVERIFY(!decodecmd("ABC", 5));  // odd length
+        QVERIFY(!decodecmd("0G", 5));   // not a hex digit
+        QVERIFY(!decodecmd("ab", 5));   // lower case is not what is sent
         QCOMPARE(decodecmd("", 5), std::optional<QString>(QString()));
     }
 
@@ -347,12 +350,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("encode");
         QTest::addColumn<QString>("p1");
         QTest::addColumn<QString>("passwd");
-        QTest::addRow("plain") << 0 << "q stat" << "pw";
-        QTest::addRow("scrambled") << 1 << "select * from nodes" << "pw";
-        QTest::addRow("scrambled cp1252") << 99 << QString::fromUtf8("upd node ü desc=\"€ 5\"")
-                                          << QString::fromUtf8("pässwörd");
+        QTest::addRow("plain") << 0 << "q stat"
+                               << "pw";
+        QTest::addRow("scrambled") << 1 << "select * from nodes"
+                                   << "pw";
+        QTest::addRow("scrambled cp1252")
+            << 99 << QString::fromUtf8("upd node ü desc=\"€ 5\"") << QString::fromUtf8("pässwörd");
         QTest::addRow("password bytes that shift past 255") << 50 << "q se" << QString::fromUtf8("ÿÿÿ");
-        QTest::addRow("empty everything") << 7 << "" << "";
+        QTest::addRow("empty everything") << 7 << ""
+                                          << "";
     }
     void request_round_trip()
     {
@@ -411,7 +417,8 @@ private Q_SLOTS:
         QCOMPARE(h.encode, int8_t(0));
         QCOMPARE(h.clientvers, int16_t(63));
         const QByteArray body = wire.mid(sockheadsize);
-        QCOMPARE(body.left(6), QByteArray::fromHex("5a41" "98080000"));
+        QCOMPARE(body.left(6), QByteArray::fromHex("5a41"
+                                                   "98080000"));
         QCOMPARE(body.mid(6), payload);
         QCOMPARE(body, encodezblock('A', payload));
         const auto d = decoderequest(h, body);

@@ -14,8 +14,10 @@ static std::optional<QStringList> splitoperands(const QString &line)
     QChar quote;
     for (QChar c : line) {
         if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-            else cur += c;
+            if (c == quote)
+                quote = QChar();
+            else
+                cur += c;
             continue;
         }
         if (c == u' ') {
@@ -25,8 +27,10 @@ static std::optional<QStringList> splitoperands(const QString &line)
             continue;
         }
         intoken = true;
-        if (c == u'\'' || c == u'"') quote = c;
-        else cur += c;
+        if (c == u'\'' || c == u'"')
+            quote = c;
+        else
+            cur += c;
     }
     if (!quote.isNull()) return std::nullopt;
     if (intoken) out << cur;
@@ -50,8 +54,9 @@ static std::optional<QString> unsql(const QString &lit)
 
 static QStringList hostile()
 {
-    return {"plain", "two words", "it's", "say \"hi\"", "a=b", "x DOMAIN=EVIL", "'", "\"", "''", "\"\"",
-            "' or '1'='1", "\"; del node x", "out>file", "<in", "=", " =x", "trailing ", "", "ÄÖÜ é"};
+    return {"plain",     "two words", "it's",        "say \"hi\"",     "a=b",      "x DOMAIN=EVIL", "'", "\"",
+            "''",        "\"\"",      "' or '1'='1", "\"; del node x", "out>file", "<in",           "=", " =x",
+            "trailing ", "",          "ÄÖÜ é"};
 }
 
 class tst_quoting : public QObject
@@ -62,11 +67,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "STANDARD" << "'STANDARD'";
-        QTest::newRow("quote doubled") << "O'BRIEN" << "'O''BRIEN'";
-        QTest::newRow("injection") << "x' or '1'='1" << "'x'' or ''1''=''1'";
-        QTest::newRow("empty") << "" << "''";
-        QTest::newRow("double quotes kept") << "a\"b" << "'a\"b'";
+        QTest::newRow("plain") << "STANDARD"
+                               << "'STANDARD'";
+        QTest::newRow("quote doubled") << "O'BRIEN"
+                                       << "'O''BRIEN'";
+        QTest::newRow("injection") << "x' or '1'='1"
+                                   << "'x'' or ''1''=''1'";
+        QTest::newRow("empty") << ""
+                               << "''";
+        QTest::newRow("double quotes kept") << "a\"b"
+                                            << "'a\"b'";
     }
     void sql_literals()
     {
@@ -92,8 +102,10 @@ private Q_SLOTS:
         QTest::newRow("line break") << "a\nb";
         QTest::newRow("carriage return") << "a\rb";
         QTest::newRow("tab") << "a\tb";
-        QTest::newRow("cell mark") << "a\x07" "b";
-        QTest::newRow("row mark") << "a\x06" "b";
+        QTest::newRow("cell mark") << "a\x07"
+                                      "b";
+        QTest::newRow("row mark") << "a\x06"
+                                     "b";
     }
     void control_characters_refused()
     {
@@ -112,15 +124,24 @@ private Q_SLOTS:
         QTest::addColumn<bool>("always");
         QTest::addColumn<QString>("prefer");
         QTest::addColumn<QString>("expected");  // empty: refused
-        QTest::newRow("bare") << "ABC" << false << "'" << "ABC";
-        QTest::newRow("always enclosed") << "ABC" << true << "'" << "'ABC'";
-        QTest::newRow("empty") << "" << false << "\"" << "''";
-        QTest::newRow("blank, double preferred") << "a b" << false << "\"" << "\"a b\"";
-        QTest::newRow("equals") << "x=y" << false << "'" << "'x=y'";
-        QTest::newRow("single inside") << "it's" << true << "'" << "\"it's\"";
-        QTest::newRow("double inside") << "say \"hi\"" << false << "\"" << "'say \"hi\"'";
-        QTest::newRow("redirection") << "a>b" << false << "'" << "'a>b'";
-        QTest::newRow("both quotes") << "it's \"x\"" << true << "'" << "";
+        QTest::newRow("bare") << "ABC" << false << "'"
+                              << "ABC";
+        QTest::newRow("always enclosed") << "ABC" << true << "'"
+                                         << "'ABC'";
+        QTest::newRow("empty") << "" << false << "\""
+                               << "''";
+        QTest::newRow("blank, double preferred") << "a b" << false << "\""
+                                                 << "\"a b\"";
+        QTest::newRow("equals") << "x=y" << false << "'"
+                                << "'x=y'";
+        QTest::newRow("single inside") << "it's" << true << "'"
+                                       << "\"it's\"";
+        QTest::newRow("double inside") << "say \"hi\"" << false << "\""
+                                       << "'say \"hi\"'";
+        QTest::newRow("redirection") << "a>b" << false << "'"
+                                     << "'a>b'";
+        QTest::newRow("both quotes") << "it's \"x\"" << true << "'"
+                                     << "";
     }
     void operands()
     {
@@ -148,7 +169,8 @@ private Q_SLOTS:
                 for (QChar prefer : {QChar(u'\''), QChar(u'"')}) {
                     const auto op = cmdoperand(v, mode, prefer);
                     QVERIFY2(op, qPrintable(v));
-                    const auto parts = splitoperands(QStringLiteral("upd node N1 DESC=") + *op + QStringLiteral(" X=1"));
+                    const auto parts =
+                        splitoperands(QStringLiteral("upd node N1 DESC=") + *op + QStringLiteral(" X=1"));
                     QVERIFY2(parts, qPrintable(*op));
                     QCOMPARE(parts->size(), 5);
                     QCOMPARE(parts->at(3), QStringLiteral("DESC=") + v);
@@ -163,7 +185,8 @@ private Q_SLOTS:
     void dialog_parameters_never_split()
     {
         QStringList values = hostile();
-        values << "a\nDEL NODE X" << "x\ty";
+        values << "a\nDEL NODE X"
+               << "x\ty";
         for (const QString &v : values) {
             for (tfield::kind kind : {tfield::edit, tfield::list}) {
                 for (int tag : {0, 1}) {
@@ -176,8 +199,7 @@ private Q_SLOTS:
                             continue;
                         }
                         if (!p.ok()) {
-                            QVERIFY2(v.count(u'\'') % 2 || v.count(u'"') % 2 ||
-                                         (v.contains(u'\'') && v.contains(u'"')),
+                            QVERIFY2(v.count(u'\'') % 2 || v.count(u'"') % 2 || (v.contains(u'\'') && v.contains(u'"')),
                                      qPrintable(what));
                             continue;
                         }
@@ -185,7 +207,8 @@ private Q_SLOTS:
                             QVERIFY2(tag < 1 && v.trimmed().isEmpty(), qPrintable(what));
                             continue;
                         }
-                        const auto parts = splitoperands(QStringLiteral("upd node N1") + p.text + QStringLiteral(" X=1"));
+                        const auto parts =
+                            splitoperands(QStringLiteral("upd node N1") + p.text + QStringLiteral(" X=1"));
                         QVERIFY2(parts && parts->size() == 5, qPrintable(what));
                         QCOMPARE(parts->at(3), QStringLiteral("DESC=") + v.trimmed());
                     }

@@ -12,7 +12,7 @@ QByteArray le32(int32_t v)
     qToLittleEndian<int32_t>(v, b.data());
     return b;
 }
-}
+}  // namespace
 
 class tst_records : public QObject
 {
@@ -99,7 +99,8 @@ private Q_SLOTS:
         if (slot >= 1 && slot <= 300) {
             const int at = (slot - 1) * 20;
             bytes[at] = char(flag);
-            bytes.replace(at + 4, 16, le32(stored.left()) + le32(stored.top()) + le32(stored.width()) + le32(stored.height()));
+            bytes.replace(at + 4, 16,
+                          le32(stored.left()) + le32(stored.top()) + le32(stored.width()) + le32(stored.height()));
         }
         const auto t = twinpostable::decode(bytes);
         QVERIFY(t);
@@ -123,9 +124,9 @@ private Q_SLOTS:
         QCOMPARE(o.optint(4), 0);
         for (int tag : {202, 203, 204}) QVERIFY(!o.optflag(tag));  // sounds
         for (int tag : {226, 227, 228, 233, 234, 235}) QVERIFY(o.optflag(tag));
-        QCOMPARE(o.colour(1), 0x000080u);   // "Error" 128,0,0 as 0x00BBGGRR
+        QCOMPARE(o.colour(1), 0x000080u);  // "Error" 128,0,0 as 0x00BBGGRR
         QCOMPARE(o.colour(3), 0xFF00FFu);
-        QCOMPARE(o.colour(5), 0x00C0C0u);   // 192,192,0
+        QCOMPARE(o.colour(5), 0x00C0C0u);  // 192,192,0
         QCOMPARE(o.colour(11), 0x303030u);
         QCOMPARE(o.colour(12), 0u);
         QCOMPARE(o.tobytes().mid(90, 2), QByteArray(2, '\0'));
@@ -207,23 +208,33 @@ private Q_SLOTS:
         QFETCH(QString, name);
         const QString f = historyfile(QStringLiteral("commandlist"), admin);
         QCOMPARE(QFileInfo(f).fileName(), name);
-        QCOMPARE(QFileInfo(f).absolutePath() + QLatin1Char('/'), QFileInfo(historyfile(QStringLiteral("commandlist"), QStringLiteral("x"))).absolutePath() + QLatin1Char('/'));
+        QCOMPARE(QFileInfo(f).absolutePath() + QLatin1Char('/'),
+                 QFileInfo(historyfile(QStringLiteral("commandlist"), QStringLiteral("x"))).absolutePath() +
+                     QLatin1Char('/'));
     }
 
     void masking_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("masked");
-        QTest::newRow("registered secret") << QStringLiteral("logon admin with Sekr1t!") << QStringLiteral("logon admin with ********");
+        QTest::newRow("registered secret")
+            << QStringLiteral("logon admin with Sekr1t!") << QStringLiteral("logon admin with ********");
         QTest::newRow("shifted form") << QStringLiteral("hdr Tfls2u\"") << QStringLiteral("hdr ********");
         QTest::newRow("upd adm") << QStringLiteral("upd adm JOE newpw1") << QStringLiteral("upd adm JOE ********");
-        QTest::newRow("update admin") << QStringLiteral("UPDATE ADMIN joe Xy9 forcepwreset=yes") << QStringLiteral("UPDATE ADMIN joe ******** forcepwreset=yes");
-        QTest::newRow("reg node") << QStringLiteral("reg n NODE1 pw1 domain=std") << QStringLiteral("reg n NODE1 ******** domain=std");
-        QTest::newRow("upd node without password") << QStringLiteral("upd node N1 domain=std") << QStringLiteral("upd node N1 domain=std");
-        QTest::newRow("password=") << QStringLiteral("def server S2 serverpassword=abc hla=1.2.3.4") << QStringLiteral("def server S2 serverpassword=******** hla=1.2.3.4");
-        QTest::newRow("quoted") << QStringLiteral("-password=\"a b\" -id=x") << QStringLiteral("-password=******** -id=x");
-        QTest::newRow("set serverpassword") << QStringLiteral("set serverpa topsecret") << QStringLiteral("set serverpa ********");
-        QTest::newRow("innocent") << QStringLiteral("select * from nodes where node_name='REGINA'") << QStringLiteral("select * from nodes where node_name='REGINA'");
+        QTest::newRow("update admin") << QStringLiteral("UPDATE ADMIN joe Xy9 forcepwreset=yes")
+                                      << QStringLiteral("UPDATE ADMIN joe ******** forcepwreset=yes");
+        QTest::newRow("reg node") << QStringLiteral("reg n NODE1 pw1 domain=std")
+                                  << QStringLiteral("reg n NODE1 ******** domain=std");
+        QTest::newRow("upd node without password")
+            << QStringLiteral("upd node N1 domain=std") << QStringLiteral("upd node N1 domain=std");
+        QTest::newRow("password=") << QStringLiteral("def server S2 serverpassword=abc hla=1.2.3.4")
+                                   << QStringLiteral("def server S2 serverpassword=******** hla=1.2.3.4");
+        QTest::newRow("quoted") << QStringLiteral("-password=\"a b\" -id=x")
+                                << QStringLiteral("-password=******** -id=x");
+        QTest::newRow("set serverpassword")
+            << QStringLiteral("set serverpa topsecret") << QStringLiteral("set serverpa ********");
+        QTest::newRow("innocent") << QStringLiteral("select * from nodes where node_name='REGINA'")
+                                  << QStringLiteral("select * from nodes where node_name='REGINA'");
     }
     void masking()
     {

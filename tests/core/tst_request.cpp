@@ -1,5 +1,6 @@
-#include "core/debuglog.h"
+#include "common/loopbackpeer.h"
 #include "common/temphome.h"
+#include "core/debuglog.h"
 #include "core/folders.h"
 #include "core/globmod.h"
 #include "core/prompts.h"
@@ -7,7 +8,6 @@
 #include "core/request.h"
 #include "core/requesthooks.h"
 #include "core/socketthread.h"
-#include "common/loopbackpeer.h"
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTcpServer>
@@ -21,8 +21,8 @@ class tfakeui final : public trequestui, public tprompter, public tlogonhooks
 {
 public:
     int appeared = 0;
-    int cancelat = -1;   // an elapsed view cancels when its counter reaches this
-    QList<QPair<QString, QString>> boxes;   // text, caption
+    int cancelat = -1;                     // an elapsed view cancels when its counter reaches this
+    QList<QPair<QString, QString>> boxes;  // text, caption
     QStringList questions;
     bool answer = false;
     QList<bool> answers;  // given in turn before answer
@@ -141,7 +141,9 @@ private Q_SLOTS:
     {
         tloopbackpeer peer;
         pointat(peer.port());
-        peer.plan = [](const tdecodedrequest &) { return tplan{0, 0, tablebody({{"a", "b"}, {"c", "d"}, {"e", "f"}})}; };
+        peer.plan = [](const tdecodedrequest &) {
+            return tplan{0, 0, tablebody({{"a", "b"}, {"c", "d"}, {"e", "f"}})};
+        };
         tgrid grid;
         grid.appendrow({"stale"});
         int rc = -5;
@@ -348,7 +350,8 @@ private Q_SLOTS:
         int rc = 0;
         QCOMPARE(testcmd("S", "select 1", "", "", "", "", grid, -1, rc), rows);
         QCOMPARE(rc, 9992);
-        QCOMPARE(ui->boxes, (QList<QPair<QString, QString>>{{"Unknown communicaton error with the collector", "Error"}}));
+        QCOMPARE(ui->boxes,
+                 (QList<QPair<QString, QString>>{{"Unknown communicaton error with the collector", "Error"}}));
     }
 
     void codes_shown_as_messages_data()
@@ -430,7 +433,8 @@ private Q_SLOTS:
         pointat(peer.port());
         // the old password fails with code; the new one works
         peer.plan = [&](const tdecodedrequest &d) {
-            return d.req.passwd == "new" ? tplan{0, 0, tablebody({{"r1"}, {"r2"}})} : tplan{0, code, tablebody({{"ANR"}})};
+            return d.req.passwd == "new" ? tplan{0, 0, tablebody({{"r1"}, {"r2"}})}
+                                         : tplan{0, code, tablebody({{"ANR"}})};
         };
         ui->logonok = logonok;
         tgrid grid;
@@ -478,8 +482,8 @@ private Q_SLOTS:
         QCOMPARE(testcmd("C", "q se", "", "", "", "", grid, -1, rc, nullptr, 5), 0);
         QCOMPARE(rc, 9993);
         QVERIFY2(clock.elapsed() >= 4900, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(ui->boxes,
-                 (QList<QPair<QString, QString>>{{"The command did not receive an answer within 60 seconds", "Error"}}));
+        QCOMPARE(ui->boxes, (QList<QPair<QString, QString>>{
+                                {"The command did not receive an answer within 60 seconds", "Error"}}));
         QCOMPARE(ui->appeared, 0);  // a limited wait shows no window
     }
 
@@ -508,7 +512,8 @@ private Q_SLOTS:
         tgrid grid;
         int rc = 0;
         testcmd("S", "select 1", "", "", "", "", grid, -1, rc);
-        const QString ask = QStringLiteral("Timed out waiting for an answer, do you wish to wait another 100 seconds ?");
+        const QString ask =
+            QStringLiteral("Timed out waiting for an answer, do you wish to wait another 100 seconds ?");
         QCOMPARE(ui->questions, (QStringList{ask, ask}));
         QCOMPARE(rc, 9992);
     }
@@ -560,21 +565,29 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("okmessage");
         QTest::addColumn<bool>("ok");
-        QTest::addColumn<QString>("boxcaption");   // empty: no message box
-        QTest::addColumn<QString>("logfirst");     // empty: no log window
+        QTest::addColumn<QString>("boxcaption");  // empty: no message box
+        QTest::addColumn<QString>("logfirst");    // empty: no log window
         const QString on = "This command was issued on SERVER1:";
         const QString issued = "This command was issued :";
-        QTest::addRow("C ok with text") << "C" << 0 << "Export has started" << true << "" << "";
-        QTest::addRow("C ok marker") << "C" << 0 << "1" << true << "-" << "";
+        QTest::addRow("C ok with text") << "C" << 0 << "Export has started" << true << ""
+                                        << "";
+        QTest::addRow("C ok marker") << "C" << 0 << "1" << true << "-"
+                                     << "";
         QTest::addRow("C fail, no text") << "C" << 11 << "" << false << "-" << on;
         QTest::addRow("C fail, success text") << "C" << 11 << "Export has started" << false << "-" << on;
-        QTest::addRow("C fail, marker 1") << "C" << 11 << "1" << false << "Error executing command on SERVER1" << "";
-        QTest::addRow("C fail, other marker") << "C" << 11 << "x" << false << "-" << "";
-        QTest::addRow("F fail, marker 1") << "F" << 11 << "1" << false << "Error" << "";
+        QTest::addRow("C fail, marker 1") << "C" << 11 << "1" << false << "Error executing command on SERVER1"
+                                          << "";
+        QTest::addRow("C fail, other marker") << "C" << 11 << "x" << false << "-"
+                                              << "";
+        QTest::addRow("F fail, marker 1") << "F" << 11 << "1" << false << "Error"
+                                          << "";
         QTest::addRow("F fail, success text") << "F" << 11 << "Defined" << false << "-" << issued;
-        QTest::addRow("F ok with text") << "F" << 0 << "Defined" << true << "" << "";
-        QTest::addRow("M fail") << "M" << 11 << "Done" << false << "-" << "ANR1 upd admin bob ********";
-        QTest::addRow("M ok") << "M" << 0 << "Done" << true << "" << "";
+        QTest::addRow("F ok with text") << "F" << 0 << "Defined" << true << ""
+                                        << "";
+        QTest::addRow("M fail") << "M" << 11 << "Done" << false << "-"
+                                << "ANR1 upd admin bob ********";
+        QTest::addRow("M ok") << "M" << 0 << "Done" << true << ""
+                              << "";
     }
     void command_outcome_reported()
     {

@@ -10,7 +10,7 @@ int32_t int32at(const QByteArray &b, int off)
 {
     int32_t v;
     std::memcpy(&v, b.constData() + off, 4);
-    return v;   // the build machines are little-endian, like the wire
+    return v;  // the build machines are little-endian, like the wire
 }
 }  // namespace
 
@@ -45,11 +45,15 @@ private slots:
         QCOMPARE(b[5], '\1');
         QCOMPARE(b.mid(6, 13), QByteArray("\x0ctsm1.example"));
         QCOMPARE(b.mid(87, 8), QByteArray("\x07SERVER1"));
-        QCOMPARE(b.mid(168, 5), QByteArray("\x04" "COLL"));
+        QCOMPARE(b.mid(168, 5), QByteArray("\x04"
+                                           "COLL"));
         QCOMPARE(b.mid(249, 3), QByteArray("\x02pw"));
-        QCOMPARE(b.mid(330, 5), QByteArray("\x04" "1500"));
-        QCOMPARE(b.mid(370, 4), QByteArray("\x03" "AIX"));
-        QCOMPARE(b.mid(411, 5), QByteArray("\x04" "Caf\xe9"));   // Windows-1252 on the wire
+        QCOMPARE(b.mid(330, 5), QByteArray("\x04"
+                                           "1500"));
+        QCOMPARE(b.mid(370, 4), QByteArray("\x03"
+                                           "AIX"));
+        QCOMPARE(b.mid(411, 5), QByteArray("\x04"
+                                           "Caf\xe9"));  // Windows-1252 on the wire
         double d1;
         std::memcpy(&d1, b.constData() + 576, 8);
         QCOMPARE(d1, 45000.5);
@@ -74,9 +78,8 @@ private slots:
         // strings, odd flag values, NaN dates, over-long length bytes
         QByteArray b(servrecsize, '\0');
         QRandomGenerator gen(42);
-        for (char &c : b)
-            c = char(gen.bounded(256));
-        b[87] = char(200);   // a length byte beyond the field
+        for (char &c : b) c = char(gen.bounded(256));
+        b[87] = char(200);  // a length byte beyond the field
         tservrec r = *tservrec::decode(b);
         QCOMPARE(r.con[conname].size(), 80);
         QCOMPARE(r.encode(), b);
@@ -87,8 +90,7 @@ private slots:
         QByteArray c = r.encode();
         QCOMPARE(int32at(c, 612), 999);
         for (int i = 0; i < servrecsize; ++i)
-            if (i != 1 && (i < 612 || i >= 616))
-                QVERIFY2(c[i] == b[i], qPrintable(QString::number(i)));
+            if (i != 1 && (i < 612 || i >= 616)) QVERIFY2(c[i] == b[i], qPrintable(QString::number(i)));
     }
 
     void blankclearsthewholefield()
@@ -96,7 +98,7 @@ private slots:
         tservrec r;
         r.con[conpasswd] = QStringLiteral("longsecretpassword");
         tservrec back = *tservrec::decode(r.encode());
-        back.con[conpasswd] = QStringLiteral("x");   // shorter text: the tail must not keep the old one
+        back.con[conpasswd] = QStringLiteral("x");  // shorter text: the tail must not keep the old one
         QVERIFY(!back.encode().contains("secret"));
         back.blank(conpasswd);
         QCOMPARE(back.encode().mid(249, 81), QByteArray(81, '\0'));
@@ -128,7 +130,8 @@ private slots:
         l.timeseparator = u':';
         QByteArray b = l.encode();
         QCOMPARE(b.size(), localeblocksize);
-        QCOMPARE(b.left(11), QByteArray("\x0a" "dd.mm.yyyy"));
+        QCOMPARE(b.left(11), QByteArray("\x0a"
+                                        "dd.mm.yyyy"));
         QCOMPARE(b.mid(26, 9), QByteArray("\x08hh:nn:ss"));
         QCOMPARE(b[52], '.');
         QCOMPARE(b[53], ':');
@@ -140,8 +143,7 @@ private slots:
 
         QByteArray noisy(localeblocksize, '\0');
         QRandomGenerator gen(7);
-        for (char &c : noisy)
-            c = char(gen.bounded(256));
+        for (char &c : noisy) c = char(gen.bounded(256));
         QCOMPARE(tlocaleblock::decode(noisy)->encode(), noisy);
     }
 };

@@ -1,5 +1,5 @@
-#include "core/debuglog.h"
 #include "common/temphome.h"
+#include "core/debuglog.h"
 #include "core/folders.h"
 #include "core/globmod.h"
 #include "core/grid.h"
@@ -61,7 +61,7 @@ int holdinstance(const QString &progdir)
     closing();
     return 0;
 }
-}
+}  // namespace
 
 class tst_startup : public QObject
 {
@@ -221,7 +221,8 @@ private Q_SLOTS:
             });
         for (auto &t : threads) t.join();
         stopdebuglog();
-        const QStringList lines = QString::fromUtf8(readall(data() + QStringLiteral("KRVL_viewer.log"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lines = QString::fromUtf8(readall(data() + QStringLiteral("KRVL_viewer.log")))
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 1001);
         static const QRegularExpression whole(QStringLiteral("^\\S.*\\S  thread [0-3] line \\d+$"));
         for (int i = 1; i < lines.size(); ++i) QVERIFY2(whole.match(lines.at(i)).hasMatch(), qPrintable(lines.at(i)));
@@ -250,11 +251,13 @@ private Q_SLOTS:
         QCOMPARE(readall(data() + QStringLiteral("colarr.dat")).size(), 4956);
         QVERIFY(QDir(tempdir()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
         QVERIFY(QFileInfo(tempdir()).isDir());
-        const QStringList cmds = QString::fromUtf8(readall(data() + QStringLiteral("commandlist_ADMIN.txt"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList cmds = QString::fromUtf8(readall(data() + QStringLiteral("commandlist_ADMIN.txt")))
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(cmds.size(), 20);
         QCOMPARE(cmds.first(), QStringLiteral("q pr 6"));
         QCOMPARE(cmds.last(), QStringLiteral("q pr 25"));
-        const QStringList sels = QString::fromUtf8(readall(data() + QStringLiteral("selectlist_ADMIN.txt"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList sels = QString::fromUtf8(readall(data() + QStringLiteral("selectlist_ADMIN.txt")))
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(sels.size(), 20);
 
         // The next run finds what this one left.
@@ -310,7 +313,8 @@ private Q_SLOTS:
         closing();
 
         QCOMPARE(rec.captions, QStringList{QStringLiteral("Error")});
-        QCOMPARE(rec.texts, QStringList{QStringLiteral("An error was logged in ") + data() + QStringLiteral("errorlog.txt")});
+        QCOMPARE(rec.texts,
+                 QStringList{QStringLiteral("An error was logged in ") + data() + QStringLiteral("errorlog.txt")});
         const QString err = QString::fromUtf8(readall(data() + QStringLiteral("errorlog.txt")));
         QVERIFY2(err.contains(QStringLiteral("  Finalization : could not write winpos.dat")), qPrintable(err));
         QVERIFY(!QFileInfo::exists(tempdir() + QStringLiteral("left.tmp")));

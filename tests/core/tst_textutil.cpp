@@ -8,7 +8,7 @@
 class recordingprompter : public tprompter
 {
 public:
-    QStringList shown;   // "caption|text"
+    QStringList shown;  // "caption|text"
     bool answer = false;
     std::optional<QString> typed;
     QStringList offered;
@@ -69,22 +69,32 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("quotecheck");
         QTest::addColumn<QString>("expected");
-        QTest::addColumn<QString>("error");   // a part of the refusal, empty when sent
+        QTest::addColumn<QString>("error");  // a part of the refusal, empty when sent
         const int edit = tfield::edit, list = tfield::list;
-        QTest::newRow("optional empty edit") << "  " << 0 << edit << true << "" << "";
-        QTest::newRow("optional list") << "YES" << 0 << list << true << " PARM=YES" << "";
-        QTest::newRow("mandatory empty edit") << "" << 1 << edit << true << " PARM=''" << "";
-        QTest::newRow("mandatory list") << "YES" << 1 << list << false << " PARM='YES'" << "";
-        QTest::newRow("edit trimmed") << " my text " << 0 << edit << true << " PARM='my text'" << "";
-        QTest::newRow("apostrophe") << "it's" << 0 << edit << false << " PARM=\"it's\"" << "";
-        QTest::newRow("list with operand") << "YES DOMAIN=X" << 0 << list << false << " PARM='YES DOMAIN=X'" << "";
-        QTest::newRow("list with equals") << "A=B" << 0 << list << false << " PARM='A=B'" << "";
+        QTest::newRow("optional empty edit") << "  " << 0 << edit << true << ""
+                                             << "";
+        QTest::newRow("optional list") << "YES" << 0 << list << true << " PARM=YES"
+                                       << "";
+        QTest::newRow("mandatory empty edit") << "" << 1 << edit << true << " PARM=''"
+                                              << "";
+        QTest::newRow("mandatory list") << "YES" << 1 << list << false << " PARM='YES'"
+                                        << "";
+        QTest::newRow("edit trimmed") << " my text " << 0 << edit << true << " PARM='my text'"
+                                      << "";
+        QTest::newRow("apostrophe") << "it's" << 0 << edit << false << " PARM=\"it's\""
+                                    << "";
+        QTest::newRow("list with operand") << "YES DOMAIN=X" << 0 << list << false << " PARM='YES DOMAIN=X'"
+                                           << "";
+        QTest::newRow("list with equals") << "A=B" << 0 << list << false << " PARM='A=B'"
+                                          << "";
         QTest::newRow("uneven single") << "it's" << 0 << edit << true << ""
                                        << "There is an uneven number of single quotes in this parameter : PARM";
         QTest::newRow("uneven double") << "say \"hi" << 0 << edit << true << ""
                                        << "There is an uneven number of double quotes in this parameter : PARM";
-        QTest::newRow("both kinds") << "'a' \"b\"" << 0 << edit << true << "" << "cannot be sent safely";
-        QTest::newRow("line break") << "a\nb" << 0 << edit << false << "" << "cannot be sent safely";
+        QTest::newRow("both kinds") << "'a' \"b\"" << 0 << edit << true << ""
+                                    << "cannot be sent safely";
+        QTest::newRow("line break") << "a\nb" << 0 << edit << false << ""
+                                    << "cannot be sent safely";
     }
     void addparm_rules()
     {
@@ -98,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(p.text, expected);
         QCOMPARE(p.ok(), error.isEmpty());
         if (!error.isEmpty()) QVERIFY2(p.error.contains(error), qPrintable(p.error));
-        QVERIFY(rec.shown.isEmpty());   // the caller shows a refusal, not the builder
+        QVERIFY(rec.shown.isEmpty());  // the caller shows a refusal, not the builder
     }
 
     void addparm2_rules_data()
@@ -137,7 +147,7 @@ private Q_SLOTS:
         const QString secret = QStringLiteral("Zebra7'x");
         const tparm a = addparm(field("PASSWORD", secret, 1, tfield::edit, true), false);
         const tparm b = addparm2(field("PASSWORD", secret, 1, tfield::edit, true));
-        const tparm c = addparm(field("PASSWORD", secret, 1, tfield::edit, true), true);   // refused
+        const tparm c = addparm(field("PASSWORD", secret, 1, tfield::edit, true), true);  // refused
         QVERIFY(a.text.contains(secret));
         QVERIFY(b.text.contains(secret));
         QVERIFY(!c.ok());
@@ -167,14 +177,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("both marks") << "key=value;rest" << "=" << ";" << "value";
-        QTest::newRow("no marks") << "abc" << "" << "" << "abc";
-        QTest::newRow("start missing") << "abc" << "x" << "" << "";
-        QTest::newRow("after blank") << "a b c" << " " << "" << "b c";
-        QTest::newRow("end missing") << "a=b" << "=" << ";" << "b";
-        QTest::newRow("end only before start") << "b;a=c" << "=" << ";" << "c";
-        QTest::newRow("long marks") << "<<x>>" << "<<" << ">>" << "x";
-        QTest::newRow("empty between") << "[]" << "[" << "]" << "";
+        QTest::newRow("both marks") << "key=value;rest"
+                                    << "="
+                                    << ";"
+                                    << "value";
+        QTest::newRow("no marks") << "abc"
+                                  << ""
+                                  << ""
+                                  << "abc";
+        QTest::newRow("start missing") << "abc"
+                                       << "x"
+                                       << ""
+                                       << "";
+        QTest::newRow("after blank") << "a b c"
+                                     << " "
+                                     << ""
+                                     << "b c";
+        QTest::newRow("end missing") << "a=b"
+                                     << "="
+                                     << ";"
+                                     << "b";
+        QTest::newRow("end only before start") << "b;a=c"
+                                               << "="
+                                               << ";"
+                                               << "c";
+        QTest::newRow("long marks") << "<<x>>"
+                                    << "<<"
+                                    << ">>"
+                                    << "x";
+        QTest::newRow("empty between") << "[]"
+                                       << "["
+                                       << "]"
+                                       << "";
     }
     void textbetween_marks()
     {
@@ -190,15 +224,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("negated contains") << "-*TMP*" << "MYTMPFILE" << false;
-        QTest::newRow("contains any case") << "*tmp*" << "MYTMPFILE" << true;
-        QTest::newRow("ends") << "*FILE" << "mytmpfile" << true;
-        QTest::newRow("does not end") << "*TMP" << "mytmpfile" << false;
-        QTest::newRow("begins") << "MY*" << "mytmpfile" << true;
-        QTest::newRow("equals") << "mytmpfile" << "MYTMPFILE" << true;
-        QTest::newRow("not equal") << "MY" << "MYTMPFILE" << false;
-        QTest::newRow("negated begins") << "-MY*" << "MYTMPFILE" << false;
-        QTest::newRow("star") << "*" << "x" << true;
+        QTest::newRow("negated contains") << "-*TMP*"
+                                          << "MYTMPFILE" << false;
+        QTest::newRow("contains any case") << "*tmp*"
+                                           << "MYTMPFILE" << true;
+        QTest::newRow("ends") << "*FILE"
+                              << "mytmpfile" << true;
+        QTest::newRow("does not end") << "*TMP"
+                                      << "mytmpfile" << false;
+        QTest::newRow("begins") << "MY*"
+                                << "mytmpfile" << true;
+        QTest::newRow("equals") << "mytmpfile"
+                                << "MYTMPFILE" << true;
+        QTest::newRow("not equal") << "MY"
+                                   << "MYTMPFILE" << false;
+        QTest::newRow("negated begins") << "-MY*"
+                                        << "MYTMPFILE" << false;
+        QTest::newRow("star") << "*"
+                              << "x" << true;
     }
     void wildmatch_patterns()
     {
@@ -222,14 +265,21 @@ private Q_SLOTS:
     void inlist_selection_data()
     {
         QTest::addColumn<QString>("selection");
-        QTest::addColumn<QString>("expected");   // empty: refused
-        QTest::newRow("two nodes") << "N,A,B" << "('A','B')";
-        QTest::newRow("quote in name") << "N,O'BRIEN" << "('O''BRIEN')";
-        QTest::newRow("blanks and gaps") << "N, A ,,B" << "('A','B')";
-        QTest::newRow("quoted element") << "N,\"A B\"" << "('A B')";
-        QTest::newRow("mode letter only") << "N" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("line break") << "N,A\nB" << "";
+        QTest::addColumn<QString>("expected");  // empty: refused
+        QTest::newRow("two nodes") << "N,A,B"
+                                   << "('A','B')";
+        QTest::newRow("quote in name") << "N,O'BRIEN"
+                                       << "('O''BRIEN')";
+        QTest::newRow("blanks and gaps") << "N, A ,,B"
+                                         << "('A','B')";
+        QTest::newRow("quoted element") << "N,\"A B\""
+                                        << "('A B')";
+        QTest::newRow("mode letter only") << "N"
+                                          << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("line break") << "N,A\nB"
+                                    << "";
     }
     void inlist_selection()
     {

@@ -8,11 +8,11 @@
 #include "core/prompts.h"
 #include "core/registry.h"
 #include "core/servers.h"
+#include "defs/windowcatalogue.h"
 #include "main/mainform.h"
 #include "main/navigator.h"
 #include "main/statusimages.h"
 #include "main/statuslogic.h"
-#include "defs/windowcatalogue.h"
 #include "windows/jform.h"
 #include <QAction>
 #include <QComboBox>
@@ -138,7 +138,9 @@ private slots:
         QCOMPARE(buttonof(*main, QStringLiteral("LYRA"))->colour, 0xFFFF80u);
         QVERIFY(buttonof(*main, QStringLiteral("VEGA"))->flashing);
         QVERIFY(!main->attentionpanel->isHidden());
-        QVERIFY(buttonof(*main, QStringLiteral("VEGA"))->label->toolTip().contains(QStringLiteral("Attention items exist")));
+        QVERIFY(buttonof(*main, QStringLiteral("VEGA"))
+                    ->label->toolTip()
+                    .contains(QStringLiteral("Attention items exist")));
         saveshot(main.get(), QStringLiteral("mainform.png"));
     }
 
@@ -152,7 +154,8 @@ private slots:
         main->popupserver = orion;
         off->trigger();
         QCOMPARE(buttonof(*main, QStringLiteral("ORION"))->colour, 0x808080u);
-        QVERIFY(buttonof(*main, QStringLiteral("ORION"))->label->toolTip().endsWith(QStringLiteral("\r\nManual offline")));
+        QVERIFY(
+            buttonof(*main, QStringLiteral("ORION"))->label->toolTip().endsWith(QStringLiteral("\r\nManual offline")));
         on->trigger();
         QCOMPARE(buttonof(*main, QStringLiteral("ORION"))->colour, 0x80FF80u);
     }

@@ -1,8 +1,8 @@
 #include "core/prompts.h"
 #include "core/servers.h"
+#include "defs/windowcatalogue.h"
 #include "main/navigator.h"
 #include "main/startwindow.h"
-#include "defs/windowcatalogue.h"
 #include "windows/jform.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +16,7 @@ struct trecorder : tprompter
     QStringList shown;
     void msgbox(const QString &text, const QString &caption) override { shown << caption + u'|' + text; }
     bool question(const QString &, const QString &) override { return false; }
-    QString pick;   // the answer of a list choice; empty: cancelled
+    QString pick;  // the answer of a list choice; empty: cancelled
     QStringList offered;
     std::optional<QString> asklist(const QString &, const QStringList &items) override
     {
@@ -25,7 +25,7 @@ struct trecorder : tprompter
         return pick;
     }
 };
-}
+}  // namespace
 
 class tst_navigator : public QObject
 {
@@ -52,7 +52,7 @@ private:
     QTemporaryDir home;
     trecorder rec;
     std::vector<std::pair<int, QString>> opened;  // id, server
-    QStringList initsels;                           // handed to the opener, in order
+    QStringList initsels;                         // handed to the opener, in order
     std::vector<QPointer<Tjform>> windows;
 };
 
@@ -63,19 +63,20 @@ void tst_navigator::initTestCase()
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     setprompter(&rec);
     // Sessions running stands in as a bare window that takes the first free slot.
-    replacewindowopener(9, [this](int id, bool cross, const QString &serv, int col, const QString &initsel) -> Tjform * {
-        opened.emplace_back(id, serv);
-        initsels << initsel;
-        auto *w = new Tjform(id, QStringLiteral("Sessions running"), QStringLiteral("sessions"), cross);
-        for (int i = 0; i < openwinslots; ++i)
-            if (!glob().openwins[size_t(i)].used) {
-                w->mywinslot = i + 1;
-                glob().openwins[size_t(i)] = topenwin{true, w};
-                break;
-            }
-        windows.push_back(w);
-        return w;
-    });
+    replacewindowopener(
+        9, [this](int id, bool cross, const QString &serv, int col, const QString &initsel) -> Tjform * {
+            opened.emplace_back(id, serv);
+            initsels << initsel;
+            auto *w = new Tjform(id, QStringLiteral("Sessions running"), QStringLiteral("sessions"), cross);
+            for (int i = 0; i < openwinslots; ++i)
+                if (!glob().openwins[size_t(i)].used) {
+                    w->mywinslot = i + 1;
+                    glob().openwins[size_t(i)] = topenwin{true, w};
+                    break;
+                }
+            windows.push_back(w);
+            return w;
+        });
 }
 
 void tst_navigator::init()
@@ -108,11 +109,15 @@ void tst_navigator::menuwithshiftchoosesserver_data()
 {
     QTest::addColumn<int>("mods");
     QTest::addColumn<QString>("pick");
-    QTest::addColumn<QString>("server");   // opened on; empty: nothing opened
-    QTest::newRow("plain click, current server") << int(Qt::NoModifier) << "" << "ALPHA";
-    QTest::newRow("shift, chosen server") << int(Qt::ShiftModifier) << "BRAVO" << "BRAVO";
-    QTest::newRow("ctrl, chosen server") << int(Qt::ControlModifier) << "MAINFRAME" << "MAINFRAME";
-    QTest::newRow("shift, cancelled") << int(Qt::ShiftModifier) << "" << "";
+    QTest::addColumn<QString>("server");  // opened on; empty: nothing opened
+    QTest::newRow("plain click, current server") << int(Qt::NoModifier) << ""
+                                                 << "ALPHA";
+    QTest::newRow("shift, chosen server") << int(Qt::ShiftModifier) << "BRAVO"
+                                          << "BRAVO";
+    QTest::newRow("ctrl, chosen server") << int(Qt::ControlModifier) << "MAINFRAME"
+                                         << "MAINFRAME";
+    QTest::newRow("shift, cancelled") << int(Qt::ShiftModifier) << ""
+                                      << "";
 }
 
 void tst_navigator::menuwithshiftchoosesserver()
@@ -141,13 +146,13 @@ void tst_navigator::initialselectionbeforebuild()
 
 void tst_navigator::multiserverversionofselection_data()
 {
-    QTest::addColumn<QList<int>>("chosen");   // server indexes in curview
-    QTest::addColumn<QString>("shown");    // "" nothing
+    QTest::addColumn<QList<int>>("chosen");  // server indexes in curview
+    QTest::addColumn<QString>("shown");      // "" nothing
     QTest::addColumn<int>("result");
     // "Exports" needs 5.5.0; BRAVO is 5.3.0
     QTest::newRow("selection above the need") << QList<int>{0, 2} << "" << 1;
-    QTest::newRow("selection below the need") << QList<int>{1}
-                                              << "Info|You need at least version 5.5.0 of ISP for this function to work" << -1;
+    QTest::newRow("selection below the need")
+        << QList<int>{1} << "Info|You need at least version 5.5.0 of ISP for this function to work" << -1;
 }
 
 void tst_navigator::multiserverversionofselection()
@@ -196,7 +201,8 @@ void tst_navigator::fastpathopenssessions()
     selectserv(1);
     nav.fastedit->setText(QStringLiteral("shred data"));
     nav.fastpath_select(nav.fastlist->item(0)->data(Qt::UserRole).toInt());
-    QCOMPARE(rec.shown, QStringList{QStringLiteral("Info|You need at least version 5.4.0 of ISP for this function to work")});
+    QCOMPARE(rec.shown,
+             QStringList{QStringLiteral("Info|You need at least version 5.4.0 of ISP for this function to work")});
 }
 
 void tst_navigator::refusals_data()
@@ -204,10 +210,14 @@ void tst_navigator::refusals_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("server");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("not built yet") << 51 << "ALPHA" << "Information|This function has not been implemented";
-    QTest::newRow("unknown server") << 9 << "NOSUCH" << "Info|The server NOSUCH is not defined in this collector";
-    QTest::newRow("OS/390 target, not current") << 31 << "MAINFRAME" << "Info|This function does not work for OS/390 servers";
-    QTest::newRow("86 on 6.1.0") << 86 << "ALPHA" << "Info|This function is not supported for version 6.1.0 of ISP";
+    QTest::newRow("not built yet") << 51 << "ALPHA"
+                                   << "Information|This function has not been implemented";
+    QTest::newRow("unknown server") << 9 << "NOSUCH"
+                                    << "Info|The server NOSUCH is not defined in this collector";
+    QTest::newRow("OS/390 target, not current") << 31 << "MAINFRAME"
+                                                << "Info|This function does not work for OS/390 servers";
+    QTest::newRow("86 on 6.1.0") << 86 << "ALPHA"
+                                 << "Info|This function is not supported for version 6.1.0 of ISP";
 }
 
 void tst_navigator::refusals()

@@ -46,7 +46,8 @@ twavinfo readwav(const QByteArray &b)
             w.bits = qFromLittleEndian<quint16>(body + 14);
         } else if (id == "data") {
             w.databytes = len;
-            for (qint64 i = 0; i + 1 < len; i += 2) w.peak = std::max(w.peak, std::abs(int(qFromLittleEndian<qint16>(body + i))));
+            for (qint64 i = 0; i + 1 < len; i += 2)
+                w.peak = std::max(w.peak, std::abs(int(qFromLittleEndian<qint16>(body + i))));
         }
         at += 8 + len + (len & 1);
     }

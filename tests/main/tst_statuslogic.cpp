@@ -26,7 +26,7 @@ std::vector<tservflags> servers(const QString &list)
     for (const QString &s : list.split(u',')) v.push_back(flags(s.toLatin1().constData()));
     return v;
 }
-}
+}  // namespace
 
 class tst_statuslogic : public QObject
 {
@@ -111,11 +111,16 @@ void tst_statuslogic::overall_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
     QTest::addColumn<int>("e");
-    QTest::newRow("one collector all offline") << "p,p" << "" << 0;
-    QTest::newRow("offline and well") << "p" << "," << 1;
-    QTest::newRow("yellow and attention across collectors") << "y" << "a" << 4;
-    QTest::newRow("attention in the first only") << "a" << "y" << 4;
-    QTest::newRow("lost server wins") << "t" << "a" << 6;
+    QTest::newRow("one collector all offline") << "p,p"
+                                               << "" << 0;
+    QTest::newRow("offline and well") << "p"
+                                      << "," << 1;
+    QTest::newRow("yellow and attention across collectors") << "y"
+                                                            << "a" << 4;
+    QTest::newRow("attention in the first only") << "a"
+                                                 << "y" << 4;
+    QTest::newRow("lost server wins") << "t"
+                                      << "a" << 6;
 }
 
 void tst_statuslogic::overall()
@@ -179,7 +184,8 @@ void tst_statuslogic::lines()
     QCOMPARE(statuslines(0, true, {}), QStringLiteral("Manual offline"));
     QCOMPARE(statuslines(4, true, {}), QStringLiteral("Online\r\nError messages are pending\r\nAttention items exist"));
     QCOMPARE(statuslines(2, false, {}), QStringLiteral("Online"));
-    QCOMPARE(statuslines(6, false, QStringLiteral("2026-12-13 10:00")), QStringLiteral("Not responding since 2026-12-13 10:00"));
+    QCOMPARE(statuslines(6, false, QStringLiteral("2026-12-13 10:00")),
+             QStringLiteral("Not responding since 2026-12-13 10:00"));
     QCOMPARE(*codecolour(0), 0x808080u);
     QVERIFY(!codecolour(7));
 }

@@ -33,16 +33,21 @@ private slots:
         QTest::addColumn<QString>("state");
         QTest::addColumn<int>("rows");  // -1: not a table
         QTest::addColumn<QString>("line");
-        QTest::newRow("table") << QStringLiteral("built") << 3
-                               << QStringLiteral("window\t9\tTsessions_f\tSessions running\tALTAIR\tbuilt\t3\t42\tinv_0009_altair.png");
-        QTest::newRow("empty table") << QStringLiteral("built") << 0
-                                     << QStringLiteral("window\t9\tTsessions_f\tSessions running\tALTAIR\tbuilt\t0\t42\tinv_0009_altair.png");
-        QTest::newRow("not a table") << QStringLiteral("not implemented") << -1
-                                     << QStringLiteral("window\t9\tTsessions_f\tSessions running\tALTAIR\tnot implemented\t\t42\tinv_0009_altair.png");
+        QTest::newRow("table")
+            << QStringLiteral("built") << 3
+            << QStringLiteral("window\t9\tTsessions_f\tSessions running\tALTAIR\tbuilt\t3\t42\tinv_0009_altair.png");
+        QTest::newRow("empty table")
+            << QStringLiteral("built") << 0
+            << QStringLiteral("window\t9\tTsessions_f\tSessions running\tALTAIR\tbuilt\t0\t42\tinv_0009_altair.png");
+        QTest::newRow("not a table")
+            << QStringLiteral("not implemented") << -1
+            << QStringLiteral(
+                   "window\t9\tTsessions_f\tSessions running\tALTAIR\tnot implemented\t\t42\tinv_0009_altair.png");
         // a message spanning lines or holding a tab stays in its column
         QTest::newRow("multi-line message")
             << QStringLiteral("refused: first line\nsecond\tpart\r\n") << -1
-            << QStringLiteral("window\t9\tTsessions_f\tSessions running\tALTAIR\trefused: first line second part\t\t42\tinv_0009_altair.png");
+            << QStringLiteral("window\t9\tTsessions_f\tSessions running\tALTAIR\trefused: first line second "
+                              "part\t\t42\tinv_0009_altair.png");
     }
     void lines()
     {
@@ -71,9 +76,9 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QString>("state");
         QTest::newRow("built") << true << true << QStringList() << QStringLiteral("built");
-        QTest::newRow("not implemented")
-            << false << false << QStringList{QStringLiteral("This function has not been implemented")}
-            << QStringLiteral("not implemented");
+        QTest::newRow("not implemented") << false << false
+                                         << QStringList{QStringLiteral("This function has not been implemented")}
+                                         << QStringLiteral("not implemented");
         QTest::newRow("version refused")
             << false << false
             << QStringList{QStringLiteral("You need at least version 8.1.3 of ISP for this function to work")}
@@ -84,7 +89,8 @@ private slots:
         QTest::newRow("silent") << false << false << QStringList()
                                 << QStringLiteral("failed: nothing opened and nothing said");
         QTest::newRow("box while building")
-            << true << true << QStringList{QStringLiteral("ANR2034E SELECT: No match found using this criteria."), QStringLiteral("x")}
+            << true << true
+            << QStringList{QStringLiteral("ANR2034E SELECT: No match found using this criteria."), QStringLiteral("x")}
             << QStringLiteral("failed: ANR2034E SELECT: No match found using this criteria. / x");
         QTest::newRow("never shown") << true << false << QStringList()
                                      << QStringLiteral("failed: no content shown in time");

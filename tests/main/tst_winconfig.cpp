@@ -169,7 +169,8 @@ private slots:
 
     void roundtrip()
     {
-        const std::vector<twindowrec> in{rec(9, 0, QStringLiteral("ALPHA")), rec(81, -2, QStringLiteral("3 server(s)"), 20, 30)};
+        const std::vector<twindowrec> in{rec(9, 0, QStringLiteral("ALPHA")),
+                                         rec(81, -2, QStringLiteral("3 server(s)"), 20, 30)};
         const QString path = wndpath(QStringLiteral("pair"));
         QVERIFY(writewndfile(path, in));
         const auto out = readwndfile(path);
@@ -293,14 +294,23 @@ private slots:
     // in file order; a missing file opens nothing.
     void loadopens()
     {
-        std::vector<twindowrec> in{rec(9, 0, QStringLiteral("ALPHA"), 0, 1), rec(81, -2, QStringLiteral("2 server(s)"), 3, 7),
+        std::vector<twindowrec> in{rec(9, 0, QStringLiteral("ALPHA"), 0, 1),
+                                   rec(81, -2, QStringLiteral("2 server(s)"), 3, 7),
                                    rec(33, 1, QStringLiteral("BETA"))};
         QVERIFY(writewndfile(wndpath(QStringLiteral("three")), in));
-        struct seen { int tag; QString content; int col; tservview view; QRect bounds; };
+        struct seen
+        {
+            int tag;
+            QString content;
+            int col;
+            tservview view;
+            QRect bounds;
+        };
         std::vector<seen> opened;
         auto open = [&opened](const twindowrec &r) {
             const twinposrec *p = glob().winpos.at(r.tag);
-            opened.push_back({r.tag, r.content, r.col, curview(), p && p->stored() ? QRect(p->left, p->top, p->width, p->height) : QRect()});
+            opened.push_back({r.tag, r.content, r.col, curview(),
+                              p && p->stored() ? QRect(p->left, p->top, p->width, p->height) : QRect()});
         };
         QCOMPARE(loadwindows(QStringLiteral("missing"), false, open), 0);
         QVERIFY(opened.empty());
@@ -321,10 +331,11 @@ private slots:
     void loadthroughstartwindow()
     {
         QVERIFY(writewndfile(wndpath(QStringLiteral("mixed")),
-                             {rec(9, -2, allserverstext), rec(16, 0, QStringLiteral("NOSUCH")), rec(75, 0, QStringLiteral("X")),
-                              rec(16, -2, QStringLiteral("2 server(s)"))}));
+                             {rec(9, -2, allserverstext), rec(16, 0, QStringLiteral("NOSUCH")),
+                              rec(75, 0, QStringLiteral("X")), rec(16, -2, QStringLiteral("2 server(s)"))}));
         QStringList opened;
-        const twindowopener standin = [&opened](int id, bool, const QString &serv, int col, const QString &) -> Tjform * {
+        const twindowopener standin = [&opened](int id, bool, const QString &serv, int col,
+                                                const QString &) -> Tjform * {
             opened << QStringLiteral("%1 %2 %3").arg(id).arg(serv).arg(col);
             return nullptr;
         };
@@ -355,7 +366,8 @@ private slots:
         QCOMPARE(opens, 0);
         QVERIFY(glob().openwins[0].used);
         QCOMPARE(rec_.shown.size(), 1);
-        QVERIFY2(rec_.shown.first().startsWith(QStringLiteral("Error|The windows configuration broken")), qPrintable(rec_.shown.first()));
+        QVERIFY2(rec_.shown.first().startsWith(QStringLiteral("Error|The windows configuration broken")),
+                 qPrintable(rec_.shown.first()));
 
         QCOMPARE(loadwindows(QStringLiteral("one"), false, open), 1);
         QVERIFY(glob().openwins[0].used);

@@ -36,7 +36,8 @@ void tst_windowcatalogue::catalogueshape()
     QVERIFY(std::is_sorted(rows.begin(), rows.end(), [](auto &a, auto &b) { return a.id < b.id; }));
     for (int none : {4, 75, 98, 99, 104, 105, 163, 206, 225, 999, 1008}) QVERIFY(!formdescriptor(none));
     for (int id = 1; id <= 224; ++id)
-        if (!std::set<int>{4, 75, 98, 99, 104, 105, 163, 206}.count(id)) QVERIFY2(formdescriptor(id), qPrintable(QString::number(id)));
+        if (!std::set<int>{4, 75, 98, 99, 104, 105, 163, 206}.count(id))
+            QVERIFY2(formdescriptor(id), qPrintable(QString::number(id)));
     QCOMPARE(QByteArray(formdescriptor(135)->cls), QByteArray("Tmonitor_f"));
     QCOMPARE(QByteArray(formdescriptor(9)->caption), QByteArray("Sessions running"));
     // Every built id is a catalogue window; the rest are the not-yet-built ones.
@@ -70,7 +71,9 @@ void tst_windowcatalogue::filter_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("count");
     QTest::addColumn<QStringList>("includes");
-    QTest::newRow("def") << "def" << 55 << QStringList{"Assign defmgmtclass", "Set crossdefine", "Set defaultauthentication", "Define association"};
+    QTest::newRow("def") << "def" << 55
+                         << QStringList{"Assign defmgmtclass", "Set crossdefine", "Set defaultauthentication",
+                                        "Define association"};
     QTest::newRow("empty") << "" << 438 << QStringList{"Accept date", "Define collector"};
     QTest::newRow("upper") << "CANCEL SES" << 1 << QStringList{"Cancel session"};
     QTest::newRow("nothing") << "zzz" << 0 << QStringList{};
@@ -90,7 +93,8 @@ void tst_windowcatalogue::filter()
     for (const QString &t : texts) define += t.startsWith(QStringLiteral("Define"));
     if (text == QStringLiteral("def")) QCOMPARE(define, 52);
     QStringList sorted = texts;
-    std::stable_sort(sorted.begin(), sorted.end(), [](auto &a, auto &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](auto &a, auto &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     QCOMPARE(texts, sorted);
 }
 
@@ -99,14 +103,22 @@ void tst_windowcatalogue::kinds_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("vers");
-    QTest::newRow("window") << "Query session" << "Query session (9)" << 0;
-    QTest::newRow("run") << "Accept date" << "Accept date (run)" << 0;
-    QTest::newRow("dialog, gated") << "Shred data" << "Shred data (dialog 1)" << 54;
-    QTest::newRow("list") << "Query dirspace" << "Query dirspace (list 1)" << 54;
-    QTest::newRow("none") << "Delete event" << "Delete event (none)" << 0;
-    QTest::newRow("trailing blank") << "Set serverpassword " << "Set serverpassword  (run)" << 0;
-    QTest::newRow("asterisk") << "Query protectstatus *" << "Query protectstatus * (run)" << 812;
-    QTest::newRow("modal id") << "Expire inventory" << "Expire inventory (1007)" << 0;
+    QTest::newRow("window") << "Query session"
+                            << "Query session (9)" << 0;
+    QTest::newRow("run") << "Accept date"
+                         << "Accept date (run)" << 0;
+    QTest::newRow("dialog, gated") << "Shred data"
+                                   << "Shred data (dialog 1)" << 54;
+    QTest::newRow("list") << "Query dirspace"
+                          << "Query dirspace (list 1)" << 54;
+    QTest::newRow("none") << "Delete event"
+                          << "Delete event (none)" << 0;
+    QTest::newRow("trailing blank") << "Set serverpassword "
+                                    << "Set serverpassword  (run)" << 0;
+    QTest::newRow("asterisk") << "Query protectstatus *"
+                              << "Query protectstatus * (run)" << 812;
+    QTest::newRow("modal id") << "Expire inventory"
+                              << "Expire inventory (1007)" << 0;
 }
 
 void tst_windowcatalogue::kinds()
@@ -115,7 +127,8 @@ void tst_windowcatalogue::kinds()
     QFETCH(QString, shown);
     QFETCH(int, vers);
     const auto &r = fastpathrecs();
-    auto it = std::find_if(r.begin(), r.end(), [&](const tfastpathrec &x) { return QString::fromUtf8(x.text) == text; });
+    auto it =
+        std::find_if(r.begin(), r.end(), [&](const tfastpathrec &x) { return QString::fromUtf8(x.text) == text; });
     QVERIFY(it != r.end());
     QCOMPARE(fastpathkind(*it), shown);
     QCOMPARE(it->vers, vers);
@@ -179,7 +192,8 @@ void tst_windowcatalogue::groupdifferences()
     QCOMPARE(caption(QStringLiteral("Nodes"), 218), QStringLiteral("Client code deployment (8.1.3 and up)"));
     // A submenu becomes a bold sub-heading followed by its entries.
     const auto nodes = navgroupentries(QStringLiteral("Nodes"));
-    auto it = std::find_if(nodes.begin(), nodes.end(), [](auto &e) { return e.caption == QLatin1String("Backupsets"); });
+    auto it =
+        std::find_if(nodes.begin(), nodes.end(), [](auto &e) { return e.caption == QLatin1String("Backupsets"); });
     QVERIFY(it != nodes.end() && it->id == tmenuid::heading && (it + 1)->id == 95);
 }
 

@@ -75,7 +75,8 @@ private slots:
         QTest::newRow("png filter") << "/d/a" << 1 << "/d/a.png" << int(tchartformat::png);
         QTest::newRow("jpg filter") << "/d/a" << 3 << "/d/a.jpg" << int(tchartformat::jpeg);
         QTest::newRow("the name's extension decides") << "/d/a.svg" << 0 << "/d/a.svg" << int(tchartformat::svg);
-        QTest::newRow("a metafile name gets the filter's") << "/d/a.wmf" << 0 << "/d/a.wmf.bmp" << int(tchartformat::bmp);
+        QTest::newRow("a metafile name gets the filter's")
+            << "/d/a.wmf" << 0 << "/d/a.wmf.bmp" << int(tchartformat::bmp);
         QTest::newRow("unknown filter: bitmap") << "/d/a" << -1 << "/d/a.bmp" << int(tchartformat::bmp);
     }
     void savepath()
@@ -142,7 +143,8 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(int(f.read(30).at(28)), 24);  // bits a pixel
         }
-        if (qEnvironmentVariableIsSet("KORVALA_SHOTS")) img.save(QString::fromLocal8Bit(qgetenv("KORVALA_SHOTS")) + u'/' + name + QStringLiteral(".png"));
+        if (qEnvironmentVariableIsSet("KORVALA_SHOTS"))
+            img.save(QString::fromLocal8Bit(qgetenv("KORVALA_SHOTS")) + u'/' + name + QStringLiteral(".png"));
         // the blue line is there
         QVERIFY(countcolour(img, QColor(0, 0, 255), 60) > 200);
     }

@@ -42,15 +42,24 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("cell");
-        QTest::newRow("plain") << "node1" << "\"node1\"";
-        QTest::newRow("quotes doubled") << "say \"hi\"" << "\"say \"\"hi\"\"\"";
-        QTest::newRow("comma kept in quotes") << "1,234" << "\"1,234\"";
-        QTest::newRow("formula =") << "=HYPERLINK(\"x\")" << "\"'=HYPERLINK(\"\"x\"\")\"";
-        QTest::newRow("formula +") << "+cmd|' /C calc'!A0" << "\"'+cmd|' /C calc'!A0\"";
-        QTest::newRow("formula -") << "-2+3" << "\"'-2+3\"";
-        QTest::newRow("formula @") << "@SUM(A1)" << "\"'@SUM(A1)\"";
-        QTest::newRow("negative number stays") << "-12.5" << "\"-12.5\"";
-        QTest::newRow("empty") << "" << "\"\"";
+        QTest::newRow("plain") << "node1"
+                               << "\"node1\"";
+        QTest::newRow("quotes doubled") << "say \"hi\""
+                                        << "\"say \"\"hi\"\"\"";
+        QTest::newRow("comma kept in quotes") << "1,234"
+                                              << "\"1,234\"";
+        QTest::newRow("formula =") << "=HYPERLINK(\"x\")"
+                                   << "\"'=HYPERLINK(\"\"x\"\")\"";
+        QTest::newRow("formula +") << "+cmd|' /C calc'!A0"
+                                   << "\"'+cmd|' /C calc'!A0\"";
+        QTest::newRow("formula -") << "-2+3"
+                                   << "\"'-2+3\"";
+        QTest::newRow("formula @") << "@SUM(A1)"
+                                   << "\"'@SUM(A1)\"";
+        QTest::newRow("negative number stays") << "-12.5"
+                                               << "\"-12.5\"";
+        QTest::newRow("empty") << ""
+                               << "\"\"";
     }
     void csvcells()
     {
@@ -62,8 +71,9 @@ private slots:
     void csvfile()
     {
         QTemporaryDir dir;
-        const ttablesnap t = table({QStringLiteral("Node"), QStringLiteral("Bytes")}, {true, false},
-                                   {{QStringLiteral("a\"b"), QStringLiteral("10")}, {QStringLiteral("=1+1"), QString()}});
+        const ttablesnap t =
+            table({QStringLiteral("Node"), QStringLiteral("Bytes")}, {true, false},
+                  {{QStringLiteral("a\"b"), QStringLiteral("10")}, {QStringLiteral("=1+1"), QString()}});
         const QString path = dir.filePath(QStringLiteral("t.csv"));
         QString why;
         QVERIFY2(savecsvfile(t, path, &why), qPrintable(why));
@@ -103,10 +113,10 @@ private slots:
     void xlsxfile()
     {
         QTemporaryDir dir;
-        const ttablesnap t = table({QStringLiteral("Node"), QStringLiteral("Bytes"), QStringLiteral("Rate")},
-                                   {true, false, false},
-                                   {{QStringLiteral("alpha"), QStringLiteral("1,234,567"), QStringLiteral("12.5")},
-                                    {QStringLiteral("beta & co"), QString(), QStringLiteral("n/a")}});
+        const ttablesnap t =
+            table({QStringLiteral("Node"), QStringLiteral("Bytes"), QStringLiteral("Rate")}, {true, false, false},
+                  {{QStringLiteral("alpha"), QStringLiteral("1,234,567"), QStringLiteral("12.5")},
+                   {QStringLiteral("beta & co"), QString(), QStringLiteral("n/a")}});
         const QString path = dir.filePath(QStringLiteral("t.xlsx"));
         QString why;
         QVERIFY2(savexlsxfile(t, path, &why), qPrintable(why));
@@ -115,7 +125,8 @@ private slots:
         QVERIFY2(xml.contains(QStringLiteral("<c r=\"B2\"")), qPrintable(xml));
         QVERIFY(xml.contains(QStringLiteral("<v>1234567</v>")));
         QVERIFY(xml.contains(QStringLiteral("<v>12.5</v>")));
-        QVERIFY(xml.contains(QStringLiteral("<c r=\"B3\" s=\"2\"><v>0</v>")) || xml.contains(QStringLiteral("<v>0</v>")));
+        QVERIFY(xml.contains(QStringLiteral("<c r=\"B3\" s=\"2\"><v>0</v>")) ||
+                xml.contains(QStringLiteral("<v>0</v>")));
         const QString strings = sharedstrings(path);
         for (const char *s : {"Node", "Bytes", "Rate", "alpha", "beta &amp; co", "n/a"})
             QVERIFY2(strings.contains(QLatin1String(s)), s);
@@ -134,8 +145,8 @@ private slots:
         QFETCH(bool, saved);
         QStringList titles;
         for (int c = 0; c < 200; ++c) titles << QString::number(c);
-        const ttablesnap t = table(titles, std::vector<bool>(200, true),
-                                   std::vector<QStringList>(size_t(rows), QStringList(titles)));
+        const ttablesnap t =
+            table(titles, std::vector<bool>(200, true), std::vector<QStringList>(size_t(rows), QStringList(titles)));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("big.xlsx"));
         QString why;
@@ -148,11 +159,16 @@ private slots:
     {
         QTest::addColumn<QString>("head");
         QTest::addColumn<QString>("name");
-        QTest::newRow("plain") << "Sessions running" << "Sessions running_05Mar26_140709";
-        QTest::newRow("punctuation") << "Nodes (a,b.c/d:e;f)" << "Nodes _a_b_c_d_e_f__05Mar26_140709";
-        QTest::newRow("refused characters") << "a\\b*c?d\"e<f>g|h" << "a_b_c_d_e_f_g_h_05Mar26_140709";
-        QTest::newRow("path climb") << "../../etc/passwd" << "______etc_passwd_05Mar26_140709";
-        QTest::newRow("empty") << "" << "Korvala_05Mar26_140709";
+        QTest::newRow("plain") << "Sessions running"
+                               << "Sessions running_05Mar26_140709";
+        QTest::newRow("punctuation") << "Nodes (a,b.c/d:e;f)"
+                                     << "Nodes _a_b_c_d_e_f__05Mar26_140709";
+        QTest::newRow("refused characters") << "a\\b*c?d\"e<f>g|h"
+                                            << "a_b_c_d_e_f_g_h_05Mar26_140709";
+        QTest::newRow("path climb") << "../../etc/passwd"
+                                    << "______etc_passwd_05Mar26_140709";
+        QTest::newRow("empty") << ""
+                               << "Korvala_05Mar26_140709";
     }
     void names()
     {

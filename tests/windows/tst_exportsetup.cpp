@@ -110,9 +110,8 @@ private slots:
         dlg.formattedbut->click();
         dlg.crlfbut->click();
         dlg.doitbut->click();
-        QCOMPARE(QApplication::clipboard()->text(),
-                 fmtcell(10, QStringLiteral("3725")) + QStringLiteral("\r\n") + fmtcell(10, QStringLiteral("59")) +
-                     QStringLiteral("\r\n"));
+        QCOMPARE(QApplication::clipboard()->text(), fmtcell(10, QStringLiteral("3725")) + QStringLiteral("\r\n") +
+                                                        fmtcell(10, QStringLiteral("59")) + QStringLiteral("\r\n"));
         dlg.rowbut->click();
         dlg.commabut->click();
         dlg.doitbut->click();

@@ -1,8 +1,8 @@
-#include "core/prompts.h"
 #include "common/temphome.h"
+#include "core/prompts.h"
 #include "core/registry.h"
-#include "windows/gridfilter.h"
 #include "windows/griddelegate.h"
+#include "windows/gridfilter.h"
 #include "windows/gridmodel.h"
 #include "windows/headgrid.h"
 #include <QComboBox>
@@ -78,7 +78,7 @@ tgriddata filtergrid()
     d.addblock(h, 1);
     return d;
 }
-}
+}  // namespace
 
 class tst_headgrid : public QObject
 {
@@ -134,18 +134,26 @@ private Q_SLOTS:
             for (auto *p : l) s << QString::fromUtf8(p);
             return s;
         };
-        QTest::newRow("text folds case, raw breaks ties") << L({"b", "a", "C", "A"}) << true << true << QList<int>{3, 1, 0, 2};
+        QTest::newRow("text folds case, raw breaks ties")
+            << L({"b", "a", "C", "A"}) << true << true << QList<int>{3, 1, 0, 2};
         QTest::newRow("text 10 before 9") << L({"9", "10"}) << true << true << QList<int>{1, 0};
-        QTest::newRow("text accents beside base") << L({"Eb", "F", "\xc3\x89" "a"}) << true << true << QList<int>{2, 0, 1};
+        QTest::newRow("text accents beside base") << L({"Eb", "F",
+                                                        "\xc3\x89"
+                                                        "a"})
+                                                  << true << true << QList<int>{2, 0, 1};
         QTest::newRow("text stable ascending") << L({"x", "a", "X", "a"}) << true << true << QList<int>{1, 3, 2, 0};
         QTest::newRow("text stable descending") << L({"x", "a", "X", "a"}) << true << false << QList<int>{0, 2, 1, 3};
         QTest::newRow("numeric 9 before 10") << L({"10", "9"}) << false << true << QList<int>{1, 0};
         QTest::newRow("comma decimal from 1,5") << L({"1,5", "2", "1"}) << false << true << QList<int>{2, 0, 1};
         QTest::newRow("grouped by value") << L({"1,234,567", "999", "12,345"}) << false << true << QList<int>{1, 2, 0};
-        QTest::newRow("dot groups, comma decimal") << L({"1.234.567", "2,5", "1.000,25"}) << false << true << QList<int>{1, 2, 0};
-        QTest::newRow("first cell plain, later 1,234.5") << L({"12", "1,234.5", "3.25"}) << false << true << QList<int>{2, 0, 1};
-        QTest::newRow("empty and text count 0, stable") << L({"5", "", "-2", "abc", "3"}) << false << true << QList<int>{2, 1, 3, 4, 0};
-        QTest::newRow("numeric stable descending") << L({"2", "1", "2", "1"}) << false << false << QList<int>{0, 2, 1, 3};
+        QTest::newRow("dot groups, comma decimal")
+            << L({"1.234.567", "2,5", "1.000,25"}) << false << true << QList<int>{1, 2, 0};
+        QTest::newRow("first cell plain, later 1,234.5")
+            << L({"12", "1,234.5", "3.25"}) << false << true << QList<int>{2, 0, 1};
+        QTest::newRow("empty and text count 0, stable")
+            << L({"5", "", "-2", "abc", "3"}) << false << true << QList<int>{2, 1, 3, 4, 0};
+        QTest::newRow("numeric stable descending")
+            << L({"2", "1", "2", "1"}) << false << false << QList<int>{0, 2, 1, 3};
         QTest::newRow("blanks around numbers") << L({" 30", "4 ", "100"}) << false << true << QList<int>{1, 0, 2};
     }
     void sort()
@@ -184,9 +192,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("cells");
         QTest::addColumn<char>("fallback");
         QTest::addColumn<char>("decimal");
-        QTest::newRow("no evidence keeps the viewer's") << QStringList{QStringLiteral("1,234"), QStringLiteral("7")} << ',' << ',';
+        QTest::newRow("no evidence keeps the viewer's")
+            << QStringList{QStringLiteral("1,234"), QStringLiteral("7")} << ',' << ',';
         QTest::newRow("1,234 alone is grouping") << QStringList{QStringLiteral("1,234")} << '.' << '.';
-        QTest::newRow("majority of cells") << QStringList{QStringLiteral("1,5"), QStringLiteral("2.25"), QStringLiteral("3.75")} << ',' << '.';
+        QTest::newRow("majority of cells")
+            << QStringList{QStringLiteral("1,5"), QStringLiteral("2.25"), QStringLiteral("3.75")} << ',' << '.';
         QTest::newRow("both in one cell") << QStringList{QStringLiteral("1.000,5")} << '.' << ',';
     }
     void numseparators()
@@ -213,11 +223,14 @@ private Q_SLOTS:
         QTest::newRow("contains") << 0 << "*node*" << false << true << 0 << "" << QList<int>{1, 2, 3};
         QTest::newRow("exact in capitals") << 0 << "node1" << false << true << 0 << "" << QList<int>{1};
         QTest::newRow("empty mask matches empty cells") << 1 << "" << false << true << 0 << "" << QList<int>{2};
-        QTest::newRow("exclusion on all columns") << allcolumns << "-*abc*" << false << true << 0 << "" << QList<int>{2};
-        QTest::newRow("no filtering ignores -") << nofiltering << "-abc" << false << true << 0 << "" << QList<int>{0, 1, 2, 3};
+        QTest::newRow("exclusion on all columns")
+            << allcolumns << "-*abc*" << false << true << 0 << "" << QList<int>{2};
+        QTest::newRow("no filtering ignores -")
+            << nofiltering << "-abc" << false << true << 0 << "" << QList<int>{0, 1, 2, 3};
         QTest::newRow("AND") << allcolumns << "*abc*" << true << true << 0 << "node*" << QList<int>{1};
         QTest::newRow("OR") << 0 << "mytmpfile" << true << false << 1 << "def" << QList<int>{0, 3};
-        QTest::newRow("AND with exclusion") << 0 << "-node*" << true << true << allcolumns << "*abc*" << QList<int>{0, 3};
+        QTest::newRow("AND with exclusion")
+            << 0 << "-node*" << true << true << allcolumns << "*abc*" << QList<int>{0, 3};
         QTest::newRow("ends with, long tail") << 0 << "*tmpfile" << false << true << 0 << "" << QList<int>{0};
     }
     void filter()
@@ -251,7 +264,7 @@ private Q_SLOTS:
         hg.setcolumns(columns(3));
         hg.initcols(901);
         hg.setrows(filtergrid());
-        hg.adjustgrid();  // sorted by column 1 (column 0 is "Server")
+        hg.adjustgrid();                                               // sorted by column 1 (column 0 is "Server")
         QCOMPARE(hg.model()->rawtext(0, 0), QStringLiteral("NODE2"));  // empty cell first
         hg.filtercol->setCurrentIndex(hg.filtercol->findData(0));
         hg.filtermask->setText(QStringLiteral("*node*"));
@@ -329,7 +342,7 @@ private Q_SLOTS:
             hg.setstore(&reg);
             hg.setcolumns(columns(40));
             hg.initcols(903);
-            hg.header->resizeSection(3, 150);   // a drag saves at once
+            hg.header->resizeSection(3, 150);  // a drag saves at once
             hg.header->resizeSection(5, 77);
             hg.setcolvisible(5, false);
             hg.setcolvisible(38, false);
@@ -431,7 +444,8 @@ private Q_SLOTS:
         hg.setcolumns(cols);
         hg.initcols(909);
         auto g = std::make_shared<tgrid>();
-        g->appendrow({QStringLiteral("a"), QStringLiteral("YES"), QStringLiteral("x"), QStringLiteral("50"), QStringLiteral("short")});
+        g->appendrow({QStringLiteral("a"), QStringLiteral("YES"), QStringLiteral("x"), QStringLiteral("50"),
+                      QStringLiteral("short")});
         g->appendrow({QStringLiteral("b"), QStringLiteral("NO"), QStringLiteral("y"), QStringLiteral("0"),
                       QStringLiteral("a long text that needs several lines in a narrow column of sixty-four pixels")});
         tgriddata d;
@@ -514,14 +528,16 @@ private Q_SLOTS:
     void filltemplate_quotes_values()
     {
         const QString second = QStringLiteral("two words");
-        QCOMPARE(filltemplate(QStringLiteral("can ses %s"), QStringLiteral("42"), nullptr), QStringLiteral("can ses 42"));
+        QCOMPARE(filltemplate(QStringLiteral("can ses %s"), QStringLiteral("42"), nullptr),
+                 QStringLiteral("can ses 42"));
         QCOMPARE(filltemplate(QStringLiteral("upd node %s contact=%s"), QStringLiteral("N1"), &second),
                  QStringLiteral("upd node N1 contact='two words'"));
         QString why;
         QVERIFY(!filltemplate(QStringLiteral("q %s"), QStringLiteral("a'b\"c"), nullptr, &why));
         QVERIFY(!why.isEmpty());
         QVERIFY(!filltemplate(QStringLiteral("q %s %s"), QStringLiteral("a"), nullptr));
-        QCOMPARE(filltemplate(QStringLiteral("q 100%% %s"), QStringLiteral("a;b"), nullptr), QStringLiteral("q 100% a;b"));
+        QCOMPARE(filltemplate(QStringLiteral("q 100%% %s"), QStringLiteral("a;b"), nullptr),
+                 QStringLiteral("q 100% a;b"));
     }
 
     void docommand_each_row_to_its_server_data()
@@ -529,10 +545,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("cross");
         QTest::addColumn<QStringList>("sent");
         QTest::newRow("several servers") << true
-                                         << QStringList{QStringLiteral("can ses 11@SRVA/0"), QStringLiteral("can ses 12@SRVA/0"),
+                                         << QStringList{QStringLiteral("can ses 11@SRVA/0"),
+                                                        QStringLiteral("can ses 12@SRVA/0"),
                                                         QStringLiteral("can ses 21@SRVB/3")};
         QTest::newRow("one server") << false
-                                    << QStringList{QStringLiteral("can ses 11@OWNSRV/4"), QStringLiteral("can ses 12@OWNSRV/4"),
+                                    << QStringList{QStringLiteral("can ses 11@OWNSRV/4"),
+                                                   QStringLiteral("can ses 12@OWNSRV/4"),
                                                    QStringLiteral("can ses 21@OWNSRV/4")};
     }
     void docommand_each_row_to_its_server()
@@ -596,7 +614,8 @@ private Q_SLOTS:
         hg.setrunner([&](const QString &, const QString &, int) {
             const int now = ++inflight;
             int m = most.load();
-            while (now > m && !most.compare_exchange_weak(m, now)) {}
+            while (now > m && !most.compare_exchange_weak(m, now)) {
+            }
             gate.acquire();
             --inflight;
             ++ran;

@@ -1,7 +1,7 @@
 // The data window base: targets and captions, server views, window records,
 // bounds, version gating in multi-server mode, the top bar's countdown.
-#include "core/folders.h"
 #include "common/temphome.h"
+#include "core/folders.h"
 #include "core/globmod.h"
 #include "core/prompts.h"
 #include "core/servers.h"
@@ -41,7 +41,8 @@ public:
 class testwindow : public Tjform
 {
 public:
-    explicit testwindow(bool cross = true) : Tjform(42, QStringLiteral("Test window"), QStringLiteral("Ttest_f"), cross) {}
+    explicit testwindow(bool cross = true) : Tjform(42, QStringLiteral("Test window"), QStringLiteral("Ttest_f"), cross)
+    {}
     int builds = 0, updates = 0;
     QString duringbuild;
     void buildcontent() override
@@ -243,7 +244,7 @@ private slots:
             r.tsmvers = i == 0 ? 535 : 817;
         }
         QCOMPARE(w.servvers(), 535);
-        QVERIFY(!w.checkvers(54));   // 540 > 535
+        QVERIFY(!w.checkvers(54));  // 540 > 535
         QVERIFY(w.checkvers(53));
         logon().tables[0][0].perm = true;  // set offline: no longer counts
         QCOMPARE(w.servvers(), 817);

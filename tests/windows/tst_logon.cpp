@@ -2,8 +2,9 @@
 // dialog, against the stand-in collector (a process on a free loopback port
 // with its demonstration site) and, for codes it never gives, a small peer
 // that answers what the case asks for.
-#include "core/colarr.h"
+#include "common/loopbackpeer.h"
 #include "common/temphome.h"
+#include "core/colarr.h"
 #include "core/debuglog.h"
 #include "core/folders.h"
 #include "core/globmod.h"
@@ -30,7 +31,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
-#include "common/loopbackpeer.h"
 #include <functional>
 #include <memory>
 
@@ -94,12 +94,11 @@ quint16 closedport()
 {
     QTcpServer s;
     s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();   // closed again when s goes
+    return s.serverPort();  // closed again when s goes
 }
 
 // Runs act on the first modal dialog of type T that comes up.
-template <class T>
-void whenmodal(std::function<void(T *)> act)
+template <class T> void whenmodal(std::function<void(T *)> act)
 {
     auto *t = new QTimer(qApp);
     t->setInterval(20);
@@ -145,7 +144,7 @@ class tst_logon : public QObject
         w.collectorbox->setCurrentIndex(c);
         int s = w.serverbox->findText(server);
         if (s < 0) {
-            w.serverbox->addItem(server, 30);   // a name the collector does not know
+            w.serverbox->addItem(server, 30);  // a name the collector does not know
             s = w.serverbox->count() - 1;
         }
         w.serverbox->setCurrentIndex(s);
@@ -164,8 +163,9 @@ private Q_SLOTS:
         if (bin.isEmpty()) bin = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/korvala-collector");
         QVERIFY2(QFileInfo(bin).isExecutable(), qPrintable(bin));
         collector.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        collector.start(bin, {QStringLiteral("--data"), home.filePath(QStringLiteral("collector")), QStringLiteral("--port"),
-                              QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--demo")});
+        collector.start(bin, {QStringLiteral("--data"), home.filePath(QStringLiteral("collector")),
+                              QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--bind"),
+                              QStringLiteral("127.0.0.1"), QStringLiteral("--demo")});
         QVERIFY(collector.waitForStarted());
         QByteArray out;
         QTRY_VERIFY_WITH_TIMEOUT((out += collector.readAllStandardOutput()).contains("listening on"), 120000);
@@ -216,40 +216,66 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<int>("fakerc");
         QTest::addColumn<bool>("emptyreply");
-        QTest::addColumn<QString>("status");    // empty: logged on
+        QTest::addColumn<QString>("status");  // empty: logged on
         QTest::addColumn<bool>("system");
-        QTest::addColumn<QString>("shown");     // a dialog hook call or a message box
-        QTest::newRow("0, system privilege") << int(demoslot) << "ORION" << "admin" << "korvala" << 0 << false << "" << true << "";
-        QTest::newRow("0, no system privilege") << int(demoslot) << "VEGA" << "OPERATOR" << "password1" << 0 << false << "" << false << "";
-        QTest::newRow("0, empty reply") << int(fakeslot) << "FAKE" << "A" << "p" << 0 << true
+        QTest::addColumn<QString>("shown");  // a dialog hook call or a message box
+        QTest::newRow("0, system privilege") << int(demoslot) << "ORION"
+                                             << "admin"
+                                             << "korvala" << 0 << false << "" << true << "";
+        QTest::newRow("0, no system privilege") << int(demoslot) << "VEGA"
+                                                << "OPERATOR"
+                                                << "password1" << 0 << false << "" << false << "";
+        QTest::newRow("0, empty reply") << int(fakeslot) << "FAKE"
+                                        << "A"
+                                        << "p" << 0 << true
                                         << "No connection to the ISP server or the attempt was aborted" << false << "";
-        QTest::newRow("52") << int(demoslot) << "ORION" << "AUDITOR" << "password1" << 0 << false
-                            << "Password has expired and must be updated" << false << "change ORION AUDITOR";
-        QTest::newRow("53") << int(demoslot) << "LYRA" << "NOBODY" << "x" << 0 << false
-                            << "The server does not recognize this administrator" << false
+        QTest::newRow("52") << int(demoslot) << "ORION"
+                            << "AUDITOR"
+                            << "password1" << 0 << false << "Password has expired and must be updated" << false
+                            << "change ORION AUDITOR";
+        QTest::newRow("53") << int(demoslot) << "LYRA"
+                            << "NOBODY"
+                            << "x" << 0 << false << "The server does not recognize this administrator" << false
                             << "new The server does not recognize this administrator : NOBODY";
-        QTest::newRow("61") << int(demoslot) << "LYRA" << "HELPDESK" << "password1" << 0 << false
-                            << "The administrator is locked" << false << "The administrator is locked !";
-        QTest::newRow("137") << int(demoslot) << "ALTAIR" << "ADMIN" << "wrong" << 0 << false << "Invalid password" << false
+        QTest::newRow("61") << int(demoslot) << "LYRA"
+                            << "HELPDESK"
+                            << "password1" << 0 << false << "The administrator is locked" << false
+                            << "The administrator is locked !";
+        QTest::newRow("137") << int(demoslot) << "ALTAIR"
+                             << "ADMIN"
+                             << "wrong" << 0 << false << "Invalid password" << false
                              << "new The password for this administrator is not valid : ADMIN";
-        QTest::newRow("9994") << int(fakeslot) << "FAKE" << "A" << "p" << 9994 << false
-                              << "The collector and this viewer are at different version levels" << false
-                              << "The collector and this viewer are at different version levels";
-        QTest::newRow("9995") << int(demoslot) << "GHOST" << "ADMIN" << "korvala" << 0 << false
-                              << "The selected server is unknown to the collector" << false
+        QTest::newRow("9994") << int(fakeslot) << "FAKE"
+                              << "A"
+                              << "p" << 9994 << false << "The collector and this viewer are at different version levels"
+                              << false << "The collector and this viewer are at different version levels";
+        QTest::newRow("9995") << int(demoslot) << "GHOST"
+                              << "ADMIN"
+                              << "korvala" << 0 << false << "The selected server is unknown to the collector" << false
                               << "The selected server is unknown to the collector";
-        QTest::newRow("57") << int(fakeslot) << "FAKE" << "A" << "p" << 57 << false
-                            << "Session security=strict is specified, but does not work" << false << "";
-        QTest::newRow("109") << int(fakeslot) << "FAKE" << "A" << "p" << 109 << false << "There is a bad option in dsm.opt"
-                             << false << "There is a bad option in dsm.opt!";
-        QTest::newRow("610") << int(fakeslot) << "FAKE" << "A" << "p" << 610 << false
-                             << "The collector is missing a file, run the collector installation once more" << false << "";
-        QTest::newRow("9999") << int(fakeslot) << "FAKE" << "A" << "p" << 9999 << false << "No connection to the ISP server"
-                              << false << "";
-        QTest::newRow("other") << int(fakeslot) << "FAKE" << "A" << "p" << 12 << false
-                               << "Logon unsuccessful, return code = 12" << false << "";
-        QTest::newRow("unreachable") << int(deadslot) << "ANY" << "ADMIN" << "korvala" << 0 << false
-                                     << "Logon unsuccessful, return code = -1" << false << "";
+        QTest::newRow("57") << int(fakeslot) << "FAKE"
+                            << "A"
+                            << "p" << 57 << false << "Session security=strict is specified, but does not work" << false
+                            << "";
+        QTest::newRow("109") << int(fakeslot) << "FAKE"
+                             << "A"
+                             << "p" << 109 << false << "There is a bad option in dsm.opt" << false
+                             << "There is a bad option in dsm.opt!";
+        QTest::newRow("610") << int(fakeslot) << "FAKE"
+                             << "A"
+                             << "p" << 610 << false
+                             << "The collector is missing a file, run the collector installation once more" << false
+                             << "";
+        QTest::newRow("9999") << int(fakeslot) << "FAKE"
+                              << "A"
+                              << "p" << 9999 << false << "No connection to the ISP server" << false << "";
+        QTest::newRow("other") << int(fakeslot) << "FAKE"
+                               << "A"
+                               << "p" << 12 << false << "Logon unsuccessful, return code = 12" << false << "";
+        QTest::newRow("unreachable") << int(deadslot) << "ANY"
+                                     << "ADMIN"
+                                     << "korvala" << 0 << false << "Logon unsuccessful, return code = -1" << false
+                                     << "";
     }
     void logon_codes()
     {
@@ -296,7 +322,7 @@ private Q_SLOTS:
         {
             Tlogon_f w;
             choose(w, demoslot, QStringLiteral("VEGA"));
-            QCOMPARE(w.serverbox->count(), 4);   // table order of the stand-in's servers
+            QCOMPARE(w.serverbox->count(), 4);  // table order of the stand-in's servers
             w.useredit->setText(QStringLiteral("ADMIN"));
             w.exitbut->click();
             QCOMPARE(w.result(), int(QDialog::Rejected));
@@ -353,7 +379,7 @@ private Q_SLOTS:
         QByteArray a0("korvala"), a1("demo"), a2("admin"), a3("korvala"), a4("LYRA");
         char *argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data(), nullptr};
         takecmdline(5, argv);
-        QCOMPARE(a3, QByteArray(7, '\0'));   // the password has left the argument memory
+        QCOMPARE(a3, QByteArray(7, '\0'));  // the password has left the argument memory
         QCOMPARE(a2, QByteArray("admin"));
         QVERIFY(cmdlinelogon().automatic());
         Tlogon_f w;
@@ -396,12 +422,15 @@ private Q_SLOTS:
     void hostile_admin_names_data()
     {
         QTest::addColumn<QString>("admin");
-        QTest::addColumn<QString>("sent");   // empty: nothing may be sent
-        QTest::newRow("quote") << "o'brien" << "select system_priv from admins where admin_name='O''BRIEN'";
+        QTest::addColumn<QString>("sent");  // empty: nothing may be sent
+        QTest::newRow("quote") << "o'brien"
+                               << "select system_priv from admins where admin_name='O''BRIEN'";
         QTest::newRow("injection") << "x' or '1'='1"
                                    << "select system_priv from admins where admin_name='X'' OR ''1''=''1'";
-        QTest::newRow("blanks and =") << "a b=c" << "select system_priv from admins where admin_name='A B=C'";
-        QTest::newRow("newline") << "admin\nq ses" << "";
+        QTest::newRow("blanks and =") << "a b=c"
+                                      << "select system_priv from admins where admin_name='A B=C'";
+        QTest::newRow("newline") << "admin\nq ses"
+                                 << "";
         QTest::newRow("cell mark") << QStringLiteral("admin\x07x") << "";
     }
     void hostile_admin_names()
@@ -413,7 +442,7 @@ private Q_SLOTS:
         fake->seen.clear();
         w.useredit->setText(admin);
         w.passedit->setText(QStringLiteral("pw"));
-        w.logonbutClick();   // the field itself would drop a newline
+        w.logonbutClick();  // the field itself would drop a newline
         if (sent.isEmpty()) {
             QVERIFY(fake->seen.isEmpty());
             QVERIFY(w.statuslabel->text().startsWith(QStringLiteral("The user id cannot be sent")));
@@ -464,19 +493,35 @@ private Q_SLOTS:
 
     void changepw_data()
     {
-        QTest::addColumn<QString>("current");    // logged on as, password1
+        QTest::addColumn<QString>("current");  // logged on as, password1
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("newpw");
         QTest::addColumn<QString>("confirm");
-        QTest::addColumn<QString>("message");   // empty: accepted
-        QTest::newRow("mismatch") << "STORAGEADM" << "STORAGEADM" << "abc123" << "abc124"
+        QTest::addColumn<QString>("message");  // empty: accepted
+        QTest::newRow("mismatch") << "STORAGEADM"
+                                  << "STORAGEADM"
+                                  << "abc123"
+                                  << "abc124"
                                   << "The two passwords are not the same";
-        QTest::newRow("success") << "STORAGEADM" << "STORAGEADM" << "abc123" << "abc123" << "";
-        QTest::newRow("refused") << "OPERATOR" << "POLICYADM" << "abc123" << "abc123"
+        QTest::newRow("success") << "STORAGEADM"
+                                 << "STORAGEADM"
+                                 << "abc123"
+                                 << "abc123"
+                                 << "";
+        QTest::newRow("refused") << "OPERATOR"
+                                 << "POLICYADM"
+                                 << "abc123"
+                                 << "abc123"
                                  << "The update of the password did not work";
-        QTest::newRow("blank in password") << "POLICYADM" << "POLICYADM" << "a b" << "a b"
+        QTest::newRow("blank in password") << "POLICYADM"
+                                           << "POLICYADM"
+                                           << "a b"
+                                           << "a b"
                                            << "The update of the password did not work";
-        QTest::newRow("both quotes") << "POLICYADM" << "POLICYADM" << "a'b\"c" << "a'b\"c"
+        QTest::newRow("both quotes") << "POLICYADM"
+                                     << "POLICYADM"
+                                     << "a'b\"c"
+                                     << "a'b\"c"
                                      << "The new password cannot be sent: ";
     }
     void changepw()
@@ -508,10 +553,11 @@ private Q_SLOTS:
     void passwords_stay_out_of_the_trace()
     {
         startdebuglog();
-        const tlogoncheck c = checklogon(demoslot, QStringLiteral("LYRA"), QStringLiteral("OPERATOR"),
-                                         QStringLiteral("password1"), true);
+        const tlogoncheck c =
+            checklogon(demoslot, QStringLiteral("LYRA"), QStringLiteral("OPERATOR"), QStringLiteral("password1"), true);
         QVERIFY(c.ok());
-        const int rc = changepassword(demoslot, QStringLiteral("LYRA"), QStringLiteral("OPERATOR"), QStringLiteral("Zq7newpw"));
+        const int rc =
+            changepassword(demoslot, QStringLiteral("LYRA"), QStringLiteral("OPERATOR"), QStringLiteral("Zq7newpw"));
         QCOMPARE(rc, 0);
         stopdebuglog();
         QFile f(userdir() + QStringLiteral("KRVL_viewer.log"));
@@ -538,7 +584,7 @@ private Q_SLOTS:
         QCOMPARE(d.messagelabel->text(), QStringLiteral("The server does not recognize this administrator : NOBODY"));
         QVERIFY(d.isVisible());
         QCOMPARE(glob().curadmin, QStringLiteral("OPERATOR"));
-        QVERIFY(hooks.calls.isEmpty());   // the check itself opens no dialog
+        QVERIFY(hooks.calls.isEmpty());  // the check itself opens no dialog
         d.useredit->setText(QStringLiteral("ADMIN"));
         d.passedit->setText(QStringLiteral("wrong"));
         d.okbut->click();
@@ -575,7 +621,7 @@ private Q_SLOTS:
         d.passedit->setText(QStringLiteral("x"));
         d.okbut->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QVERIFY(!logon().systempriv);   // an empty reply grants nothing
+        QVERIFY(!logon().systempriv);  // an empty reply grants nothing
         QCOMPARE(fake->seen.last().req.p4, bypassrc);
     }
 
@@ -605,10 +651,10 @@ private Q_SLOTS:
         installserverversionhook();
         QCOMPARE(serverversion(demoslot, QStringLiteral("vega")), 635);
 
-        selectserv(3);   // ALTAIR
+        selectserv(3);  // ALTAIR
         QCOMPARE(server(), QStringLiteral("ALTAIR"));
         QCOMPARE(glob().colarr[demoslot].lastserv, 3);
-        selectserv(17);   // no such server
+        selectserv(17);  // no such server
         QCOMPARE(server(), QString());
     }
 
@@ -620,11 +666,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("unreachable") << int(deadslot) << QString() << int(tselectresult::noconnection) << QString();
         QTest::newRow("old collector") << int(fakeslot) << "OK" << int(tselectresult::versionmismatch)
-                                       << QStringLiteral("This viewer and the collector are at different version levels, "
-                                                         "collector: 4.2 or less  viewer: ") + shortversion();
+                                       << QStringLiteral(
+                                              "This viewer and the collector are at different version levels, "
+                                              "collector: 4.2 or less  viewer: ") +
+                                              shortversion();
         QTest::newRow("other version") << int(fakeslot) << "5.1.2" << int(tselectresult::versionmismatch)
-                                       << QStringLiteral("This viewer and the collector (Fake) are at different version levels, "
-                                                         "collector: 5.1  viewer: ") + shortversion();
+                                       << QStringLiteral(
+                                              "This viewer and the collector (Fake) are at different version levels, "
+                                              "collector: 5.1  viewer: ") +
+                                              shortversion();
     }
     void select_collector_failures()
     {
@@ -722,14 +772,18 @@ private Q_SLOTS:
     void defcol_test_connection_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("greeting");   // of the peer; empty: the stand-in
+        QTest::addColumn<QString>("greeting");  // of the peer; empty: the stand-in
         QTest::addColumn<bool>("reachable");
         QTest::addColumn<QString>("status");
-        QTest::newRow("stand-in") << "New" << "" << true << "Connection is OK";
-        QTest::newRow("other version") << "New" << "5.5.0" << true
+        QTest::newRow("stand-in") << "New"
+                                  << "" << true << "Connection is OK";
+        QTest::newRow("other version") << "New"
+                                       << "5.5.0" << true
                                        << "Connection is OK, but the versions of viewer and collector do not match";
-        QTest::newRow("nobody there") << "New" << "" << false << "There is NO connection to the collector";
-        QTest::newRow("no name") << "" << "" << true << "You must enter a user friendly name for the collector";
+        QTest::newRow("nobody there") << "New"
+                                      << "" << false << "There is NO connection to the collector";
+        QTest::newRow("no name") << ""
+                                 << "" << true << "You must enter a user friendly name for the collector";
     }
     void defcol_test_connection()
     {

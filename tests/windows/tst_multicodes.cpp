@@ -79,13 +79,16 @@ private slots:
         peer->seen.clear();
         tgrid grid;
         std::vector<tservref> rowserv;
-        w.mydomulticmd(tmultireq{QStringLiteral("S"), QStringLiteral("select 1 from status"), {}, {}, QStringLiteral("TREND")},
-                       grid, rowserv);
+        w.mydomulticmd(
+            tmultireq{QStringLiteral("S"), QStringLiteral("select 1 from status"), {}, {}, QStringLiteral("TREND")},
+            grid, rowserv);
         QCOMPARE(peer->seen.size(), names.size());
         for (const tdecodedrequest &d : peer->seen) QCOMPARE(d.req.p4, QStringLiteral("TREND"));
         tgrid recv;
-        QVERIFY(w.mydoparcmd(tmultireq{QStringLiteral("S"), QStringLiteral("select 2 from status"), {}, {}, QStringLiteral("TREND")},
-                             recv) >= 0);
+        QVERIFY(
+            w.mydoparcmd(
+                tmultireq{QStringLiteral("S"), QStringLiteral("select 2 from status"), {}, {}, QStringLiteral("TREND")},
+                recv) >= 0);
         QVERIFY(w.waitformydoparcmd());
         QCOMPARE(peer->seen.last().req.p4, QStringLiteral("TREND"));
     }
@@ -101,11 +104,13 @@ private slots:
         QTest::newRow("all answer") << QList<int>{0, 11, 0} << true << QStringList();
         QTest::newRow("one locked") << QList<int>{0, 61, 0} << true << QStringList{locked};
         QTest::newRow("each code once") << QList<int>{61, 61, 9995} << true << QStringList{locked, unknown};
-        QTest::newRow("bad option") << QList<int>{109, 0, 0} << true << QStringList{"Error|There is a bad option in dsm.opt!"};
+        QTest::newRow("bad option") << QList<int>{109, 0, 0} << true
+                                    << QStringList{"Error|There is a bad option in dsm.opt!"};
         QTest::newRow("server error goes to the caller") << QList<int>{3, 0, 0} << true << QStringList();
         QTest::newRow("one server, locked") << QList<int>{61, 0, 0} << false << QStringList{locked};
         QTest::newRow("one server, time limit")
-            << QList<int>{9993, 0, 0} << false << QStringList{"Error|The command did not receive an answer within 60 seconds"};
+            << QList<int>{9993, 0, 0} << false
+            << QStringList{"Error|The command did not receive an answer within 60 seconds"};
     }
     void codesshownafterthebatch()
     {
@@ -121,7 +126,8 @@ private slots:
         boxes.shown.clear();
         tgrid grid;
         std::vector<tservref> rowserv;
-        w.mydomulticmd(tmultireq{QStringLiteral("S"), QStringLiteral("select 1 from status"), {}, {}, {}}, grid, rowserv);
+        w.mydomulticmd(tmultireq{QStringLiteral("S"), QStringLiteral("select 1 from status"), {}, {}, {}}, grid,
+                       rowserv);
         QCOMPARE(boxes.shown, shown);
     }
 

@@ -30,7 +30,11 @@ struct fixture
 {
     trecordcanvas canvas;
     tpageengine e;
-    fixture() { e.begin(&canvas, geometry(), QStringLiteral("Sessions running"), QStringLiteral("Arial"), 10, QDate(2026, 3, 5)); }
+    fixture()
+    {
+        e.begin(&canvas, geometry(), QStringLiteral("Sessions running"), QStringLiteral("Arial"), 10,
+                QDate(2026, 3, 5));
+    }
 };
 
 // A line chart of a few points with a title.
@@ -80,7 +84,8 @@ private slots:
         QCOMPARE(f.e.y(), 4 * 24);
         QStringList texts;
         for (const auto &o : f.canvas.texts()) texts << o.s;
-        QCOMPARE(texts, (QStringList{QStringLiteral("Sessions running"), QStringLiteral("05 Mar 2026"), QStringLiteral("Page : 1")}));
+        QCOMPARE(texts, (QStringList{QStringLiteral("Sessions running"), QStringLiteral("05 Mar 2026"),
+                                     QStringLiteral("Page : 1")}));
         QCOMPARE(f.canvas.texts()[0].pointsize, 20.0);
         QCOMPARE(f.canvas.texts()[2].align, int(Qt::AlignRight));
     }
@@ -143,7 +148,8 @@ private slots:
     {
         fixture f;
         int guard = 0;
-        while (f.e.newpage() && ++guard < 1000) {}
+        while (f.e.newpage() && ++guard < 1000) {
+        }
         QCOMPARE(f.e.pages(), maxpages);
         QVERIFY(f.e.limitreached());
         QCOMPARE(f.canvas.page, maxpages);

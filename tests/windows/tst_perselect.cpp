@@ -28,8 +28,8 @@ private slots:
         QTest::addColumn<QString>("period");
         QTest::newRow("afternoon") << at("2026-03-10T14:20:00")
                                    << " between '2026-03-09 15:00:00' and '2026-03-10 15:00:00'";
-        QTest::newRow("23:30 stays today") << at("2026-03-10T23:30:00")
-                                           << " between '2026-03-09 23:00:00' and '2026-03-10 23:00:00'";
+        QTest::newRow("23:30 stays today")
+            << at("2026-03-10T23:30:00") << " between '2026-03-09 23:00:00' and '2026-03-10 23:00:00'";
         QTest::newRow("midnight") << at("2026-03-01T00:05:00")
                                   << " between '2026-02-28 01:00:00' and '2026-03-01 01:00:00'";
     }
@@ -48,12 +48,12 @@ private slots:
         QTest::addColumn<int>("hours");
         QTest::addColumn<QString>("act");
         QTest::addColumn<int>("length");
-        QTest::newRow("6 hours at 03:10") << at("2026-03-10T03:10:00") << 6
-                                          << " begind=03/09/2026 begint=22:00 endd=03/10/2026 endt=04:00" << 6;
+        QTest::newRow("6 hours at 03:10")
+            << at("2026-03-10T03:10:00") << 6 << " begind=03/09/2026 begint=22:00 endd=03/10/2026 endt=04:00" << 6;
         QTest::newRow("48 hours") << at("2026-03-10T12:00:00") << 48
                                   << " begind=03/08/2026 begint=13:00 endd=03/10/2026 endt=13:00" << 48;
-        QTest::newRow("72 hours at 23:40") << at("2026-01-02T23:40:00") << 72
-                                           << " begind=12/30/2025 begint=23:00 endd=01/02/2026 endt=23:00" << 72;
+        QTest::newRow("72 hours at 23:40")
+            << at("2026-01-02T23:40:00") << 72 << " begind=12/30/2025 begint=23:00 endd=01/02/2026 endt=23:00" << 72;
         QTest::newRow("12 hours") << at("2026-03-10T20:59:00") << 12
                                   << " begind=03/10/2026 begint=09:00 endd=03/10/2026 endt=21:00" << 12;
     }

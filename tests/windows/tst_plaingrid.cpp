@@ -8,8 +8,8 @@
 #include "windows/jtform.h"
 #include <QHeaderView>
 #include <QTableWidget>
-#include <QVBoxLayout>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtEndian>
 #include <QtTest>
 
@@ -61,8 +61,8 @@ private slots:
         QTest::addColumn<QStringList>("sorted");
         QTest::newRow("point decimal, comma thousands")
             << QStringList{"1,024.5", "12", "3.25", "x"} << true << QStringList{"x", "3.25", "12", "1,024.5"};
-        QTest::newRow("comma decimal")
-            << QStringList{"1024,5", "12", "3,25", ""} << false << QStringList{"1024,5", "12", "3,25", ""};
+        QTest::newRow("comma decimal") << QStringList{"1024,5", "12", "3,25", ""} << false
+                                       << QStringList{"1024,5", "12", "3,25", ""};
         QTest::newRow("the first non-empty cell decides")
             << QStringList{"", "2,5", "1.000", "3"} << true << QStringList{"", "2,5", "3", "1.000"};
     }
@@ -86,8 +86,8 @@ private slots:
         QCOMPARE(w.sortcol, -1);
         w.sortgrid(w.table, 1, false);
         QCOMPARE(w.sortcol, 1);
-        QCOMPARE(w.column(1), (QStringList{"1,024.5", "12", "3.25", "x"}));   // descending first
-        QCOMPARE(w.column(0), (QStringList{"b", "a", "c", "d"}));             // whole rows move
+        QCOMPARE(w.column(1), (QStringList{"1,024.5", "12", "3.25", "x"}));  // descending first
+        QCOMPARE(w.column(0), (QStringList{"b", "a", "c", "d"}));            // whole rows move
         w.sortgrid(w.table, 1, false);
         QCOMPARE(w.column(1), (QStringList{"x", "3.25", "12", "1,024.5"}));
         w.sortgrid(w.table, 0, true);
@@ -99,7 +99,7 @@ private slots:
 
     void storedwidths_data()
     {
-        QTest::addColumn<int>("stored");   // bytes of the value; 0 none
+        QTest::addColumn<int>("stored");  // bytes of the value; 0 none
         QTest::addColumn<QList<int>>("widths");
         QTest::newRow("202 bytes, narrow ones kept") << 202 << QList<int>{150, -1};
         QTest::newRow("wrong size ignored") << 200 << QList<int>{-1, -1};
@@ -113,7 +113,7 @@ private slots:
         if (stored) {
             QByteArray b(stored, '\0');
             qToLittleEndian<int16_t>(150, b.data());
-            qToLittleEndian<int16_t>(10, b.data() + 2);   // 10 and less: left as it is
+            qToLittleEndian<int16_t>(10, b.data() + 2);  // 10 and less: left as it is
             registry().writebinary(QStringLiteral("77_cols"), b);
         }
         plainwindow plain(sample);

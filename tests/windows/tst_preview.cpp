@@ -6,18 +6,18 @@
 #include "windows/pageengine.h"
 #include "windows/preview.h"
 #include "windows/printjob.h"
+#include <QAbstractButton>
 #include <QChart>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineSeries>
 #include <QProcess>
 #include <QRadioButton>
-#include <QDir>
-#include <QLabel>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QTemporaryDir>
-#include <QAbstractButton>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -109,7 +109,8 @@ private slots:
         const QPixmap shot = p.grab();
         QVERIFY(!shot.isNull());
         const QByteArray dir = qgetenv("KORVALA_SHOTS");
-        if (!dir.isEmpty() && rows == 200) shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("preview.png")));
+        if (!dir.isEmpty() && rows == 200)
+            shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("preview.png")));
     }
 
     // The grid changes under a running build: the pages keep the rows of the start.
@@ -119,7 +120,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.hg->model()->visiblerows(), 200, 5000);
         Tpreview_f p(&w);
         p.waitbuilt();
-        QTRY_VERIFY_WITH_TIMEOUT(p.pages() >= 3 && p.scroll->maximum() == (p.pages() - 1) * Tpreview_f::pageunits, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.pages() >= 3 && p.scroll->maximum() == (p.pages() - 1) * Tpreview_f::pageunits,
+                                 5000);
         p.show();
         // key, then the first page shown and the scroll position within it
         const struct
@@ -127,9 +129,15 @@ private slots:
             Qt::Key key;
             int page, within;
         } steps[] = {
-            {Qt::Key_Down, 0, 100}, {Qt::Key_Down, 0, 200}, {Qt::Key_PageDown, 1, 200}, {Qt::Key_Up, 1, 100},
-            {Qt::Key_End, p.pages() - 1, 0}, {Qt::Key_Down, p.pages() - 1, 0}, {Qt::Key_PageUp, p.pages() - 2, 0},
-            {Qt::Key_Home, 0, 0}, {Qt::Key_Up, 0, 0},
+            {Qt::Key_Down, 0, 100},
+            {Qt::Key_Down, 0, 200},
+            {Qt::Key_PageDown, 1, 200},
+            {Qt::Key_Up, 1, 100},
+            {Qt::Key_End, p.pages() - 1, 0},
+            {Qt::Key_Down, p.pages() - 1, 0},
+            {Qt::Key_PageUp, p.pages() - 2, 0},
+            {Qt::Key_Home, 0, 0},
+            {Qt::Key_Up, 0, 0},
         };
         // The keys reach the pages, not a target button that would take the arrows.
         QWidget *focus = p.focusWidget();
@@ -169,7 +177,8 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray rtf = f.readAll();
         QVERIFY(rtf.startsWith("{\\rtf1"));
-        for (const char *s : {"Sessions running}", "\\b Nodename}", " NODE119}", "Page : 1}"}) QVERIFY2(rtf.contains(s), s);
+        for (const char *s : {"Sessions running}", "\\b Nodename}", " NODE119}", "Page : 1}"})
+            QVERIFY2(rtf.contains(s), s);
         QCOMPARE(int(rtf.count("\\page\\par")), r.pages - 1);
         QCOMPARE(r.pages, p.pages());  // the preview and the document break alike
     }
@@ -244,7 +253,8 @@ private slots:
         QVERIFY(!pageengine().active());
         p.show();
         const QByteArray dir = qgetenv("KORVALA_SHOTS");
-        if (!dir.isEmpty()) p.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("preview-chart.png")));
+        if (!dir.isEmpty())
+            p.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("preview-chart.png")));
     }
 
     // The chart reaches both documents as a picture, with the lines after it.
@@ -265,7 +275,8 @@ private slots:
         QVERIFY(w.charted);
         QVERIFY(r.pages > 1);
         if (qEnvironmentVariableIsSet("KORVALA_SHOTS"))
-            QFile::copy(path, QString::fromLocal8Bit(qgetenv("KORVALA_SHOTS")) + QStringLiteral("/chart.") + QFileInfo(path).suffix());
+            QFile::copy(path, QString::fromLocal8Bit(qgetenv("KORVALA_SHOTS")) + QStringLiteral("/chart.") +
+                                  QFileInfo(path).suffix());
         QString text;
         int images = 0;
         if (target == 1) {

@@ -83,8 +83,7 @@ private slots:
         QTest::newRow("latin-1 letter") << "caf\u00e9" << QByteArray("caf\\'e9");
         QTest::newRow("euro sign") << "\u20ac5" << QByteArray("\\u8364?5");
         QTest::newRow("above 32767 is negative") << "\uff01" << QByteArray("\\u-255?");
-        QTest::newRow("surrogate pair") << QString::fromUcs4(U"\U0001F600")
-                                        << QByteArray("\\u-10179?\\u-8704?");
+        QTest::newRow("surrogate pair") << QString::fromUcs4(U"\U0001F600") << QByteArray("\\u-10179?\\u-8704?");
         QTest::newRow("controls become blanks") << "a\tb\nc\x7f" << QByteArray("a b c ");
     }
     void escape()
@@ -172,10 +171,12 @@ private slots:
         QVERIFY(rtf.contains("{\\sp{\\sn fBehindDocument}{\\sv 1}}"));
         QVERIFY(rtf.contains("\\pard\\plain\\sb449\\sa0\\li0\\ri0\\sl-270"));
         const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("\\\\pngblip\\\\picw40\\\\pich20\\\\picwgoal1200\\\\pichgoal600\\s([0-9a-f\\s]+)\\}"))
+            QRegularExpression(
+                QStringLiteral("\\\\pngblip\\\\picw40\\\\pich20\\\\picwgoal1200\\\\pichgoal600\\s([0-9a-f\\s]+)\\}"))
                 .match(QString::fromLatin1(rtf));
         QVERIFY(m.hasMatch());
-        const QImage back = QImage::fromData(QByteArray::fromHex(m.captured(1).remove(QRegularExpression(QStringLiteral("\\s"))).toLatin1()), "PNG");
+        const QImage back = QImage::fromData(
+            QByteArray::fromHex(m.captured(1).remove(QRegularExpression(QStringLiteral("\\s"))).toLatin1()), "PNG");
         QCOMPARE(back.size(), img.size());
         QCOMPARE(back.pixelColor(5, 5), QColor(Qt::red));
     }
@@ -185,9 +186,11 @@ private slots:
         QTest::addColumn<QSizeF>("mm");
         QTest::addColumn<QByteArray>("header");
         QTest::newRow("A4 portrait") << QSizeF(210, 297)
-                                     << QByteArray("\\paperw11906\\paperh16838\\margl567\\margr567\\margt567\\margb283\n");
-        QTest::newRow("A4 landscape") << QSizeF(297, 210)
-                                      << QByteArray("\\paperw16838\\paperh11906\\margl567\\margr567\\margt567\\margb283\\landscape\n");
+                                     << QByteArray(
+                                            "\\paperw11906\\paperh16838\\margl567\\margr567\\margt567\\margb283\n");
+        QTest::newRow("A4 landscape")
+            << QSizeF(297, 210)
+            << QByteArray("\\paperw16838\\paperh11906\\margl567\\margr567\\margt567\\margb283\\landscape\n");
     }
     void paper()
     {

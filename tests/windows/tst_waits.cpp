@@ -27,8 +27,7 @@ public:
     bool question(const QString &, const QString &) override { return false; }
 };
 
-template <class T>
-T *topwindow()
+template <class T> T *topwindow()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *t = qobject_cast<T *>(w); t && t->isVisible()) return t;
@@ -126,7 +125,8 @@ private Q_SLOTS:
             QCOMPARE(w->windowTitle(), QStringLiteral("Problem with TSM 6.1"));
             const QStringList fixed = w->info->text().split(u'\n');
             QCOMPARE(fixed.size(), 5);
-            QCOMPARE(fixed[0], QStringLiteral("Korvala has issued a select statement to your TSM server which is version 6.1."));
+            QCOMPARE(fixed[0],
+                     QStringLiteral("Korvala has issued a select statement to your TSM server which is version 6.1."));
             QVERIFY(fixed[1].endsWith(QStringLiteral("has not worked properly with this select.")));
             QCOMPARE(fixed[3], QString());
             QVERIFY(fixed[4].endsWith(QStringLiteral("send it to Tivoli for correction.")));
@@ -163,7 +163,8 @@ private Q_SLOTS:
                 clicked = true;
                 QCOMPARE(w->windowTitle(), QStringLiteral("Waiting for a reply from SERVER1"));
                 const QString left = w->countlabel->text();  // shown at 4 s: 96 seconds left
-                QVERIFY2(left == QStringLiteral("96 seconds") || left == QStringLiteral("95 seconds"), qPrintable(left));
+                QVERIFY2(left == QStringLiteral("96 seconds") || left == QStringLiteral("95 seconds"),
+                         qPrintable(left));
                 w->cancelbut->click();
             }
         });
