@@ -1,5 +1,6 @@
 #include "support_client.h"
 #include "core/version.h"
+#include "collector/simserver.h"
 #include <QElapsedTimer>
 #include <QTcpSocket>
 
@@ -63,4 +64,17 @@ tclientreply upload(quint16 port, char subkind, const QByteArray &payload, int c
 {
     const int vers = clientvers >= 0 ? clientvers : getclientversion();
     return exchangeraw(port, encodezrequest(subkind, payload, int16_t(vers), -1));
+}
+
+trequest demorequest(char kind, const QString &p1, const QString &server)
+{
+    trequest r;
+    r.kind = kind;
+    r.p1 = p1;
+    r.server = server;
+    if (!isbeforelogon(kind, p1)) {
+        r.admin = QString::fromLatin1(demoadmin);
+        r.passwd = QString::fromLatin1(demopassword);
+    }
+    return r;
 }

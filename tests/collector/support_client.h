@@ -24,3 +24,7 @@ tclientreply exchangeraw(quint16 port, const QByteArray &bytes, int timeoutms = 
 // clientvers is given.
 tclientreply ask(quint16 port, const trequest &r, int clientvers = -1);
 tclientreply upload(quint16 port, char subkind, const QByteArray &payload, int clientvers = -1);
+
+// A request of the demo site's system administrator; before-logon requests
+// carry no credentials.
+trequest demorequest(char kind, const QString &p1, const QString &server = {});

@@ -17,18 +17,7 @@
 #include <thread>
 
 namespace {
-trequest req(char kind, const QString &p1, const QString &server)
-{
-    trequest r;
-    r.kind = kind;
-    r.p1 = p1;
-    r.server = server;
-    if (!isbeforelogon(kind, p1)) {
-        r.admin = QString::fromLatin1(demoadmin);
-        r.passwd = QString::fromLatin1(demopassword);
-    }
-    return r;
-}
+trequest req(char kind, const QString &p1, const QString &server = {}) { return demorequest(kind, p1, server); }
 
 // Started with the demo site; the port it listens on read from its output.
 bool startcollector(QProcess &proc, const QString &datadir, quint16 &port)

@@ -29,18 +29,7 @@ QString nested(const QString &open, const QString &middle, const QString &close,
     return open.repeated(n) + middle + close.repeated(n);
 }
 
-trequest req(char kind, const QString &p1, const QString &server = {})
-{
-    trequest r;
-    r.kind = kind;
-    r.p1 = p1;
-    r.server = server;
-    if (!isbeforelogon(kind, p1)) {
-        r.admin = QString::fromLatin1(demoadmin);
-        r.passwd = QString::fromLatin1(demopassword);
-    }
-    return r;
-}
+trequest req(char kind, const QString &p1, const QString &server = {}) { return demorequest(kind, p1, server); }
 
 // Set once by one thread; another waits for it a little at a time, so that
 // it can do its own checks in between.
