@@ -1,0 +1,87 @@
+#pragma once
+// The command dialog: one window for every definition of defs/dialogs/. It
+// lays the fields out, gates them by the target server's version and the
+// object's current values, reads an existing object back, shows help beside
+// the form and sends the composed command.
+#include "core/grid.h"
+#include "defs/dialogengine.h"
+#include <QDialog>
+#include <QPointer>
+#include <vector>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class Tjform;
+
+// The help panel beside the form: a heading and a text.
+class Thintdisp_f : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Thintdisp_f(QWidget *parent = nullptr);
+    void clear();
+    void showtext(const QString &heading, const QString &text);
+    QLabel *heading;
+    QPlainTextEdit *body;
+};
+
+class Teditform : public QDialog
+{
+    Q_OBJECT
+public:
+    Teditform(const tdialogdef &def, QWidget *parent = nullptr);
+
+    // Runs def modally for the opener's three parameters. The target is the
+    // opener's server and collector, or without one the current server on
+    // the current collector. Returns 1 when the server accepted the command
+    // (or, for dialogs that leave it to the opener, when it was composed into
+    // *composed), 2 when the dialog was not shown, 0 when cancelled.
+    static int showdialog(const tdialogdef &def, const QString &p1, const QString &p2 = {}, const QString &p3 = {},
+                          Tjform *opener = nullptr, QString *composed = nullptr);
+
+    // The steps of a run, public for the tour and the tests.
+    void settarget(const QString &serv, int servnum, int col, int vers);
+    void setparms(const QString &p1, const QString &p2, const QString &p3);
+    void prepare();          // fills the lists, reads an existing object back, gates the fields
+    void initfill(const QString &text);
+    void compsetup(int pass);
+    void display(const QString &key);
+    bool save();             // "Save and exit": composes and sends; true when accepted
+    static void setselection(class QComboBox *combo, int position, const QString &value);
+    bool checkvers(int atleast) const;
+
+    // The value of field i as the command takes it, and setting it.
+    QString value(size_t i) const;
+    void setvalue(size_t i, const QString &v);
+    QWidget *control(size_t i) const { return controls_[i]; }
+    QLabel *label(size_t i) const { return labels_[i]; }
+
+    const tdialogdef &def;
+    Thintdisp_f *myhd = nullptr;
+    int preselects = 0;
+    int mytcol = -1, mytservnum = 0, mytservvers = 0;
+    QString mytserv;
+    tgrid datagrid;
+    QByteArray buf;  // the object's detail text, sized by the answer
+    std::vector<int> colnum;
+    QString mydata, mydata2, mydata3;
+    QString dbcols, cmdarg;
+    QString composed;     // the last command composed
+    bool preloadok = true;  // false when an update dialog could not read its object
+
+private:
+    void buildform();
+    bool isupdate() const { return *def.table != 0; }
+    tdialogparms parms() const { return {mydata, mydata2, mydata3}; }
+
+    std::vector<QWidget *> controls_;
+    std::vector<QLabel *> labels_;
+    QStringList initial_;  // the values the fields were filled with
+    QLabel *objectlabel_ = nullptr;
+};
+
+// Opens the dialog of class cls (a definition of defs/dialogs/) as
+// showdialog does; 2 when there is no such dialog.
+int opendialog(const QString &cls, const QString &p1 = {}, const QString &p2 = {}, const QString &p3 = {},
+               Tjform *opener = nullptr, QString *composed = nullptr);
