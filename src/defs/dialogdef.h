@@ -166,4 +166,4 @@ std::span<const tdialogdef *const> dialogdefs();
 const tdialogdef *dialogdef(QStringView cls);
 
 // Consistency of every definition: one line per fault, empty when sound.
-QStringList checkdialogdefs();
+QStringList checkdialogdefs(std::span<const tdialogdef *const> defs);

@@ -37,11 +37,11 @@ bool overlap(const tfielddef &a, const tfielddef &b)
 
 }  // namespace
 
-QStringList checkdialogdefs()
+QStringList checkdialogdefs(std::span<const tdialogdef *const> defs)
 {
     QStringList faults;
     QSet<QString> classes;
-    for (const tdialogdef *d : dialogdefs()) {
+    for (const tdialogdef *d : defs) {
         const QString cls = QString::fromUtf8(d->cls);
         auto fault = [&](const QString &text) { faults << cls + QStringLiteral(": ") + text; };
         if (classes.contains(cls)) fault(QStringLiteral("defined twice"));
