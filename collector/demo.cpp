@@ -747,7 +747,12 @@ void storage(tpop &p)
                      {"TOTAL_SPACE_MB", capmb},
                      {"STG_TYPE", stgtype},
                      {"CLOUD_TYPE", QString()},
-                     {"PROTECTSTGPOOL", QString()}});
+                     {"PROTECTSTGPOOL", QString()},
+                     {"NUMSCRATCHUSED", maxscratch > 0 ? int(maxscratch * util / 200) : 0},
+                     {"COMP_SPACE_SAVED_MB", stgtype == QLatin1String("DIRECTORY") ? capmb * util / 400 : 0.0},
+                     {"TOTAL_CLOUD_SPACE_MB", QVariant()},
+                     {"COMPRESSED", yn(stgtype == QLatin1String("DIRECTORY"))},
+                     {"ENCRYPTED", QStringLiteral("NO")}});
         if (dc == QLatin1String("DISK")) p.diskpools << name;
     };
     const QString dev = QStringLiteral("DEVCLASS");

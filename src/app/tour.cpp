@@ -9,6 +9,8 @@
 #include "main/mainform.h"
 #include "main/navigator.h"
 #include "main/startwindow.h"
+#include "defs/dialogdef.h"
+#include "windows/editform.h"
 #include "manifest.h"
 #include "windows/jform.h"
 #include "windows/loglist.h"
@@ -281,14 +283,54 @@ int inventory(const QString &dir)
         else {
             std::fprintf(stderr, "tour: window %d (%s) on %s: %s\n", row.id, qUtf8Printable(row.caption),
                          qUtf8Printable(row.server), qUtf8Printable(row.state));
-            if (windowbuilt(row.id)) ++failed;
+            if (windowbuilt(row.id) || row.id == 0) ++failed;
         }
         manifest.push_back(row);
     };
+    // a dialog is photographed once filled, then cancelled, instead of waiting for a click
+    QString dialogshot;
+    const Teditform::trunner oldrunner = Teditform::setrunner([&dir, &dialogshot](Teditform &f) {
+        f.show();
+        QApplication::processEvents();
+        if (f.grab().save(QDir(dir).filePath(dialogshot))) dialogshot.prepend(u'+');
+        f.hide();
+        return int(QDialog::Rejected);
+    });
     for (const tformdescriptor &d : formdescriptors()) {
-        note(openone(d, serv, col, dir, rec));
+        dialogshot = shotname(d.id, serv);
+        tmanifestrow row = openone(d, serv, col, dir, rec);
+        if (dialogshot.startsWith(u'+')) row.screenshot = dialogshot.mid(1);
+        note(row);
         if (d.cross && !(d.flags & tfr::modal)) note(openone(d, allserverstext, -2, dir, rec));
     }
+    // every command dialog, an update dialog on an object the server has
+    for (const tdialogdef *d : dialogdefs()) {
+        tmanifestrow row;
+        row.kind = QStringLiteral("dialog");
+        row.cls = QString::fromUtf8(d->cls);
+        row.caption = QString::fromUtf8(d->caption);
+        row.server = serv;
+        rec.messages.clear();
+        const tdialogparms p = Teditform::sampleobject(*d, serv, col);
+        if (*d->table && p[0].isEmpty()) {
+            row.state = QStringLiteral("refused: the server has no such object");
+            note(row);
+            continue;
+        }
+        dialogshot = QStringLiteral("dlg_%1.png").arg(row.cls.toLower());
+        QElapsedTimer clock;
+        clock.start();
+        const int r = Teditform::showdialogon(*d, serv, col, p[0], p[1], p[2]);
+        row.ms = clock.elapsed();
+        if (dialogshot.startsWith(u'+')) row.screenshot = dialogshot.mid(1);
+        topening o;
+        o.opened = o.shown = r != 2 && !row.screenshot.isEmpty();
+        o.messages = rec.messages;
+        row.state = openingstate(o);
+        if (r == 2 && rec.messages.size()) row.state = QStringLiteral("refused: ") + rec.messages.first();
+        note(row);
+    }
+    Teditform::setrunner(oldrunner);
     setprompter(before);
     std::printf("tour: inventory on %s: %d built, %d not implemented, %d refused, %d failed\n", qUtf8Printable(serv),
                 built, notimpl, refused, failed);

@@ -1,4 +1,6 @@
 #include "tablewindow.h"
+#include "defs/dialogdef.h"
+#include "windows/editform.h"
 #include "core/debuglog.h"
 #include "core/prompts.h"
 #include "defs/windowcatalogue.h"
@@ -73,6 +75,10 @@ Ttablewindow::Ttablewindow(const ttabledef &def, QWidget *parent)
         a->setProperty("minvers", def_.actions[i].minvers);
         connect(a, &QAction::triggered, this, [this, i] { runaction(int(i)); });
         actions.push_back(a);
+        if (def_.actions[i].ondouble)
+            connect(hg->localgrid, &QAbstractItemView::doubleClicked, this, [this, i, a] {
+                if (a->isEnabled()) runaction(int(i));
+            });
     }
     initcols();
 }
@@ -173,6 +179,27 @@ void Ttablewindow::runaction(int i)
     case tactionform::opens:
         if (windowhooks().startwindow) windowhooks().startwindow(a.opentag, mytserv(), mytcol(), myhg->cell(a.keycol));
         return;
+    case tactionform::dialog: {
+        const QString cls = chosendialog(a, [this](int col) { return myhg->cell(col); });
+        const tdialogdef *d = dialogdef(cls);
+        if (!d) {
+            prompter().msgbox(QStringLiteral("There is no dialog for this kind of object"), QStringLiteral("Info"));
+            return;
+        }
+        const QString p1 = a.keycol >= 0 ? myhg->cell(a.keycol) : QString();
+        const QString p2 = a.col2 >= 0 ? myhg->cell(a.col2) : QString();
+        QString composed;
+        if (Teditform::showdialog(*d, p1, p2, QString(), this, &composed) != 1) return;
+        if (d->route == troute::opener) {
+            // the dialog's arguments become a row command, "%s" being each selected row's value
+            QString args = composed.mid(qsizetype(qstrlen(d->command)));
+            args.replace(QStringLiteral("%"), QStringLiteral("%%"));
+            if (myhg->docommand(QString::fromUtf8(d->command) + args, a.keycol, -1)) rebuildwhendone_ = true;
+            return;
+        }
+        buildcontent();
+        return;
+    }
     }
 }
 

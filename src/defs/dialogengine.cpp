@@ -170,7 +170,7 @@ std::optional<tcomposed> composecommand(const tdialogdef &d, int vers, const tgr
             fixeddone = true;
             if (*d.fixedargs) out.command += u' ' + QString::fromUtf8(d.fixedargs);
         }
-        if (initial && v == initial->value(qsizetype(i)).trimmed()) continue;
+        if (initial && f.tag < 1 && v == initial->value(qsizetype(i)).trimmed()) continue;
         const bool quoted = editbox(f.kind) || f.tag >= 1;
         QString reason;
         const auto arg = addparm(QString::fromUtf8(f.key), v, quoted, f.tag >= 1, &out.warnings, &reason);

@@ -57,8 +57,9 @@ struct tcomposed
 // The command of the dialog from the fields' values (one per field row, as
 // the controls hold them: the text, the chosen entry's value, or the checked
 // entries comma separated). With initial given (the values the fields were
-// filled with) only the fields whose value differs are written: the update
-// of an object that could not be read back. nullopt with the reason when a
+// filled with) only the fields whose value differs, and the always-written
+// ones, are written: an update changes what the user changed, and never
+// sends a value back in the form the server displays it ("No Limit"). nullopt with the reason when a
 // required value is missing, a number is outside its range or a value cannot
 // be written safely.
 std::optional<tcomposed> composecommand(const tdialogdef &d, int vers, const tgrid &preload,

@@ -6,6 +6,7 @@
 // No widget or thread header may come in here.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -32,6 +33,7 @@ enum class tactionform {
     window,    // one command to the window's server, maybe confirmed first
     prompted,  // a text is asked for, then composed into the command
     opens,     // opens another window for the selected row
+    dialog,    // opens the command dialog named by command (below)
 };
 
 struct tactiondef
@@ -49,7 +51,17 @@ struct tactiondef
     bool rebuild = false;       // build again once the command is answered
     int minvers = 0;            // help-context number: 0 every version, below 100 read tenfold
     int textcol = -1;           // row actions: the value a "%s" of confirm and success shows
+    // dialog actions: command is the dialog's class, or "VALUE=class;..." to
+    // choose by the row's choosecol cell, the first fitting entry winning
+    // ("COL:VALUE=class" tests column COL instead, "*=class" fits any row);
+    // keycol and col2 give its first two parameters (-1 none)
+    int choosecol = -1;
+    bool ondouble = false;  // a double click on a row runs it too
 };
+
+// The dialog class a dialog action opens for a row whose choosecol cell is
+// value; empty when none fits.
+QString chosendialog(const tactiondef &a, const std::function<QString(int col)> &cell);
 
 // One choice of a filter drop-down: its clause replaces the next "%f" of the
 // request text ("" = all).
@@ -72,6 +84,8 @@ enum class tstepkind {
     formatcell,  // col is rendered with display format arg
     msgfilter,   // message lines from col on: those carrying one of the numbers
                  // in text are dropped, the rest split at the first colon
+    percentof,   // col := arg's value times arg2's percentage, the fraction cut off,
+                 // when both are given and the unlesscol cell is not text
 };
 
 struct tstep
@@ -80,14 +94,25 @@ struct tstep
     int col = 1;
     int arg = 0;
     const char *text = "";  // msgfilter: the message numbers, blank-separated
+    int arg2 = 0;
+    int unlesscol = -1;
+};
+
+// One column of a select whose columns come and go with the version: a
+// server below vers is sent '' in its place, so the rows keep their shape.
+struct tselcol
+{
+    const char *name = "";
+    int vers = 0;  // 999: no server has it
 };
 
 struct ttabledef
 {
     int tag = 0;
     char kind = 'S';  // request kind
-    const char *text = "";
+    const char *text = "";  // with selcols: what follows the column list (" from stgpools")
     std::span<const treqvariant> variants;
+    std::span<const tselcol> selcols;  // "select " + these for the server's version + text
     std::span<const tcoldef> columns;
     const char *noun = "";  // status line: count + noun
     std::span<const tactiondef> actions;

@@ -4,6 +4,7 @@
 #include "core/selcols.h"
 #include "core/servref.h"
 #include "tabledef.h"
+#include "dialogdef.h"
 #include "windowcatalogue.h"
 #include <QSet>
 #include <algorithm>
@@ -34,6 +35,8 @@ void checkaction(const ttabledef &d, const tactiondef &a, QStringList &out)
     const QString where = QStringLiteral("window %1, action \"%2\": ").arg(d.tag).arg(QString::fromUtf8(a.caption));
     const bool usesrow = a.form == tactionform::row || a.form == tactionform::opens ||
                          (a.form == tactionform::prompted && a.keycol >= 0);
+    if (a.form == tactionform::dialog && (a.keycol >= ncols || a.choosecol >= ncols))
+        out << where + QStringLiteral("a dialog parameter outside the %1 columns").arg(ncols);
     if (usesrow && (a.keycol < 0 || a.keycol >= ncols))
         out << where + QStringLiteral("key column %1 outside the %2 columns").arg(a.keycol).arg(ncols);
     if (a.col2 >= ncols)
@@ -66,9 +69,38 @@ void checkaction(const ttabledef &d, const tactiondef &a, QStringList &out)
         if (!formdescriptor(a.opentag))
             out << where + QStringLiteral("opens %1, which the catalogue does not know").arg(a.opentag);
         break;
+    case tactionform::dialog: {
+        const bool choosing = cmd.contains(u'=');
+        for (const QString &e : cmd.split(u';', Qt::SkipEmptyParts)) {
+            const QString test = e.section(u'=', 0, 0), cls = choosing ? e.section(u'=', 1) : e;
+            const int col = test.contains(u':') ? test.section(u':', 0, 0).toInt() : a.choosecol;
+            if (choosing && test != u"*" && (col < 0 || col >= ncols))
+                out << where + QStringLiteral("a dialog choice needs a column to choose by");
+            if (!dialogdef(cls)) out << where + QStringLiteral("opens dialog %1, which is not defined").arg(cls);
+        }
+        break;
+    }
     }
 }
 }  // namespace
+
+QString chosendialog(const tactiondef &a, const std::function<QString(int col)> &cell)
+{
+    const QString cmd = QString::fromUtf8(a.command);
+    if (!cmd.contains(u'=')) return cmd;
+    for (const QString &e : cmd.split(u';', Qt::SkipEmptyParts)) {
+        QString test = e.section(u'=', 0, 0);
+        const QString cls = e.section(u'=', 1);
+        if (test == u"*") return cls;
+        int col = a.choosecol;
+        if (const qsizetype colon = test.indexOf(u':'); colon > 0) {
+            col = test.left(colon).toInt();
+            test = test.mid(colon + 1);
+        }
+        if (col >= 0 && cell(col).trimmed().compare(test, Qt::CaseInsensitive) == 0) return cls;
+    }
+    return QString();
+}
 
 QStringList checktabledefs(std::span<const ttabledef *const> defs)
 {
@@ -132,6 +164,11 @@ QString requesttext(const ttabledef &def, int vers, std::span<const int> chosen)
             best = normvers(v.minvers);
             text = QString::fromUtf8(v.text);
         }
+    if (!def.selcols.empty()) {
+        std::vector<tselcoldesc> cols;
+        for (const tselcol &c : def.selcols) cols.push_back({QString::fromUtf8(c.name), c.vers});
+        text = buildselect(cols, text, vers);
+    }
     for (size_t i = 0; i < def.filters.size(); ++i) {
         const int at = int(text.indexOf(QStringLiteral("%f")));
         if (at < 0) break;
@@ -150,6 +187,15 @@ void applysteps(std::span<const tstep> steps, tgrid &grid, std::vector<tservref>
         case tstepkind::formatcell:
             for (int r = 0; r < grid.rows(); ++r)
                 if (const QString t = grid.cell(s.col, r); !t.isEmpty()) grid.setcell(s.col, r, fmtcell(s.arg, t));
+            break;
+        case tstepkind::percentof:
+            for (int r = 0; r < grid.rows(); ++r) {
+                const QString a = grid.cell(s.arg, r), b = grid.cell(s.arg2, r);
+                if (a.trimmed().isEmpty() || b.trimmed().isEmpty()) continue;
+                if (s.unlesscol >= 0 && grid.cell(s.unlesscol, r).trimmed() == QLatin1String(s.text)) continue;
+                const double v = a.toDouble() * b.toDouble() / 100.0;
+                grid.setcell(s.col, r, QString::number(qint64(v)));
+            }
             break;
         case tstepkind::msgfilter:
             filtermessages(grid, rowserv, s.col, QString::fromUtf8(s.text).split(u' ', Qt::SkipEmptyParts));

@@ -2,7 +2,9 @@
 // takes: its id opens the generic table window. Windows with a class of their
 // own add their row to ownclasses.
 #include "catalogue/tablewindow.h"
+#include "defs/dialogdef.h"
 #include "defs/tabledef.h"
+#include "windows/editform.h"
 #include "defs/windowcatalogue.h"
 #include "startwindow.h"
 #include "windows/jform.h"
@@ -44,6 +46,12 @@ twindowopener windowopener(int id)
     for (const topenerrow &r : ownclasses)
         if (r.id == id) return r.open;
     if (tabledef(id)) return tablewindow;
+    // a catalogued command dialog opens on the chosen server
+    if (const tformdescriptor *fd = formdescriptor(id); fd && (fd->flags & tfr::modal) && dialogdef(QString::fromUtf8(fd->cls)))
+        return [](int tag, bool, const QString &serv, int col, const QString &) -> Tjform * {
+            Teditform::showdialogon(*dialogdef(QString::fromUtf8(formdescriptor(tag)->cls)), serv, col);
+            return nullptr;
+        };
     return {};
 }
 
@@ -54,6 +62,8 @@ std::vector<int> builtwindows()
     std::vector<int> v;
     for (const topenerrow &r : ownclasses) v.push_back(r.id);
     for (const ttabledef *d : tabledefs()) v.push_back(d->tag);
+    for (const tformdescriptor &fd : formdescriptors())
+        if ((fd.flags & tfr::modal) && dialogdef(QString::fromUtf8(fd.cls))) v.push_back(fd.id);
     std::sort(v.begin(), v.end());
     return v;
 }

@@ -6,6 +6,8 @@
 #include "core/request.h"
 #include "core/requesthooks.h"
 #include "core/selcols.h"
+#include "core/servers.h"
+#include "core/servrec.h"
 #include "jform.h"
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -264,7 +267,7 @@ void Teditform::compsetup(int pass)
             QStringList v;
             for (size_t i = 0; i < n; ++i) v << value(i);
             return v;
-        }(), parms(), preloadok ? nullptr : &initial_, &why);
+        }(), parms(), isupdate() ? &initial_ : nullptr, &why);
         cmdarg = c ? c->args : QString();
         composed = c ? c->command : QString();
         if (!c) prompter().msgbox(why, QStringLiteral("Error"));
@@ -372,7 +375,7 @@ bool Teditform::save()
 {
     compsetup(3);
     if (composed.isEmpty()) return false;
-    if (isupdate() && !preloadok && cmdarg.isEmpty()) {
+    if (isupdate() && cmdarg.isEmpty()) {
         prompter().msgbox(QStringLiteral("Nothing has been changed."), QStringLiteral("Info"));
         return false;
     }
@@ -394,20 +397,51 @@ bool Teditform::save()
     return performcmd(composed, ok, mytcol, mytserv);
 }
 
+namespace {
+Teditform::trunner &runner()
+{
+    static Teditform::trunner r;
+    return r;
+}
+}  // namespace
+
+Teditform::trunner Teditform::setrunner(trunner r) { return std::exchange(runner(), std::move(r)); }
+
+tdialogparms Teditform::sampleobject(const tdialogdef &def, const QString &serv, int col)
+{
+    tdialogparms out;
+    if (!*def.table) return out;
+    // the key columns are the ones the condition compares with %1..%3
+    static const QRegularExpression pair(QStringLiteral("(\\w+)\\s*=\\s*%([1-3])"));
+    QStringList cols;
+    std::vector<int> parmat;
+    for (auto it = pair.globalMatch(QString::fromUtf8(def.where)); it.hasNext();) {
+        const auto m = it.next();
+        cols << m.captured(1);
+        parmat.push_back(m.captured(2).toInt() - 1);
+    }
+    if (cols.isEmpty()) return out;
+    tgrid g;
+    int rc = 0;
+    testcmd(QStringLiteral("s"), QStringLiteral("select ") + cols.join(u',') + QStringLiteral(" from ") +
+                                     QString::fromUtf8(def.table),
+            QString(), QString(), QStringLiteral("BYPASSRC"), serv, g, col, rc);
+    if (rc != 0 || g.rows() == 0) return out;
+    for (size_t k = 0; k < parmat.size(); ++k) out[size_t(parmat[k])] = g.cell(int(k), 0);
+    return out;
+}
+
 int Teditform::showdialog(const tdialogdef &def, const QString &p1, const QString &p2, const QString &p3,
                           Tjform *opener, QString *composedout)
 {
-    QString serv;
-    int col = -1, num = 0;
-    if (opener && !opener->mytserv().isEmpty()) {
-        serv = opener->mytserv();
-        col = opener->mytcol();
-        num = opener->mytservnum();
-    } else {
-        serv = glob().server();
-        col = glob().curcol;
-        num = glob().servnum;
-    }
+    if (opener && !opener->mytserv().isEmpty())
+        return showdialogon(def, opener->mytserv(), opener->mytcol(), p1, p2, p3, opener, composedout);
+    return showdialogon(def, glob().server(), glob().curcol, p1, p2, p3, nullptr, composedout);
+}
+
+int Teditform::showdialogon(const tdialogdef &def, const QString &serv, int col, const QString &p1, const QString &p2,
+                            const QString &p3, QWidget *parent, QString *composedout)
+{
     if (serv.isEmpty()) return 2;
     const int vers = serverversion(col, serv);
     if (def.minvers && !::checkvers(def.minvers, vers)) {
@@ -415,11 +449,16 @@ int Teditform::showdialog(const tdialogdef &def, const QString &p1, const QStrin
                           QStringLiteral("Info"));
         return 2;
     }
-    Teditform f(def, opener);
+    int num = 0;
+    if (col >= 0 && col < colslots)
+        for (int i = 0; i < servslots; ++i)
+            if (const tservrec *r = serverrecord(col, i); r && r->inuse && r->con[conname].compare(serv, Qt::CaseInsensitive) == 0)
+                num = i;
+    Teditform f(def, parent);
     f.settarget(serv, num, col, vers);
     f.setparms(p1, p2, p3);
     f.prepare();
-    const int r = f.exec();
+    const int r = runner() ? runner()(f) : f.exec();
     if (r == QDialog::Accepted && composedout) *composedout = f.composed;
     return r == QDialog::Accepted ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 #include "defs/dialogengine.h"
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -39,6 +40,20 @@ public:
     // *composed), 2 when the dialog was not shown, 0 when cancelled.
     static int showdialog(const tdialogdef &def, const QString &p1, const QString &p2 = {}, const QString &p3 = {},
                           Tjform *opener = nullptr, QString *composed = nullptr);
+    // The same on a named server of collector slot col.
+    static int showdialogon(const tdialogdef &def, const QString &serv, int col, const QString &p1 = {},
+                            const QString &p2 = {}, const QString &p3 = {}, QWidget *parent = nullptr,
+                            QString *composed = nullptr);
+
+    // Replaces the modal run of showdialog (the tour photographs instead of
+    // waiting for a click); returns the previous runner, null for exec().
+    using trunner = std::function<int(Teditform &)>;
+    static trunner setrunner(trunner r);
+
+    // Parameters naming an object of the dialog's kind that exists on the
+    // server (the first row of its table), for update dialogs opened without
+    // an opener; empty when there is none.
+    static tdialogparms sampleobject(const tdialogdef &def, const QString &serv, int col);
 
     // The steps of a run, public for the tour and the tests.
     void settarget(const QString &serv, int servnum, int col, int vers);

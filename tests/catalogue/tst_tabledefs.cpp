@@ -9,6 +9,7 @@
 #include "core/selcols.h"
 #include "core/servers.h"
 #include "core/servref.h"
+#include "defs/dialogdef.h"
 #include "defs/tabledef.h"
 #include "defs/windowcatalogue.h"
 #include <QTemporaryDir>
@@ -213,6 +214,16 @@ private slots:
                 refs.push_back({0, 0});
             }
             applysteps(d.steps, rows, refs);
+            if (a.form == tactionform::dialog) {
+                // every row the window shows has a dialog to open, which fills from it
+                for (int r = 0; r < rows.rows(); ++r) {
+                    const QString cls = chosendialog(a, [&](int col) { return rows.cell(col, r); });
+                    QVERIFY2(dialogdef(cls), qPrintable(QStringLiteral("no dialog for row %1: %2")
+                                                            .arg(r)
+                                                            .arg(rows.row(r).join(u'|'))));
+                }
+                return;
+            }
             const bool usesrow = a.form == tactionform::row || a.keycol >= 0;
             if (usesrow && rows.rows() == 0) QSKIP("the window shows no rows on this server");
             const QString key = usesrow ? rows.cell(a.keycol, 0) : QStringLiteral("TEST");

@@ -1,0 +1,70 @@
+#include "defs/tabledef.h"
+
+// clang-format off
+namespace {
+constexpr tcoldef columns[] = {
+    // title              code  textsort width
+    {"Server",            1,    true,    80},
+    {"Pool name",         1201, true,    120},
+    {"Capacity",          3,    false,   80},
+    {"% Util.",           24,   false,   80},
+    {"Space used",        3,    false,   80},
+    {"% Used dir space",  24,   false,   80},
+    {"% Migratable",      24,   false,   80},
+    {"Scratch used",      1001, false,   70},
+    {"Dedup saved",       3,    false,   80},
+    {"Comp. saved",       3,    false,   80},
+    {"Migrating",         1,    true,    50},
+    {"Reclaiming",        1,    true,    50},
+    {"Pool type",         1,    true,    100},
+    {"Stor type",         1,    true,    80},
+    {"Device class",      1001, true,    80},
+    {"Description",       201,  true,    180},
+    {"Next pool",         1101, true,    120},
+    {"Max. scratch",      201,  false,   70},
+    {"Deduplicate",       101,  true,    60},
+    {"Compress",          101,  true,    70},
+    {"Encrypt",           101,  true,    70},
+};
+
+constexpr tselcol selcols[] = {
+    {"stgpool_name", 0}, {"est_capacity_mb", 0}, {"pct_utilized", 0}, {"total_cloud_space_mb", 813},
+    {"dummy", 999}, {"pct_migr", 0}, {"numscratchused", 713}, {"dedup_space_saved_mb", 716},
+    {"comp_space_saved_mb", 716}, {"migr_running", 0}, {"recl_running", 0}, {"pooltype", 0}, {"stg_type", 713},
+    {"devclass", 0}, {"description", 0}, {"nextstgpool", 0}, {"maxscratch", 0}, {"deduplicate", 713},
+    {"compressed", 800}, {"encrypted", 800},
+};
+
+// "Space used" for pools that are not in the cloud: capacity times the utilisation
+constexpr tstep steps[] = {
+    {.kind = tstepkind::percentof, .col = 4, .arg = 2, .text = "CLOUD", .arg2 = 3, .unlesscol = 13},
+};
+
+// the update dialog is chosen by storage type, then device class, then pool type
+constexpr tactiondef actions[] = {
+    {.form = tactionform::dialog, .caption = "Update stgpool",
+     .command = "14:DISK=Tupdstgdisk_f;12:PRIMARY=Tupdstgseq_f;12:COPY=Tupdstgcopy_f", .keycol = 1, .ondouble = true},
+    {.form = tactionform::dialog, .caption = "Define stgpool - Primary random access", .command = "Tdefstgdisk_f", .keycol = -1},
+    {.form = tactionform::dialog, .caption = "Define stgpool - Primary sequential access", .command = "Tdefstgseq_f", .keycol = -1},
+    {.form = tactionform::dialog, .caption = "Define stgpool - Copy sequential access", .command = "Tdefstgcopy_f", .keycol = -1},
+    {.form = tactionform::row, .caption = "Delete storage pool", .command = "del stg %s",
+     .confirm = "Are you sure you want to delete %s ?", .success = "%s has been deleted", .textcol = 1},
+    {.form = tactionform::prompted, .caption = "Rename stgpool", .command = "ren stg %s %s", .prompt = "Enter the new name of the storage pool"},
+    {.form = tactionform::row, .caption = "Protect stgpool to local stgpool (container)", .command = "protect stgpool %s type=local",
+     .success = "Protect was started", .minvers = 800},
+    {.form = tactionform::row, .caption = "Delete space trigger", .command = "del spacet stg stgpool=%s",
+     .success = "Space trigger was deleted"},
+    {.form = tactionform::opens, .caption = "Show volumes in storage pool", .opentag = 7},
+};
+}  // namespace
+
+extern const ttabledef tbl_stgpools{
+    .tag = 29,
+    .text = " from stgpools",
+    .selcols = selcols,
+    .columns = columns,
+    .noun = " storage pools",
+    .actions = actions,
+    .steps = steps,
+};
+// clang-format on
