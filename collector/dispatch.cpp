@@ -28,6 +28,13 @@ constexpr std::array kinds{
     tkind{'O', 'U', sender::credentials, need::logon, handle_readcomment},
     tkind{'P', 'N', sender::credentials, need::system, handle_storecomment},
     tkind{'Y', 'C', sender::credentials, need::system, handle_removecomment},
+    // the viewers' own files: any administrator who logs on keeps them
+    tkind{'O', 'J', sender::credentials, need::logon, handle_listselections},
+    tkind{'O', 'K', sender::credentials, need::logon, handle_readselection},
+    tkind{'P', 'E', sender::credentials, need::logon, handle_storeselection},
+    tkind{'Y', 'B', sender::credentials, need::logon, handle_removestored},
+    tkind{'O', 'X', sender::credentials, need::logon, handle_readfile},
+    tkind{'P', 'X', sender::credentials, need::logon, handle_storefile},
 };
 
 const tkind *findkind(const tdecodedrequest &d)

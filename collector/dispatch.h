@@ -77,3 +77,9 @@ treply handle_readcomment(tcall &);     // O U
 treply handle_storecomment(tcall &);    // P N
 treply handle_removecomment(tcall &);   // Y C
 treply handle_maillog(tcall &);         // X 0
+treply handle_listselections(tcall &);  // O J
+treply handle_readselection(tcall &);   // O K
+treply handle_storeselection(tcall &);  // P E
+treply handle_removestored(tcall &);    // Y B
+treply handle_readfile(tcall &);        // O X
+treply handle_storefile(tcall &);       // P X

@@ -256,6 +256,17 @@ bool tstore::removeitem(int server, const QString &name)
     return QFile::remove(itempath(server, name));
 }
 
+QStringList tstore::listitems(int server) const
+{
+    if (server >= servtableslots) return {};
+    const QString folder = server < 0 ? dir_ + u'/' + itemsfolder : serverfolder(server);
+    // the atomic writer's temporary files are not items
+    QStringList out;
+    for (const QString &f : QDir(folder).entryList(QDir::Files))
+        if (validname(f)) out << f;
+    return out;
+}
+
 void tstore::removeserverdata(int index)
 {
     if (index < 0 || index >= servtableslots) return;

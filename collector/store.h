@@ -43,6 +43,8 @@ public:
     std::optional<QByteArray> readitem(int server, const QString &name, QString *why = nullptr) const;
     bool writeitem(int server, const QString &name, const QByteArray &bytes, QString *why = nullptr);
     bool removeitem(int server, const QString &name);
+    // The names of the items kept (collector-wide for server -1).
+    QStringList listitems(int server) const;
 
     // Everything kept for a slot: its items, its database file, its entry.
     void removeserverdata(int index);
