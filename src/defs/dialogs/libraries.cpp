@@ -94,7 +94,7 @@ constexpr tdialogdef dialogs[] = {
      .head = namehead, .fields = ndmpfields},
     {.cls = "Tupdlibrext_f", .caption = "Update an external library", .command = "upd libr",
      .operands = "%1", .detail = "-displ=list q libr %1 f=d", .table = "libraries", .where = "library_name=%1",
-     .fields = extfields},
+     .fixedcols = "library_type", .fields = extfields},
     {.cls = "Tupdlibrclient_f", .caption = "Update a library client", .command = "upd libr",
      .operands = "%1", .detail = "-displ=list q libr %1 f=d", .table = "libraries", .where = "library_name=%1",
      .fields = clientfields},
