@@ -30,7 +30,7 @@ constexpr tfielddef granthead[] = {
 };
 constexpr tfielddef grantfields[] = {
     checklist("cl", "Privilege classes", classes).about("The classes granted; policy and storage apply to all domains or pools when none are named"),
-    text("do", "Policy domains").about("Restricted policy authority over these domains, comma separated"),
+    text("domains", "Policy domains").about("Restricted policy authority over these domains, comma separated"),
     text("stg", "Storage pools").about("Restricted storage authority over these pools, comma separated"),
     choice("auth", "Node authority", "ACCESS=Access;OWNER=Owner").about("With the node class: client access or client owner authority"),
     lookup("domain", "Nodes of domain", "domains").about("With the node class: authority over every node of this domain"),
@@ -38,7 +38,7 @@ constexpr tfielddef grantfields[] = {
 };
 constexpr tfielddef revokefields[] = {
     checklist("cl", "Privilege classes", classes).about("The classes taken away; empty together with no domains and pools takes all"),
-    text("do", "Policy domains").about("Policy authority taken away for these domains, comma separated"),
+    text("domains", "Policy domains").about("Policy authority taken away for these domains, comma separated"),
     text("stg", "Storage pools").about("Storage authority taken away for these pools, comma separated"),
     lookup("domain", "Nodes of domain", "domains").about("With the node class: authority taken away over this domain's nodes"),
     lookup("node", "Node", "nodes").about("With the node class: authority taken away over this node"),

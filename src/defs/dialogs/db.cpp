@@ -42,13 +42,13 @@ constexpr tfielddef dbbfields[] = {
 };
 constexpr tfielddef spacetrigfields[] = {
     number("f", "Full percentage", 0, 99).until(559).about("Space is added when this much is used"),
-    number("s", "Space expansion %", 0, 200).until(559).about("How much space is added, as a share of the current size"),
+    number("spaceexpansion", "Space expansion %", 0, 200).until(559).about("How much space is added, as a share of the current size"),
     text("exp", "Expansion prefix").until(559).about("The directory or prefix of the new volumes"),
     number("max", "Maximum size (MB)", 0, 0).until(559).about("The size beyond which nothing is added; 0 no limit"),
 };
 constexpr tfielddef dbspacetrigfields[] = {
     number("f", "Full percentage", 0, 99).until(559).about("Space is added when this much is used"),
-    number("s", "Space expansion %", 0, 200).until(559).about("How much space is added, as a share of the current size"),
+    number("spaceexpansion", "Space expansion %", 0, 200).until(559).about("How much space is added, as a share of the current size"),
     text("exp", "Expansion prefix").until(559).about("The directory or prefix of the new volumes"),
     text("mirrorpref", "Mirror prefixes").until(559).about("The prefixes of the new volumes' mirror copies, comma separated"),
     number("max", "Maximum size (MB)", 0, 0).until(559).about("The size beyond which nothing is added; 0 no limit"),

@@ -60,7 +60,7 @@ constexpr tfielddef regfields[] = {
     text("email", "E-mail address", "email_address").since(54).about("The e-mail address of the node's owner"),
     choice("dedup", "Deduplication", dedup, "deduplication").since(62).about("Whether duplicate data is removed by the server only or also by the client"),
     choice("backupinit", "Backup initiation", backupinit).since(62).about("Whether any user or only root may back up the node's files"),
-    choice("roleo", "Role override", roles).since(63).when(0, 2, "SERVER").about("The role counted for licensing instead of the one the client reports"),
+    choice("roleoverride", "Role override", roles).since(63).when(0, 2, "SERVER").about("The role counted for licensing instead of the one the client reports"),
     choice("auth", "Authentication", authentication, "authentication").since(71).about("Whether the password is checked by the server or an LDAP directory"),
     choice("sslrequired", "SSL required", sslreq).since(71).until(811).about("Whether the node must sign on through SSL"),
     choice("sessionsec", "Session security", sessionsec, "session_security").since(812).about("Whether the node must use the strictest security protocols"),
@@ -91,7 +91,7 @@ constexpr tfielddef updfields[] = {
     text("email", "E-mail address", "email_address").since(54).about("The e-mail address of the node's owner"),
     choice("dedup", "Deduplication", dedup, "deduplication").since(62).when(0, 1, "CLIENT").about("Whether duplicate data is removed by the server only or also by the client"),
     choice("backupinit", "Backup initiation", backupinit).since(62).about("Whether any user or only root may back up the node's files"),
-    choice("roleo", "Role override", roles).since(63).when(0, 2, "SERVER").about("The role counted for licensing instead of the one the client reports"),
+    choice("roleoverride", "Role override", roles).since(63).when(0, 2, "SERVER").about("The role counted for licensing instead of the one the client reports"),
     choice("replstate", "Replication state", "ENABLED=Enabled;DISABLED=Disabled", "repl_state").since(63).about("Whether the node's data is replicated"),
     choice("bkreplruledefault", "Backup replication rule", "ALL_DATA;ACTIVE_DATA;ALL_DATA_HIGH_PRIORITY;ACTIVE_DATA_HIGH_PRIORITY;DEFAULT;NONE", "bkrepl_rule_default").since(63).about("The replication rule for the node's backup data"),
     choice("arreplruledefault", "Archive replication rule", "ALL_DATA;ALL_DATA_HIGH_PRIORITY;DEFAULT;NONE", "arrepl_rule_default").since(63).about("The replication rule for the node's archive data"),
@@ -151,9 +151,9 @@ constexpr tfielddef proxyfields[] = {
 
 constexpr tfielddef replhead[] = {
     operand(1, "Nodes").from(1).about("Nodes or node groups to replicate, comma separated"),
+    optional(operand(2, "File spaces")).about("With a single node: only these file spaces or ids, comma separated"),
 };
 constexpr tfielddef replfields[] = {
-    text("filespace", "File spaces").about("Replicate only these file spaces, comma separated"),
     checklist("datatype", "Data types", "BACKUP;ARCHIVE;SPACEMANAGED;BACKUPACTIVE").about("Replicate only these kinds of data"),
     choice("priority", "Priority", "ALL=All;HIGH=High;NORMAL=Normal").about("Replicate only the data whose rule has this priority"),
     yesno("forcerec", "Force reconciliation").since(71).about("Compare all the node's files with the target instead of only the changes"),

@@ -108,7 +108,7 @@ constexpr tfielddef contcopyfields[] = {
 constexpr tfielddef spacetrigfields[] = {
     lookup("stgpool", "Storage pool", "diskfilepools").from(1).about("The random-access or FILE pool watched; empty for every pool without a trigger of its own"),
     number("f", "Full percentage", 0, 99).req().about("Space is added when the pool is this full"),
-    number("s", "Space expansion %", 0, 200).about("How much space is added, as a share of the pool's size"),
+    number("spaceexpansion", "Space expansion %", 0, 200).about("How much space is added, as a share of the pool's size"),
     text("exp", "Expansion prefix").about("The directory or prefix of the new volumes"),
 };
 
@@ -183,7 +183,7 @@ constexpr tfielddef containerhead[] = {
     optional(operand(1, "Container", tfieldkind::lookup, "containers").from(1)).about("One container to audit; empty to audit a pool or directory"),
 };
 constexpr tfielddef auditfields[] = {
-    lookup("stgpool", "Storage pool", "containerpools").from(2).about("Audit every container of this pool"),
+    lookup("stgpool", "Storage pool", "containerpools").about("Audit every container of this pool"),
     text("stgpooldir", "Storage pool directory").about("Audit every container in this directory"),
     choice("action", "Action", "SCANALL=Scan all;REMOVEDAMAGED=Remove damaged;MARKDAMAGED=Mark damaged;SCANDAMAGED=Scan damaged").about("What the audit checks and what it does with damaged extents"),
     number("maxpr", "Maximum processes", 1, 99).about("Parallel audit processes"),
@@ -214,16 +214,15 @@ constexpr tfielddef encryptfields[] = {
 constexpr tfielddef dedupstatshead[] = {
     operand(1, "Storage pool", tfieldkind::lookup, "containerpools").from(1).about("The container pool reported on"),
     operand(2, "Nodes").about("Node names or node groups, comma separated; * for every node"),
+    optional(operand(3, "File spaces")).about("File space names or ids, comma separated; empty for all"),
 };
 constexpr tfielddef gendedupfields[] = {
-    text("filespace", "File spaces").about("File space names or ids, comma separated; empty for all"),
     choice("namet", "Name type", "SERVER=Server;UNICODE=Unicode;FSID=File space id").about("How the file space names are read"),
     choice("codet", "Code type", "BOTH=Both;UNICODE=Unicode;NONUNICODE=Non-Unicode").about("Which kinds of file space are included"),
     number("maxpr", "Maximum processes", 1, 99).about("Parallel processes gathering the figures"),
     yesno("wait", "Wait for completion").about("Run in the foreground instead of as a background process"),
 };
 constexpr tfielddef deldedupfields[] = {
-    text("filespace", "File spaces").about("File space names or ids, comma separated; empty for all"),
     choice("namet", "Name type", "SERVER=Server;UNICODE=Unicode;FSID=File space id").about("How the file space names are read"),
     choice("codet", "Code type", "BOTH=Both;UNICODE=Unicode;NONUNICODE=Non-Unicode").about("Which kinds of file space are included"),
     text("tod", "Up to date").about("Statistics up to this date are deleted (MM/DD/YYYY, TODAY, TODAY-n)"),
