@@ -183,7 +183,10 @@ void Ttablewindow::runaction(int i)
         const QString cls = chosendialog(a, [this](int col) { return myhg->cell(col); });
         const tdialogdef *d = dialogdef(cls);
         if (!d) {
-            prompter().msgbox(QStringLiteral("There is no dialog for this kind of object"), QStringLiteral("Info"));
+            if (*a.nofit)
+                prompter().msgbox(QString::fromUtf8(a.nofit), QStringLiteral("Attention"));
+            else
+                prompter().msgbox(QStringLiteral("There is no dialog for this kind of object"), QStringLiteral("Info"));
             return;
         }
         const QString p1 = a.keycol >= 0 ? myhg->cell(a.keycol) : QString();

@@ -57,6 +57,7 @@ struct tactiondef
     // keycol and col2 give its first two parameters (-1 none)
     int choosecol = -1;
     bool ondouble = false;  // a double click on a row runs it too
+    const char *nofit = "";  // dialog actions: said (box "Attention") when no dialog fits the row
 };
 
 // The dialog class a dialog action opens for a row whose choosecol cell is

@@ -267,7 +267,7 @@ void Teditform::compsetup(int pass)
             QStringList v;
             for (size_t i = 0; i < n; ++i) v << value(i);
             return v;
-        }(), parms(), isupdate() ? &initial_ : nullptr, &why);
+        }(), parms(), readsback() ? &initial_ : nullptr, &why);
         cmdarg = c ? c->args : QString();
         composed = c ? c->command : QString();
         if (!c) prompter().msgbox(why, QStringLiteral("Error"));
@@ -310,14 +310,17 @@ void Teditform::prepare()
         if (objectlabel_) objectlabel_->setText(QStringList{mydata, mydata2, mydata3}.join(u' ').trimmed());
         if (const auto detail = detailrequest(def, p); detail && !detail->isEmpty()) initfill(*detail);
         compsetup(1);
-        QString why;
-        const auto st = preloadstatement(def, mytservvers, p, &why);
         datagrid.clear();
-        int rc = 0;
-        if (st && !st->statement.isEmpty())
-            testcmd(QStringLiteral("s"), st->statement, QString(), QString(), QString(), mytserv, datagrid, mytcol,
-                    rc);
-        preloadok = st && rc == 0 && datagrid.rows() > 0;
+        preloadok = true;
+        if (readsback()) {
+            QString why;
+            const auto st = preloadstatement(def, mytservvers, p, &why);
+            int rc = 0;
+            if (st && !st->statement.isEmpty())
+                testcmd(QStringLiteral("s"), st->statement, QString(), QString(), QString(), mytserv, datagrid,
+                        mytcol, rc);
+            preloadok = st && rc == 0 && datagrid.rows() > 0;
+        }
         compsetup(2);
         if (!preloadok)
             prompter().msgbox(QStringLiteral("The current values of ") + mydata +
@@ -375,7 +378,7 @@ bool Teditform::save()
 {
     compsetup(3);
     if (composed.isEmpty()) return false;
-    if (isupdate() && cmdarg.isEmpty()) {
+    if (readsback() && cmdarg.isEmpty()) {
         prompter().msgbox(QStringLiteral("Nothing has been changed."), QStringLiteral("Info"));
         return false;
     }

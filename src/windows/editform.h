@@ -87,7 +87,9 @@ public:
 
 private:
     void buildform();
-    bool isupdate() const { return *def.table != 0; }
+    // an update dialog reads the object's detail text, and its values when it names its table
+    bool isupdate() const { return *def.detail != 0 || *def.table != 0; }
+    bool readsback() const { return *def.table != 0; }
     tdialogparms parms() const { return {mydata, mydata2, mydata3}; }
 
     std::vector<QWidget *> controls_;

@@ -215,9 +215,11 @@ private slots:
             }
             applysteps(d.steps, rows, refs);
             if (a.form == tactionform::dialog) {
-                // every row the window shows has a dialog to open, which fills from it
+                if (!checkvers(a.minvers, rec->tsmvers)) QSKIP("the action is off for this server's version");
+                // every row the window shows has a dialog to open, unless the action says why not
                 for (int r = 0; r < rows.rows(); ++r) {
                     const QString cls = chosendialog(a, [&](int col) { return rows.cell(col, r); });
+                    if (cls.isEmpty() && *a.nofit) continue;
                     QVERIFY2(dialogdef(cls), qPrintable(QStringLiteral("no dialog for row %1: %2")
                                                             .arg(r)
                                                             .arg(rows.row(r).join(u'|'))));
