@@ -52,7 +52,8 @@ int main(int argc, char **argv)
         if (*d->table && p[0].isEmpty()) continue;
         QElapsedTimer clock;
         clock.start();
-        Teditform f(*d);
+        const auto form = Teditform::make(*d);
+        Teditform &f = *form;
         f.settarget(serv, 0, 0, vers);
         f.setparms(p[0], p[1], p[2]);
         f.prepare();

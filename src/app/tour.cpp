@@ -11,6 +11,7 @@
 #include "main/startwindow.h"
 #include "defs/dialogdef.h"
 #include "windows/editform.h"
+#include "windows/nodeselfull.h"
 #include "manifest.h"
 #include "windows/jform.h"
 #include "windows/loglist.h"
@@ -360,6 +361,12 @@ std::vector<tourstep> toursteps()
         {"06_processes.png", [] { return opentablewindow(16, glob().curcol, glob().server()); }},
         {"07_failed_command.png", openfailedcommand},
         {"08_print_preview.png", openpreview},
+        {"09_node_selection.png", [] {
+             auto *d = new Tnodeselfull_f(glob().server(), glob().curcol);
+             d->localformshow();
+             d->applyselectionstring(QStringLiteral("D,STANDARD"));
+             return static_cast<QWidget *>(d);
+         }},
     };
 }
 }  // namespace

@@ -15,6 +15,8 @@ public:
     virtual bool question(const QString &text, const QString &caption) = 0;
     // One line of text, starting from initial; nullopt when cancelled.
     virtual std::optional<QString> asktext(const QString &caption, const QString &initial) { return std::nullopt; }
+    // A secret, typed masked; nullopt when cancelled.
+    virtual std::optional<QString> askpassword(const QString &caption, const QString &text) { return std::nullopt; }
     // One of items from a drop-down list; nullopt when cancelled.
     virtual std::optional<QString> asklist(const QString &caption, const QStringList &items) { return std::nullopt; }
 };

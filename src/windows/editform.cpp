@@ -73,6 +73,15 @@ private:
 
 }  // namespace
 
+// The classes with behaviour of their own (dialogclasses.cpp).
+std::unique_ptr<Teditform> makedialogclass(const tdialogdef &def, QWidget *parent);
+
+std::unique_ptr<Teditform> Teditform::make(const tdialogdef &def, QWidget *parent)
+{
+    if (auto own = makedialogclass(def, parent)) return own;
+    return std::make_unique<Teditform>(def, parent);
+}
+
 Teditform::Teditform(const tdialogdef &d, QWidget *parent) : QDialog(parent), def(d)
 {
     setObjectName(QString::fromUtf8(def.cls));
@@ -97,6 +106,7 @@ void Teditform::buildform()
     }
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *page = new QWidget(scroll);
     auto *form = new QFormLayout(page);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -152,7 +162,7 @@ void Teditform::buildform()
     scroll->setWidget(page);
     right->addWidget(scroll, 1);
 
-    auto *buttons = new QHBoxLayout;
+    auto *buttons = buttonrow_ = new QHBoxLayout;
     auto *savebut = new QPushButton(QStringLiteral("Save and exit"), this);
     savebut->setObjectName(QStringLiteral("saveexit"));
     savebut->setDefault(true);
@@ -267,7 +277,7 @@ void Teditform::compsetup(int pass)
             QStringList v;
             for (size_t i = 0; i < n; ++i) v << value(i);
             return v;
-        }(), parms(), readsback() ? &initial_ : nullptr, &why);
+        }(), parms(), changesonly() ? &initial_ : nullptr, &why);
         cmdarg = c ? c->args : QString();
         composed = c ? c->command : QString();
         if (!c) prompter().msgbox(why, QStringLiteral("Error"));
@@ -328,9 +338,11 @@ void Teditform::prepare()
                               QStringLiteral("Attention"));
     } else {
         compsetup(0);
+        display(QStringLiteral("#200"));
     }
     initial_.clear();
     for (size_t i = 0; i < fieldcount(def); ++i) initial_ << value(i);
+    adjust();
     QApplication::restoreOverrideCursor();
 }
 
@@ -340,7 +352,9 @@ void Teditform::display(const QString &key)
     for (QLabel *l : labels_) l->setStyleSheet(QString());
     myhd->clear();
     if (key.startsWith(QStringLiteral("#2")) && key.size() <= 4) {
-        myhd->showtext(QString::fromUtf8(def.caption), QString::fromLocal8Bit(buf));
+        myhd->showtext(QString::fromUtf8(def.caption),
+                       buf.isEmpty() ? QStringLiteral("Point at a field, or click into it, to see what it does.")
+                                     : QString::fromLocal8Bit(buf));
         return;
     }
     if (!key.startsWith(u'#')) return;
@@ -378,26 +392,38 @@ bool Teditform::save()
 {
     compsetup(3);
     if (composed.isEmpty()) return false;
-    if (readsback() && cmdarg.isEmpty()) {
+    if (changesonly() && cmdarg.isEmpty()) {
         prompter().msgbox(QStringLiteral("Nothing has been changed."), QStringLiteral("Info"));
         return false;
     }
+    return send(composed);
+}
+
+bool Teditform::send(const QString &command)
+{
     // the trace names the dialog, never the values (passwords travel in them)
     logline(QStringLiteral("Dialog ") + QString::fromUtf8(def.cls) + QStringLiteral(" sends its command"));
     const QString ok = QString::fromUtf8(def.success);
     switch (def.route) {
     case troute::opener: return true;
-    case troute::full: return performcmdf(composed, ok, mytcol, mytserv);
-    case troute::macro: return performmacro(composed, ok, mytserv, mytcol);
+    case troute::full: return performcmdf(command, ok, mytcol, mytserv);
+    case troute::macro: return performmacro(command, ok, mytserv, mytcol);
     case troute::command: break;
     }
     if (*def.failure) {
         // dialogs that word their own outcome still show the server's answer on failure
-        const bool accepted = performcmd(composed, QString(), mytcol, mytserv);
+        const bool accepted = performcmd(command, QString(), mytcol, mytserv);
         prompter().msgbox(accepted ? ok : QString::fromUtf8(def.failure), QStringLiteral("Info"));
         return accepted;
     }
-    return performcmd(composed, ok, mytcol, mytserv);
+    return performcmd(command, ok, mytcol, mytserv);
+}
+
+QPushButton *Teditform::addbutton(const QString &caption)
+{
+    auto *b = new QPushButton(caption, this);
+    buttonrow_->insertWidget(1, b);
+    return b;
 }
 
 namespace {
@@ -457,7 +483,8 @@ int Teditform::showdialogon(const tdialogdef &def, const QString &serv, int col,
         for (int i = 0; i < servslots; ++i)
             if (const tservrec *r = serverrecord(col, i); r && r->inuse && r->con[conname].compare(serv, Qt::CaseInsensitive) == 0)
                 num = i;
-    Teditform f(def, parent);
+    const std::unique_ptr<Teditform> form = make(def, parent);
+    Teditform &f = *form;
     f.settarget(serv, num, col, vers);
     f.setparms(p1, p2, p3);
     f.prepare();

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -32,6 +33,11 @@ class Teditform : public QDialog
     Q_OBJECT
 public:
     Teditform(const tdialogdef &def, QWidget *parent = nullptr);
+    ~Teditform() override = default;
+
+    // The dialog of def: an instance of the class registered for its name in
+    // dialogclasses.cpp when it has behaviour of its own, else the engine.
+    static std::unique_ptr<Teditform> make(const tdialogdef &def, QWidget *parent = nullptr);
 
     // Runs def modally for the opener's three parameters. The target is the
     // opener's server and collector, or without one the current server on
@@ -62,7 +68,13 @@ public:
     void initfill(const QString &text);
     void compsetup(int pass);
     void display(const QString &key);
-    bool save();             // "Save and exit": composes and sends; true when accepted
+    virtual bool save();     // "Save and exit": composes and sends; true when accepted
+    // A dialog's own additions after the fields are filled (buttons, labels).
+    virtual void adjust() {}
+    // Sends a composed command the way the definition says; true when accepted.
+    bool send(const QString &command);
+    // Adds a button beside "Save and exit".
+    QPushButton *addbutton(const QString &caption);
     static void setselection(class QComboBox *combo, int position, const QString &value);
     bool checkvers(int atleast) const;
 
@@ -85,13 +97,17 @@ public:
     QString composed;     // the last command composed
     bool preloadok = true;  // false when an update dialog could not read its object
 
-private:
+protected:
     void buildform();
+    class QHBoxLayout *buttonrow_ = nullptr;
     // an update dialog reads the object's detail text, and its values when it names its table
     bool isupdate() const { return *def.detail != 0 || *def.table != 0; }
     bool readsback() const { return *def.table != 0; }
+    // an update sends what the user changed; a copy sends everything it read
+    bool changesonly() const { return readsback() && QByteArrayView(def.command).startsWith("upd"); }
     tdialogparms parms() const { return {mydata, mydata2, mydata3}; }
 
+private:
     std::vector<QWidget *> controls_;
     std::vector<QLabel *> labels_;
     QStringList initial_;  // the values the fields were filled with

@@ -35,6 +35,15 @@ std::optional<QString> tqtprompter::asktext(const QString &caption, const QStrin
     return text;
 }
 
+std::optional<QString> tqtprompter::askpassword(const QString &caption, const QString &text)
+{
+    bool ok = false;
+    const QString pw =
+        QInputDialog::getText(QApplication::activeWindow(), caption, text, QLineEdit::Password, QString(), &ok);
+    if (!ok) return std::nullopt;
+    return pw;
+}
+
 std::optional<QString> tqtprompter::asklist(const QString &caption, const QStringList &items)
 {
     bool ok = false;

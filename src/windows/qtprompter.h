@@ -9,4 +9,5 @@ public:
     bool question(const QString &text, const QString &caption) override;
     std::optional<QString> asktext(const QString &caption, const QString &initial) override;
     std::optional<QString> asklist(const QString &caption, const QStringList &items) override;
+    std::optional<QString> askpassword(const QString &caption, const QString &text) override;
 };
