@@ -87,6 +87,8 @@ enum class tstepkind {
                  // in text are dropped, the rest split at the first colon
     percentof,   // col := arg's value times arg2's percentage, the fraction cut off,
                  // when both are given and the unlesscol cell is not text
+    privmark,    // columns col to arg: "Y", or empty where the server says "no"
+    samemark,    // col := "Yes" when its cell equals arg's, else "No"
 };
 
 struct tstep

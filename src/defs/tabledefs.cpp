@@ -197,6 +197,19 @@ void applysteps(std::span<const tstep> steps, tgrid &grid, std::vector<tservref>
                 grid.setcell(s.col, r, QString::number(qint64(v)));
             }
             break;
+        case tstepkind::privmark:
+            for (int r = 0; r < grid.rows(); ++r)
+                for (int c = s.col; c <= s.arg; ++c)
+                    grid.setcell(c, r,
+                                 grid.cell(c, r).trimmed().compare(u"no", Qt::CaseInsensitive) == 0 ? QString()
+                                                                                                   : QStringLiteral("Y"));
+            break;
+        case tstepkind::samemark:
+            for (int r = 0; r < grid.rows(); ++r)
+                grid.setcell(s.col, r,
+                             grid.cell(s.col, r).trimmed() == grid.cell(s.arg, r).trimmed() ? QStringLiteral("Yes")
+                                                                                              : QStringLiteral("No"));
+            break;
         case tstepkind::msgfilter:
             filtermessages(grid, rowserv, s.col, QString::fromUtf8(s.text).split(u' ', Qt::SkipEmptyParts));
             break;
