@@ -86,6 +86,54 @@ private slots:
         QCOMPARE(g.rows(), 1);
         QCOMPARE(g.cell(2, 0).size(), 255);
     }
+    // The cell steps on rows as the window merges them (server in front).
+    void cellsteps_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<trows>("before");
+        QTest::addColumn<trows>("after");
+        // storage pools: space used is capacity times utilisation, not for cloud pools
+        QTest::newRow("percent of")
+            << int(tstepkind::percentof)
+            << trows{{"VEGA", "TAPEPOOL", "60000000.0", "45.5", "", "PRIMARY"},
+                     {"VEGA", "CLOUDPOOL", "800.0", "50.0", "123", "CLOUD"},
+                     {"VEGA", "NEWPOOL", "", "0.0", "", "PRIMARY"}}
+            << trows{{"VEGA", "TAPEPOOL", "60000000.0", "45.5", "27300000", "PRIMARY"},
+                     {"VEGA", "CLOUDPOOL", "800.0", "50.0", "123", "CLOUD"},
+                     {"VEGA", "NEWPOOL", "", "0.0", "", "PRIMARY"}};
+        // administrators: a privilege shows Y unless the server says no, whatever its case
+        QTest::newRow("privilege marks")
+            << int(tstepkind::privmark) << trows{{"VEGA", "ADMIN", "YES", "No", "NO", "RESTRICTED"}}
+            << trows{{"VEGA", "ADMIN", "Y", "", "", "Y"}};
+        // policy sets: active when the set is the domain's last activated one
+        QTest::newRow("same value")
+            << int(tstepkind::samemark) << trows{{"VEGA", "STANDARD", "D1", "STANDARD"}, {"VEGA", "NEW", "D1", "STANDARD"}}
+            << trows{{"VEGA", "STANDARD", "D1", "Yes"}, {"VEGA", "NEW", "D1", "No"}};
+    }
+    void cellsteps()
+    {
+        QFETCH(int, kind);
+        QFETCH(trows, before);
+        QFETCH(trows, after);
+        tgrid g;
+        std::vector<tservref> refs;
+        for (const QStringList &r : before) {
+            g.appendrow(r);
+            refs.push_back({0, 0});
+        }
+        tstep step{tstepkind(kind)};
+        switch (tstepkind(kind)) {
+        case tstepkind::percentof: step = {.kind = tstepkind::percentof, .col = 4, .arg = 2, .text = "CLOUD", .arg2 = 3, .unlesscol = 5}; break;
+        case tstepkind::privmark: step = {tstepkind::privmark, 2, 5}; break;
+        case tstepkind::samemark: step = {tstepkind::samemark, 3, 1}; break;
+        default: QFAIL("no fixture for this step");
+        }
+        const tstep steps[] = {step};
+        applysteps(steps, g, refs);
+        trows got;
+        for (int r = 0; r < g.rows(); ++r) got << g.row(r).mid(0, after.value(r).size());
+        QCOMPARE(got, after);
+    }
 };
 
 QTEST_MAIN(tst_tablesteps)
