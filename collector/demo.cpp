@@ -1131,6 +1131,9 @@ void clients(tpop &p)
         if (!groups.isEmpty() && node.domain == QLatin1String("SERVERS") && p.rng.chance(60)) group = groups[0];
         if (!groups.isEmpty() && node.domain == QLatin1String("DATABASES")) group = groups[1];
         const int cv = vers >= 800 ? 8 : vers >= 700 ? 7 : 6;
+        const bool vm = node.platform == QLatin1String("VM API");
+        const bool db = node.domain == QLatin1String("DATABASES");
+        const bool aix = node.platform == QLatin1String("AIX");
         p.db.insert(QStringLiteral("NODES"),
                     {{"NODE_NAME", node.name},
                      {"PLATFORM_NAME", node.platform},
@@ -1195,7 +1198,17 @@ void clients(tpop &p)
                      {"DECOMM_STATE", QStringLiteral("NO")},
                      {"DECOMM_DATE", QVariant()},
                      {"SSL_REQUIRED", QStringLiteral("DEFAULT")},
-                     {"SESSION_SECURITY", QStringLiteral("STRICT")}});
+                     {"SESSION_SECURITY", QStringLiteral("STRICT")},
+                     {"HYPERVISOR", vm ? QStringLiteral("VMware") : QString()},
+                     {"CLIENT_PRODUCTS", db ? QStringLiteral("BA,TDP") : QStringLiteral("BA")},
+                     {"PVENDOR", aix ? QStringLiteral("IBM") : QStringLiteral("GenuineIntel")},
+                     {"PBRAND", aix ? QStringLiteral("POWER9") : QStringLiteral("Intel(R) Xeon(R) Gold 6248")},
+                     {"PMODEL", aix ? QStringLiteral("9009-42A") : QStringLiteral("85")},
+                     {"PTYPE", aix ? QStringLiteral("ppc64") : QStringLiteral("x64")},
+                     {"APPLICATION_VERSION", db ? QVariant(cv) : QVariant()},
+                     {"APPLICATION_RELEASE", db ? QVariant(1) : QVariant()},
+                     {"APPLICATION_LEVEL", db ? QVariant(p.rng.below(10)) : QVariant()},
+                     {"APPLICATION_SUBLEVEL", db ? QVariant(0) : QVariant()}});
         if (!group.isEmpty())
             p.db.insert(QStringLiteral("COLLOCGROUP"), {{"COLLOCGROUP_NAME", group},
                                                         {"DESCRIPTION", QStringLiteral("Collocation group")},
