@@ -89,6 +89,7 @@ enum class tstepkind {
                  // when both are given and the unlesscol cell is not text
     privmark,    // columns col to arg: "Y", or empty where the server says "no"
     samemark,    // col := "Yes" when its cell equals arg's, else "No"
+    firstfilled, // col := its own cell, or when empty arg's, or when empty too arg2's
 };
 
 struct tstep

@@ -210,6 +210,11 @@ void applysteps(std::span<const tstep> steps, tgrid &grid, std::vector<tservref>
                              grid.cell(s.col, r).trimmed() == grid.cell(s.arg, r).trimmed() ? QStringLiteral("Yes")
                                                                                               : QStringLiteral("No"));
             break;
+        case tstepkind::firstfilled:
+            for (int r = 0; r < grid.rows(); ++r)
+                for (const int c : {s.arg, s.arg2})
+                    if (grid.cell(s.col, r).trimmed().isEmpty()) grid.setcell(s.col, r, grid.cell(c, r));
+            break;
         case tstepkind::msgfilter:
             filtermessages(grid, rowserv, s.col, QString::fromUtf8(s.text).split(u' ', Qt::SkipEmptyParts));
             break;

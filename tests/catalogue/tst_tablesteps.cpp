@@ -109,6 +109,13 @@ private slots:
         QTest::newRow("same value")
             << int(tstepkind::samemark) << trows{{"VEGA", "STANDARD", "D1", "STANDARD"}, {"VEGA", "NEW", "D1", "STANDARD"}}
             << trows{{"VEGA", "STANDARD", "D1", "Yes"}, {"VEGA", "NEW", "D1", "No"}};
+        // device classes: the destination is the library, else the directory, else the server
+        QTest::newRow("first filled")
+            << int(tstepkind::firstfilled)
+            << trows{{"VEGA", "LTOCLASS", "LIB1", "", ""}, {"VEGA", "FILECLASS", "", "/tsm/f1", ""},
+                     {"VEGA", "SRVCLASS", "", "", "LYRA"}, {"VEGA", "DISK", "", "", ""}}
+            << trows{{"VEGA", "LTOCLASS", "LIB1"}, {"VEGA", "FILECLASS", "/tsm/f1"}, {"VEGA", "SRVCLASS", "LYRA"},
+                     {"VEGA", "DISK", ""}};
     }
     void cellsteps()
     {
@@ -126,6 +133,7 @@ private slots:
         case tstepkind::percentof: step = {.kind = tstepkind::percentof, .col = 4, .arg = 2, .text = "CLOUD", .arg2 = 3, .unlesscol = 5}; break;
         case tstepkind::privmark: step = {tstepkind::privmark, 2, 5}; break;
         case tstepkind::samemark: step = {tstepkind::samemark, 3, 1}; break;
+        case tstepkind::firstfilled: step = {.kind = tstepkind::firstfilled, .col = 2, .arg = 3, .arg2 = 4}; break;
         default: QFAIL("no fixture for this step");
         }
         const tstep steps[] = {step};
