@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -102,17 +104,17 @@ tnodepresets tnodepresets::parse(const QString &text)
     for (QString &l : lines)
         if (l.endsWith(u'\r')) l.chop(1);
     while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    if (lines.size() < slots) return p;
-    for (int i = 0; i < slots; ++i) {
+    if (lines.size() < slotcount) return p;
+    for (int i = 0; i < slotcount; ++i) {
         const QString n = lines.at(i).trimmed();
         p.names[size_t(i)] = n.isEmpty() ? QStringLiteral("empty") : n;
     }
     static const QRegularExpression field(QStringLiteral("^abc(\\d+)([A-Za-z]+)=(.*)$"));
-    for (qsizetype i = slots; i < lines.size(); ++i) {
+    for (qsizetype i = slotcount; i < lines.size(); ++i) {
         const auto m = field.match(lines.at(i));
         if (!m.hasMatch()) continue;
         const int slot = m.captured(1).toInt() - 1;
-        if (slot < 0 || slot >= slots || p.isfree(slot)) continue;
+        if (slot < 0 || slot >= slotcount || p.isfree(slot)) continue;
         p.values[size_t(slot)].append({m.captured(2), m.captured(3)});
     }
     return p;
@@ -121,7 +123,7 @@ tnodepresets tnodepresets::parse(const QString &text)
 QString tnodepresets::text() const
 {
     QStringList lines(names.begin(), names.end());
-    for (int s = 0; s < slots; ++s) {
+    for (int s = 0; s < slotcount; ++s) {
         if (isfree(s)) continue;
         for (const auto &[k, v] : values[size_t(s)])
             lines << QStringLiteral("abc%1%2=%3").arg(s + 1).arg(k, v);
@@ -136,14 +138,14 @@ bool tnodepresets::isfree(int slot) const
 
 int tnodepresets::freeslot() const
 {
-    for (int s = 0; s < slots; ++s)
+    for (int s = 0; s < slotcount; ++s)
         if (isfree(s)) return s;
     return -1;
 }
 
 int tnodepresets::find(const QString &name) const
 {
-    for (int s = 0; s < slots; ++s)
+    for (int s = 0; s < slotcount; ++s)
         if (!isfree(s) && names[size_t(s)].compare(name, Qt::CaseInsensitive) == 0) return s;
     return -1;
 }
@@ -307,7 +309,7 @@ bool Tregnode_f::loadpresets()
         const QString keep = presetlist->currentText();
         presetlist->clear();
         presetlist->addItem(QStringLiteral("None"));
-        for (int s = 0; s < tnodepresets::slots; ++s)
+        for (int s = 0; s < tnodepresets::slotcount; ++s)
             if (!presets_.isfree(s)) presetlist->addItem(presets_.names[size_t(s)], s);
         const int at = presetlist->findText(keep);
         presetlist->setCurrentIndex(at < 0 ? 0 : at);
@@ -346,7 +348,7 @@ void Tregnode_f::capture(tnodepresets &p, int slot) const
         if (auto *e = qobject_cast<QLineEdit *>(control(i))) {
             // one line of the file per field
             QString t = e->text();
-            t.replace(QRegularExpression(QStringLiteral("[\\r\\n]")), QStringLiteral(" "));
+            t.replace(QRegularExpression(QStringLiteral("[\\x00-\\x1f]")), QStringLiteral(" "));
             vals.append({QString::fromUtf8(k.key), t});
         } else if (auto *cb = qobject_cast<QComboBox *>(control(i))) {
             vals.append({QString::fromUtf8(k.key), QString::number(cb->currentIndex())});
@@ -393,7 +395,7 @@ bool Tregnode_f::saveasnew()
     if (!loadpresets()) return false;
     if (presets_.freeslot() < 0) {
         prompter().msgbox(QStringLiteral("All %1 configurations are in use. Delete one before saving a new one.")
-                              .arg(tnodepresets::slots),
+                              .arg(tnodepresets::slotcount),
                           QStringLiteral("Info"));
         return false;
     }

@@ -18,9 +18,9 @@ class QVBoxLayout;
 // field of a used slot, "abc" + slot (1..20) + key + "=" + value.
 struct tnodepresets
 {
-    static constexpr int slots = 20;
-    std::array<QString, slots> names;
-    std::array<QList<std::pair<QString, QString>>, slots> values;  // key, value
+    static constexpr int slotcount = 20;
+    std::array<QString, slotcount> names;
+    std::array<QList<std::pair<QString, QString>>, slotcount> values;  // key, value
 
     tnodepresets();
     // A text of fewer than 20 lines starts over with 20 free slots.

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 class recordingprompter : public tprompter
@@ -290,7 +291,10 @@ private slots:
         auto f = open<Tregnode_f>("Tregnode_f");
         f->setvalue(0, QStringLiteral("NODE9"));
         f->setvalue(1, QStringLiteral("pw9"));
+        const int before = issued();
         const bool ok = f->registerkeepopen();
+        // the server saw the command, whatever it made of it
+        QCOMPARE(issued(), before + 1);
         const bool exists =
             !collector.run(server, QStringLiteral("select node_name from nodes where node_name='NODE9'")).isEmpty();
         QCOMPARE(ok, exists);
