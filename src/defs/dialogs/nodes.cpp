@@ -210,8 +210,9 @@ constexpr tdialogdef dialogs[] = {
     {.cls = "Tupdvfsmap_f", .caption = "Update virtual filespace mapping", .command = "upd virtualfs",
      .operands = "%1 %2", .detail = "-displ=list q virtualfs %1 %2 f=d", .table = "vfsmappings",
      .where = "node_name=%1 and virtual_fs_name=%2", .head = vfsupdhead, .fields = vfsfields, .minvers = 52},
+    // the option set is read by the dialog's own code: a new set (no name
+    // given) has nothing to read, and the options are lines of an editor
     {.cls = "Tclopted_f", .caption = "Client option set editing", .command = "define cloptset",
-     .detail = "-displ=list q cloptset %1 f=d", .table = "cloptsets", .where = "optionset_name=%1",
      .route = troute::macro, .head = cloptsethead, .fields = cloptsetfields},
 };
 // clang-format on
