@@ -129,7 +129,9 @@ struct tobject
     const char *scope = nullptr;   // column naming the domain or pool restricted privileges cover
     const char *fixed = nullptr;   // "COL=VALUE ..." set on define
     const char *rowwhere = nullptr;  // constant condition that picks the object's own rows
-    const char *cascade = nullptr;   // tables whose rows with the same key go with it (and are renamed)
+    // Tables whose rows with the same key go with it and take its new name;
+    // "TABLE.COL" when the table names it in another column.
+    const char *cascade = nullptr;
     const char *inuse = nullptr;     // "TABLE.COL ..." rows that keep it from being deleted
     const char *after = nullptr;     // statement that keeps counts right after any change
     // Messages: %1.. positional values, %C the command, %N the noun.
@@ -496,7 +498,7 @@ const tkw recmediakw[] = {
 const tpos vfspos[] = {key("NODE_NAME").len(64).ref("NOde"), key("VIRTUAL_FS_NAME").as(tk::path).len(1024),
                        extra("FILESPACE_NAME", true, opdefine | opupdate).as(tk::path).len(1024),
                        extra("PATH", true, opdefine | opupdate).as(tk::path).len(1024)};
-const tkw vfskw[] = {choice("NAMEType", "HEXADECIMAL", "SERVER UNIcode FSID").dflt("SERVER")};
+const tkw vfskw[] = {choice("NAMEType", nullptr, "SERVER UNIcode FSID")};
 
 const tpos collocgrouppos[] = {key("COLLOCGROUP_NAME")};
 const tpos collocmemberpos[] = {key("COLLOCGROUP_NAME").ref("COLLOCGroup"), key("NODE_NAME").len(64).ref("NOde").many()};
@@ -504,7 +506,7 @@ const tpos nodegrouppos[] = {key("NODEGROUP_NAME")};
 const tpos nodegroupmemberpos[] = {key("NODEGROUP_NAME").ref("NODEGroup"), key("NODE_NAME").len(64).ref("NOde").many()};
 
 const tpos backupsetpos[] = {key("NODE_NAME").len(64).ref("NOde"), key("BACKUPSET_NAME").len(64),
-                             extra("VOLUME", true).as(tk::names).len(1024)};
+                             extra("", true).as(tk::names).len(1024)};
 const tkw backupsetkw[] = {
     name("DEVclass", "DEVCLASS").ref("DEVclass").req().on(opdefine),
     num("RETention", "RETENTION", 0, 30000, "NOLimit").dflt("365"),
@@ -830,7 +832,7 @@ const tobject objects[] = {
      .exists = "ANR3257E %C: Storage pool directory %2 is already defined in storage pool %1.",
      .missing = "ANR3258E %C: Storage pool directory %2 is not defined in storage pool %1."},
     {.word = "STGRule", .table = "STGRULES", .noun = "Storage rule", .ops = dud, .rights = rsystem,
-     .pos = stgrulepos, .kw = stgrulekw, .cascade = "SUBRULES",
+     .pos = stgrulepos, .kw = stgrulekw, .cascade = "SUBRULES.PARENTRULENAME",
      .defined = "ANR3700I %C: Storage rule %1 defined.", .updated = "ANR3702I %C: Storage rule %1 updated.",
      .deleted = "ANR3701I %C: Storage rule %1 deleted.", .exists = "ANR3703E %C: Storage rule %1 is already defined.",
      .missing = "ANR3704E %C: Storage rule %1 is not defined."},
@@ -1288,10 +1290,16 @@ tsimresult apply(tchange &c)
         }
         // rows of other tables that belong to it go with it
         if (c.obj.cascade)
-            for (const QString &t : QString::fromLatin1(c.obj.cascade).split(' ', Qt::SkipEmptyParts)) {
+            for (const QString &entry : QString::fromLatin1(c.obj.cascade).split(' ', Qt::SkipEmptyParts)) {
+                const QString t = entry.section('.', 0, 0), other = entry.section('.', 1);
                 const tschematable *ct = schematable(t, c.env.vers);
                 const bool own = t.startsWith(QLatin1String("krv_"));
                 if (!ct && !own) continue;
+                if (!other.isEmpty()) {
+                    if (schemahascolumn(*ct, other, c.env.vers))
+                        db.run(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(t, quoted(other)), {c.keys.last().second});
+                    continue;
+                }
                 QStringList parts;
                 QVariantList binds;
                 for (const auto &[k, v] : c.keys) {
@@ -1335,12 +1343,14 @@ tsimresult renameorcopy(tchange &c, const QString &target)
         const QString w = c.where(binds);
         db.run(QStringLiteral("UPDATE %1 SET %2=? WHERE %3").arg(table, quoted(keycol), w), binds);
         if (c.obj.cascade)
-            for (const QString &t : QString::fromLatin1(c.obj.cascade).split(' ', Qt::SkipEmptyParts)) {
+            for (const QString &entry : QString::fromLatin1(c.obj.cascade).split(' ', Qt::SkipEmptyParts)) {
+                const QString t = entry.section('.', 0, 0);
+                const QString col = entry.contains('.') ? entry.section('.', 1) : keycol;
                 const bool own = t.startsWith(QLatin1String("krv_"));
                 const tschematable *ct = schematable(t, c.env.vers);
-                if (!own && (!ct || !schemahascolumn(*ct, keycol, c.env.vers))) continue;
+                if (!own && (!ct || !schemahascolumn(*ct, col, c.env.vers))) continue;
                 db.run(QStringLiteral("UPDATE %1 SET %2=? WHERE %2=?")
-                           .arg(t, own ? QStringLiteral("admin_name") : quoted(keycol)),
+                           .arg(t, own ? QStringLiteral("admin_name") : quoted(col)),
                        {target, old});
             }
         if (c.obj.after) db.run(QString::fromLatin1(c.obj.after));
@@ -1352,6 +1362,7 @@ tsimresult renameorcopy(tchange &c, const QString &target)
     QStringList tables{table};
     if (c.obj.cascade) tables << QString::fromLatin1(c.obj.cascade).split(' ', Qt::SkipEmptyParts);
     for (const QString &t : tables) {
+        if (t.contains('.')) continue;
         const tschematable *ct = schematable(t, c.env.vers);
         if (!ct || t == QLatin1String("ASSOCIATIONS")) continue;
         QStringList cols = schemacolumns(t, c.env.vers);
@@ -1577,7 +1588,7 @@ tsimresult runobject(tcmdenv &env, const QString &admin, const QString &title, c
             QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE %2=?").arg(t, quoted(col));
             // a group's own row does not keep it
             if (t == QLatin1String(obj.table)) sql += QStringLiteral(" AND NODE_NAME IS NOT NULL");
-            if (env.db.scalar(sql, {c.keys[0].second}).toInt() > 0)
+            if (env.db.scalar(sql, {c.keys.last().second}).toInt() > 0)
                 return refuse(rcinuse, fill(obj.busy ? obj.busy : "ANR2034E %C: %1 is still in use.", title,
                                             c.posvalues));
         }
