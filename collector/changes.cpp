@@ -601,6 +601,8 @@ const tverb verbs[] = {
 };
 
 constexpr quint16 dud = opdefine | opupdate | opdelete;
+const char *const nodecount =
+    "UPDATE domains SET num_nodes=(SELECT count(*) FROM nodes WHERE nodes.domain_name=domains.domain_name)";
 
 // Who may: the reference's privilege classes. Verbs each object takes.
 const tobject objects[] = {
@@ -619,13 +621,15 @@ const tobject objects[] = {
      .fixed = "EST_CAPACITY_MB=0 PCT_UTILIZED=0 STATUS=EMPTY PCT_RECLAIM=0 SCRATCH=NO ERROR_STATE=NO NUM_SIDES=1 "
               "TIMES_MOUNTED=0 WRITE_PASS=1 WRITE_ERRORS=0 READ_ERRORS=0",
      .cascade = "VOLUMEUSAGE",
+     .after = "UPDATE volumes SET devclass_name=(SELECT devclass FROM stgpools WHERE "
+              "stgpools.stgpool_name=volumes.stgpool_name) WHERE devclass_name IS NULL",
      .defined = "ANR2206I Volume %2 defined in storage pool %1.", .updated = "ANR2207I Volume %1 updated.",
      .deleted = "ANR2208I Volume %1 deleted from storage pool.",
      .exists = "ANR1408E %C: Volume %2 is already defined.", .missing = "ANR2034E %C: No match found using this criteria."},
     {.word = "DOmain", .table = "DOMAINS", .noun = "Policy domain", .ops = dud | opcopy, .rights = rpolicy,
      .pos = domainpos, .kw = domainkw, .scope = "DOMAIN_NAME", .fixed = "NUM_NODES=0",
      .cascade = "POLICYSETS MGMTCLASSES BU_COPYGROUPS AR_COPYGROUPS CLIENT_SCHEDULES ASSOCIATIONS",
-     .inuse = "NODES.DOMAIN_NAME",
+     .inuse = "NODES.DOMAIN_NAME", .after = nodecount,
      .defined = "ANR1500I Policy domain %1 defined.", .updated = "ANR1503I Policy domain %1 updated.",
      .deleted = "ANR1501I Policy domain %1 deleted.", .exists = "ANR1504E %C: Policy domain %1 is already defined.",
      .missing = "ANR1505E %C: Policy domain %1 is not defined.",
@@ -686,7 +690,7 @@ const tobject objects[] = {
      .fixed = "PLATFORM_NAME=(?) LOCKED=NO INVALID_PW_COUNT=0 AGGREGATION=YES DECOMM_STATE=NO REPL_STATE=NONE "
               "REPL_MODE=NONE",
      .cascade = "ASSOCIATIONS VFSMAPPINGS FILESPACES OCCUPANCY", .inuse = "FILESPACES.NODE_NAME",
-     .after = "UPDATE domains SET num_nodes=(SELECT count(*) FROM nodes WHERE nodes.domain_name=domains.domain_name)",
+     .after = nodecount,
      .defined = "ANR2060I Node %1 registered in policy domain %D.", .updated = "ANR2063I Node %1 updated.",
      .deleted = "ANR2061I Node %1 removed from policy domain %D.",
      .exists = "ANR2147E %C: Node %1 is already registered.", .missing = "ANR2146E %C: Node %1 is not registered.",
@@ -800,6 +804,8 @@ const tobject objects[] = {
     {.word = "COLLOCMember", .table = "COLLOCGROUP", .noun = "Collocation member", .ops = opdefine | opdelete,
      .rights = rstorageall, .pos = collocmemberpos, .fixed = "COLLOCGROUP_TYPE=NODE",
      .rowwhere = "NODE_NAME IS NOT NULL",
+     .after = "UPDATE nodes SET collocgroup_name=(SELECT min(collocgroup_name) FROM collocgroup WHERE "
+              "collocgroup.node_name=nodes.node_name)",
      .defined = "ANR2360I %C: Node %2 added to collocation group %1.",
      .deleted = "ANR2361I %C: Node %2 removed from collocation group %1.",
      .exists = "ANR2362E %C: Node %2 is already a member of collocation group %1.",
@@ -1392,6 +1398,7 @@ tsimresult renameorcopy(tchange &c, const QString &target)
                    row);
         }
     }
+    if (c.obj.after) db.run(QString::fromLatin1(c.obj.after));
     return answer(rcok, {QStringLiteral("ANR1%1I %2: %3 %4 copied to %5.")
                              .arg(QStringLiteral("505"))
                              .arg(c.title, QLatin1String(c.obj.noun), old, target)});

@@ -116,8 +116,8 @@ private slots:
             << "0";
         QTest::newRow("volume") << "VEGA"
             << QStringList{"def vol BACKUPPOOL /tsm/disk/new01.dsm formatsize=100 access=readonly"}
-            << "select stgpool_name, access, status from volumes where volume_name='/tsm/disk/new01.dsm'"
-            << "BACKUPPOOL|READONLY|EMPTY";
+            << "select stgpool_name, devclass_name, access, status from volumes where volume_name='/tsm/disk/new01.dsm'"
+            << "BACKUPPOOL|DISK|READONLY|EMPTY";
         QTest::newRow("domain") << "VEGA" << QStringList{"def dom NEWDOM desc=\"New domain\" backret=40"}
             << "select description, backretention, archretention, num_nodes from domains where domain_name='NEWDOM'"
             << "New domain|40|365|0";
@@ -192,7 +192,9 @@ private slots:
             << "/fs|/dir1|1";
         QTest::newRow("collocation group and members") << "LYRA"
             << QStringList{"def collocgroup CG_NEW desc=\"new group\"", "def collocmember CG_NEW %node1%,%node2%"}
-            << "select count(*) from collocgroup where collocgroup_name='CG_NEW' and node_name is not null" << "2";
+            << "select count(*), (select count(*) from nodes where collocgroup_name='CG_NEW') from collocgroup "
+               "where collocgroup_name='CG_NEW' and node_name is not null"
+            << "2|2";
         QTest::newRow("node group and member") << "LYRA"
             << QStringList{"def nodegroup NG_NEW desc=\"nodes\"", "def nodegroupmember NG_NEW %node3%"}
             << "select node_name from nodegroup where nodegroup_name='NG_NEW' and node_name is not null"
@@ -278,8 +280,9 @@ private slots:
             << "select count(*) from nodes where node_name='RENAMED1'" << "1" << "ANR2062I";
         QTest::newRow("copy domain") << "VEGA" << "copy domain STANDARD STDCOPY"
             << "select (select count(*) from mgmtclasses where domain_name='STDCOPY') - "
-               "(select count(*) from mgmtclasses where domain_name='STANDARD'), count(*) from domains where domain_name='STDCOPY'"
-            << "0|1" << "ANR1505I";
+               "(select count(*) from mgmtclasses where domain_name='STANDARD'), count(*), max(num_nodes) from domains "
+               "where domain_name='STDCOPY'"
+            << "0|1|0" << "ANR1505I";
         QTest::newRow("grant authority") << "VEGA" << "grant auth AUDITOR classes=policy domains=DESKTOPS"
             << "select policy_priv from admins where admin_name='AUDITOR'" << "DESKTOPS" << "ANR2076I";
         QTest::newRow("revoke authority") << "VEGA" << "revoke auth STORAGEADM classes=storage"
@@ -554,6 +557,118 @@ private slots:
         const tsimresult r = run(server, cmd);
         QVERIFY2(r.rc == rc, qPrintable(QString::number(r.rc) + ": " + r.rows.row(0).join(',')));
         if (rc == 3) QVERIFY(r.rows.cell(0, 0).startsWith(QLatin1String("ANR2020E")));
+    }
+
+    // One command of each form the command dialogs compose, with keywords of
+    // the reference, is carried out (rc 0).
+    void dialogcommands_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("cmd");
+        // clang-format off
+        const std::pair<const char *, const char *> rows[] = {
+            {"VEGA", "recon vol fix=no"},
+            {"VEGA", "restore vol VOL001 copystgpool=COPYPOOL preview=yes"},
+            {"VEGA", "restore stg TAPEPOOL copystgpool=COPYPOOL maxprocess=2"},
+            {"VEGA", "copy active BACKUPPOOL ACTIVEPOOL maxprocess=1"},
+            {"VEGA", "shred data duration=30"},
+            {"VEGA", "def spacet stg fullpct=80 spaceexpansion=20 stgpool=FILEPOOL"},
+            {"VEGA", "upd spacet stg fullpct=85 stgpool=FILEPOOL"},
+            {"VEGA", "id dup FILEPOOL numprocess=2"},
+            {"ALTAIR", "audit container stgpool=DIRPOOL action=scanall"},
+            {"ALTAIR", "repair stgpool DIRPOOL"},
+            {"ALTAIR", "gen dedupstats DIRPOOL"},
+            {"ALTAIR", "enc stg TAPEPOOL"},
+            {"ALTAIR", "upd stg DIRPOOL maxwriters=nolimit reusedelay=2"},
+            {"VEGA", "ba db devclass=LTOCLASS type=full"},
+            {"ALTAIR", "ext dbspace /tsm/db9"},
+            {"ALTAIR", "set dbrecovery LTOCLASS"},
+            {"VEGA", "upd mg STANDARD STANDARD STANDARD desc=\"default class\""},
+            {"VEGA", "mov med * stgpool=TAPEPOOL wherestate=mountableinlib"},
+            {"VEGA", "def clienta %node1% domain=STANDARD action=incremental"},
+            {"VEGA", "mov drm * wherestate=mountable tostate=vault"},
+            {"VEGA", "imp node * filedata=all devclass=LTOCLASS volumenames=EXP001"},
+            {"VEGA", "mov node %node1% fromstgpool=BACKUPPOOL tostgpool=TAPEPOOL"},
+            {"VEGA", "deactivate data %node1% todate=today"},
+            {"VEGA", "def dbb devclass=LTOCLASS logfullpct=80"},
+            {"VEGA", "upd dbb logfullpct=70"},
+            {"VEGA", "def spacet db fullpct=90 spaceexpansion=20"},
+            {"VEGA", "upd spacet log fullpct=85"},
+            {"VEGA", "upd serv STA_VEGA desc=\"storage agent\" hla=10.20.1.99"},
+            {"VEGA", "upd path VEGA DRIVE1 srct=server destt=drive library=LIB1 online=no"},
+            {"VEGA", "copy sch STANDARD %sched% STANDARD COPIEDSCH"},
+            {"VEGA", "copy sch %admsched% ADMCOPY type=administrative"},
+            {"VEGA", "upd sch %admsched% type=administrative active=no"},
+            {"VEGA", "upd admin AUDITOR contact=\"internal audit\""},
+            {"VEGA", "exp admin * devclass=LTOCLASS scratch=yes"},
+            {"VEGA", "imp admin * devclass=LTOCLASS volumenames=EXP001"},
+            {"VEGA", "exp pol STANDARD devclass=LTOCLASS"},
+            {"VEGA", "imp pol * devclass=LTOCLASS volumenames=EXP001 replacedefs=yes"},
+            {"VEGA", "upd pol STANDARD STANDARD desc=\"the standard set\""},
+            {"VEGA", "upd libr LIB1 autolabel=yes"},
+            {"VEGA", "perf libact LIB1 action=define"},
+            {"VEGA", "gen backupsettoc %bsnode% %bsname%"},
+            {"VEGA", "def scr CHECKS 'q stat' desc=checks"},
+            {"VEGA", "upd scr CHECKS 'q proc' line=5"},
+            {"VEGA", "del scr CHECKS"},
+            {"VEGA", "def profi PROFX desc=profile"},
+            {"VEGA", "define profassociation PROFX domains=STANDARD"},
+            {"VEGA", "exp server devclass=LTOCLASS filedata=none"},
+            {"VEGA", "imp server devclass=LTOCLASS volumenames=EXP001"},
+            {"VEGA", "upd datam %mover% online=no"},
+            {"VEGA", "upd mach RECOVERY1 priority=20 building=\"Building 2\""},
+            {"VEGA", "def recoverym BOOTCD type=boot", },
+            {"VEGA", "upd recoverym BOOTCD location=vault"},
+            {"VEGA", "upd clo WINDOWS desc=\"Windows clients\""},
+            {"VEGA", "del clientopt WINDOWS %winopt%"},
+            {"VEGA", "def virtualfs %node2% /vfsdialog /fs /dir"},
+            {"VEGA", "upd virtualfs %node2% /vfsdialog /fs /dir2"},
+            {"VEGA", "ba no %nasnode%"},
+            {"VEGA", "restore no %nasnode% /vol/vol1"},
+            {"LYRA", "grant prox target=%node1% agent=%node2%"},
+            {"LYRA", "repl no %node1%"},
+            {"LYRA", "upd statusthreshold DBUTIL_WARN value=85"},
+            {"LYRA", "upd alerttrigger ANR0525W category=server"},
+            {"ALTAIR", "del dedupstats DIRPOOL"},
+            {"ALTAIR", "upd stgrule DEDUP_STATS maxprocess=2"},
+            {"ALTAIR", "def subrule DEDUP_STATS SUBD actiontype=notiering"},
+            {"ALTAIR", "upd subrule DEDUP_STATS SUBD delay=5"},
+            {"ALTAIR", "def retrule YEARLY freq=yearly nodes=%node1%"},
+            {"ALTAIR", "upd retrule YEARLY addnodes=%node2%"},
+            {"ALTAIR", "upd retrule MONTHLY desc=\"monthly, kept a year\""},
+            {"ALTAIR", "def stgpooldir DIRPOOL /tsm/dialog"},
+            {"ALTAIR", "upd stgpooldir DIRPOOL /tsm/dialog access=readonly"},
+            {"ALTAIR", "def stg CONTCOPY LTOCLASS pooltype=copy"},
+            {"ALTAIR", "protect stgpool DIRPOOL type=local"},
+            {"ORION", "def stg SEQ55 CART3590 maxscr=20 collocate=filespace"},
+            {"ORION", "reg node NODE55 secret1 domain=STANDARD"},
+            {"ORION", "def devc CART55 devtype=3590 unit=3590-1"},
+        };
+        // clang-format on
+        for (const auto &[server, cmd] : rows) QTest::addRow("%s %s", server, cmd) << server << cmd;
+    }
+    void dialogcommands()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, cmd);
+        QString text = cmd;
+        const std::pair<const char *, const char *> names[] = {
+            {"%sched%", "select min(schedule_name) from client_schedules where domain_name='STANDARD'"},
+            {"%admsched%", "select min(schedule_name) from admin_schedules"},
+            {"%mover%", "select min(mover_name) from datamovers"},
+            {"%winopt%", "select min(option_name) from clientopts where optionset_name='WINDOWS'"},
+            {"%nasnode%", "select min(node_name) from nodes where nodetype='NAS'"},
+            {"%bsnode%", "select min(node_name) from backupsets"},
+        };
+        for (const auto &[name, sql] : names) {
+            if (!text.contains(QLatin1String(name))) continue;
+            const QString value = srv(server).select(QLatin1String(sql)).rows.cell(0, 0);
+            if (value.isEmpty()) QSKIP("the demo server has no such object");
+            if (qstrcmp(name, "%bsnode%") != 0) text.replace(QLatin1String(name), value);
+        }
+        text = expand(server, text);
+        const tsimresult r = run(server, text);
+        QVERIFY2(r.rc == 0, qPrintable(QStringLiteral("%1: rc %2: %3").arg(text).arg(r.rc).arg(r.rows.row(0).join(','))));
     }
 
     void background_data()
