@@ -177,7 +177,7 @@ const tkw stgpoolkw[] = {
         .dflt("NATIVE").on(opdefine),
     names("COPYSTGpools", "COPYSTGPOOLS").from(520),
     yn("COPYContinue", "COPYCONTINUE").from(520).dflt("YES"),
-    names("ACTIVEDATApools", nullptr).from(610),
+    names("ACTIVEDATApools", nullptr).from(540),
     choice("AUTOCopy", nullptr, "None CLient MIGRation All").from(630),
     yn("DEDUPlicate", "DEDUPLICATE").from(610).dflt("NO"),
     num("IDENTIFYPRocess", "IDENTIFYPROCESS", 0, 50).from(610),
@@ -187,8 +187,11 @@ const tkw stgpoolkw[] = {
     text("IDentity", nullptr).from(713),
     pass("PAssword").from(713),
     yn("ENCRypt", nullptr).from(713),
-    yn("COMPRession", nullptr).from(720),
+    yn("COMPRession", nullptr).from(715),
     num("MAXWRiters", nullptr, 1, 99999, "NOLimit").from(713),
+    choice("CLOUDLocation", nullptr, "OFFPREMISE ONPREMISE").from(713),
+    names("PROTECTLOCalstgpools", nullptr).from(810),
+    num("PROTECTPRocess", nullptr, 1, 20).from(713),
 };
 
 const tpos volumepos[] = {extra("STGPOOL_NAME", true).ref("STGpool"), key("VOLUME_NAME").as(tk::path).len(256)};
@@ -196,7 +199,7 @@ const tkw volumekw[] = {
     choice("ACCess", "ACCESS", "READWrite READOnly UNAVailable DEStroyed OFfsite").dflt("READWRITE"),
     text("LOcation", "LOCATION"),
     num("FORMATsize", nullptr, 1, 999999999).on(opdefine),
-    num("NUMberofvolumes", nullptr, 1, 9999).from(600).on(opdefine),
+    num("NUMberofvolumes", nullptr, 1, 9999).from(530).on(opdefine),
     yn("WAIT", nullptr).on(opdefine),
     yn("DISCARDdata", nullptr).on(opdelete),
 };
@@ -234,12 +237,14 @@ const tkw bucopykw[] = {
     choice("MODE", "MODE", "MODified ABSolute").dflt("MODIFIED"),
     choice("SERialization", "SERIALIZATION", "SHRSTatic STatic SHRDYnamic DYnamic").dflt("SHRSTATIC"),
     name("TOCDestination", "TOC_DESTINATION").ref("STGpool"),
+    yn("REPlace", nullptr).on(opcopy),
 };
 const tkw arcopykw[] = {
     choice("Type", nullptr, "Backup Archive").req(),
     name("DESTination", "DESTINATION").ref("STGpool").req(),
     num("RETVer", "RETVER", 0, 30000, "NOLimit").dflt("365"),
     choice("RETInit", "RETINIT", "CREation EVent").dflt("CREATION"),
+    choice("MODE", nullptr, "ABSolute"),
     num("RETMin", "RETMIN", 0, 30000).dflt("365"),
     choice("SERialization", "SERIALIZATION", "SHRSTatic STatic SHRDYnamic DYnamic").dflt("SHRSTATIC"),
 };
@@ -267,6 +272,7 @@ const tkw clischedkw[] = {
     text("DAYOFMonth", "DAYOFMONTH"),
     text("WEEKofmonth", "WEEKOFMONTH"),
     date("EXPiration", "EXPIRATION").dflt("NEVER"),
+    yn("REPlace", nullptr).on(opcopy),
 };
 const tpos admschedpos[] = {key("SCHEDULE_NAME")};
 const tkw admschedkw[] = {
@@ -287,6 +293,8 @@ const tkw admschedkw[] = {
     text("DAYOFMonth", "DAYOFMONTH"),
     text("WEEKofmonth", "WEEKOFMONTH"),
     date("EXPiration", "EXPIRATION").dflt("NEVER"),
+    num("MAXRUNtime", nullptr, 0, 1440),
+    yn("REPlace", nullptr).on(opcopy),
 };
 
 const tpos assocpos[] = {key("DOMAIN_NAME").ref("DOmain"), key("SCHEDULE_NAME").ref("SCHedule"),
@@ -331,8 +339,8 @@ const tkw nodekw[] = {
     choice("SESSIONSECurity", "SESSION_SECURITY", "STRict TRANSitional").from(812).dflt("TRANSITIONAL"),
     choice("SPLITLARGEObjects", nullptr, "Yes No").from(710),
     name("USerid", nullptr, 64).on(opdefine),
-    choice("BACKUPINITiation", nullptr, "All ROOT").from(710),
-    choice("ROLEOVERRIDE", nullptr, "Client Server Other Usereported").from(710),
+    choice("BACKUPINITiation", nullptr, "All ROOT").from(620),
+    choice("ROLEOVERRIDE", nullptr, "Client Server Other Usereported").from(630),
     choice("RECOVERDamaged", nullptr, "Yes No").from(711),
     choice("SYNCldapdelete", nullptr, "Yes No").from(717).on(opupdate),
     choice("DECOMMissioned", nullptr, "No").from(714).on(opupdate),
@@ -395,6 +403,9 @@ const tkw librarykw[] = {
     choice("AUTOLabel", "AUTOLABEL", "No Yes OVERWRITE").dflt("NO"),
     yn("RESETDrives", "RESETDRIVES").from(540).dflt("YES"),
     yn("RELABELSCRatch", "RELABELSCRATCH").from(550).dflt("NO"),
+    yn("ACSLOCKDrive", nullptr),
+    yn("ACSQUICKInit", nullptr),
+    num("ACSTIMEoutx", nullptr, 1, 10000),
 };
 
 const tpos drivepos[] = {key("LIBRARY_NAME").ref("LIBRary"), key("DRIVE_NAME")};
@@ -449,9 +460,10 @@ const tkw serverkw[] = {
     text("NODEName", "NODE_NAME", 64),
     yn("VALIdateprotocol", nullptr),
     num("DELgraceperiod", nullptr, 0, 9999),
-    yn("SSL", "SSL").from(710).dflt("NO"),
+    yn("SSL", "SSL").from(630).dflt("NO"),
     choice("SESSIONSECurity", nullptr, "STRict TRANSitional").from(812),
     choice("TRANSFERMethod", nullptr, "Tcpip Fasp").from(720),
+    yn("FORCESync", nullptr),
 };
 
 const tpos servergrouppos[] = {key("GROUP_NAME")};
@@ -505,10 +517,10 @@ const tpos collocmemberpos[] = {key("COLLOCGROUP_NAME").ref("COLLOCGroup"), key(
 const tpos nodegrouppos[] = {key("NODEGROUP_NAME")};
 const tpos nodegroupmemberpos[] = {key("NODEGROUP_NAME").ref("NODEGroup"), key("NODE_NAME").len(64).ref("NOde").many()};
 
-const tpos backupsetpos[] = {key("NODE_NAME").len(64).ref("NOde"), key("BACKUPSET_NAME").len(64),
-                             extra("", true).as(tk::names).len(1024)};
+const tpos backupsetpos[] = {key("NODE_NAME").len(64).ref("NOde"), key("BACKUPSET_NAME").len(64)};
 const tkw backupsetkw[] = {
     name("DEVclass", "DEVCLASS").ref("DEVclass").req().on(opdefine),
+    text("VOLumes", nullptr, 1024).req().on(opdefine),
     num("RETention", "RETENTION", 0, 30000, "NOLimit").dflt("365"),
     text("DESCription", "DESCRIPTION"),
     choice("DATAType", nullptr, "FILE IMAGE APPL ALL"),
@@ -541,13 +553,23 @@ const tkw stgrulekw[] = {
     choice("AUDITType", nullptr, "DAmaged All").from(816),
     choice("AUDITLevel", nullptr, "Basic Full").from(816),
     num("RECLaimdelay", nullptr, 0, 9999).from(816),
+    num("TIERDelay", nullptr, 0, 9999),
+    num("PCTUnused", nullptr, 0, 100).from(816),
 };
 
 const tpos subrulepos[] = {key("PARENTRULENAME").ref("STGRule"), key("SUBRULENAME")};
 const tkw subrulekw[] = {
     choice("ACTiontype", "ACTION_TYPE", "TIERBYAge TIERBYState NOTiering").req().on(opdefine),
     name("NODEname", "NODENAME", 64).ref("NOde"),
-    path("FILESpace", "PATTERN"),
+    path("FIlespace", "PATTERN"),
+    name("TARGETSTGpool", nullptr).ref("STGpool"),
+    num("TIERDelay", nullptr, 0, 9999),
+    text("ADDNodes", nullptr, 2048).on(opupdate),
+    text("ADDFilespaces", nullptr, 2048).on(opupdate),
+    text("REMNodes", nullptr, 2048).on(opupdate),
+    text("REMFilespaces", nullptr, 2048).on(opupdate),
+    choice("NAMEType", nullptr, "SERVER UNIcode FSID"),
+    choice("CODEType", nullptr, "BOTH UNIcode NONUNIcode"),
     num("FSID", "FSID", 1, 999999),
     num("DELay", "DELAY", 0, 9999),
     num("MAXProcess", "MAXPROCESS", 1, 99),
@@ -564,6 +586,8 @@ const tkw retrulekw[] = {
     text("ADDNodes", nullptr, 2048).on(opupdate),
     text("REMOVENodes", nullptr, 2048).on(opupdate),
     choice("TYPE", "TYPE", "FULL SNAPSHOT").dflt("FULL"),
+    choice("NAMEType", nullptr, "SERVER UNIcode FSID"),
+    choice("CODEType", nullptr, "BOTH UNIcode NONUNIcode"),
 };
 
 const tpos retsetpos[] = {key("ID").as(tk::num)};
@@ -572,12 +596,12 @@ const tkw retsetkw[] = {
     text("DESCription", "DESCRIPTION"),
 };
 
-const tpos statthreshpos[] = {key("NAME")};
+const tpos statthreshpos[] = {key("NAME").len(48), extra("ACTIVITY", true).len(64)};
 const tkw statthreshkw[] = {
-    text("ACTivity", "ACTIVITY", 64).req().on(opdefine),
-    choice("CONDition", nullptr, "EXists GT GE LT LE EQual").req().on(opdefine | opupdate),
-    num("VALue", "VALUE", 0, 999999999),
-    choice("STatus", "REPORT_STATUS", "Normal Warning Error").dflt("WARNING"),
+    name("Activity", "ACTIVITY", 64).on(opupdate),
+    choice("Condition", nullptr, "EXists GT GE LT LE EQual"),
+    num("Value", "VALUE", 0, 999999999),
+    choice("STatus", "REPORT_STATUS", "Normal Warning Error").dflt("NORMAL"),
 };
 
 const tpos alerttrigpos[] = {key("MSGNAME").many()};
@@ -859,11 +883,11 @@ const tobject objects[] = {
      .pos = retsetpos, .kw = retsetkw,
      .updated = "ANR3732I %C: Retention set %1 updated.", .deleted = "ANR3731I %C: Retention set %1 deleted.",
      .missing = "ANR3734E %C: Retention set %1 is not defined."},
-    {.word = "STATUSThreshold", .table = "TSM_MON_THRESHOLDS", .noun = "Status threshold", .ops = dud,
+    {.word = "STAtusthreshold", .table = "TSM_MON_THRESHOLDS", .noun = "Status threshold", .ops = dud,
      .rights = rsystem, .pos = statthreshpos, .kw = statthreshkw,
      .defined = "ANR4950I %C: Status threshold %1 defined.", .updated = "ANR4952I %C: Status threshold %1 updated.",
      .deleted = "ANR4951I %C: Status threshold %1 deleted.",
-     .exists = "ANR4953E %C: Status threshold %1 is already defined.",
+     .exists = "ANR3623E %C: Status threshold %1 is already defined.",
      .missing = "ANR4954E %C: Status threshold %1 is not defined."},
     {.word = "ALERTTrigger", .table = "TSM_MON_ALERTTRIG", .noun = "Alert trigger", .ops = dud,
      .rights = rsystem, .pos = alerttrigpos, .kw = alerttrigkw,
@@ -1486,7 +1510,7 @@ tsimresult runobject(tcmdenv &env, const QString &admin, const QString &title, c
 
     // keyword operands
     QSet<const tkw *> seen;
-    const quint16 kwop = op == opcopy || op == oprename || op == oplock || op == opunlock ? 0 : op;
+    const quint16 kwop = op == oprename || op == oplock || op == opunlock ? 0 : op;
     for (const auto &[k, v] : p.params) {
         const tkw *hit = nullptr;
         for (const tkw &w : obj.kw)
@@ -1782,21 +1806,21 @@ const tbackground backgrounds[] = {
     {"RESTORE", "Volume", "Restore Volume", rstorage, 1, 1, nullptr, "COPYstgpool ACTIVEDATAOnly ACTIVEDATApool NEWstgpool MAXPRocess Preview WAIT"},
     {"RECONcile", "Volumes", "Reconcile Volumes", rsystem, 0, 1, nullptr, "Fix WAIT"},
     {"MOVe", "DAta", "Move Data", rstorage, 1, 1, nullptr, "STGpool RECONStruct WAIT SHREDTONOshred"},
-    {"MOVe", "NODEdata", "Move Node Data", rstorage, 1, 1, "NOde", "FROMstgpool TOstgpool FIlespace NAMEType CODEType TYPE MAXPRocess RECONStruct WAIT"},
-    {"MOVe", "MEDia", "Move Media", rstorage, 1, 1, nullptr, "STGpool Days WHERESTate WHERESTATUs ACCess OVFLOcation REMove CHECKLabel CMd CMDFilename APPend WAIT"},
+    {"MOVe", "NODEdata", "Move Node Data", rstorage, 1, 1, "NOde", "FROMstgpool TOstgpool FIlespace NAMEType CODEType Type MAXPRocess RECONStruct WAIT"},
+    {"MOVe", "MEDia", "Move Media", rstorage, 1, 1, nullptr, "STGpool Days WHERESTate WHERESTATUs ACCess OVFLOcation WHERELOcation REMove CHECKLabel CMd CMDFilename APPend WAIT"},
     {"MOVe", "DRMedia", "Move DRM Media", roperator, 1, 1, nullptr, "WHERESTate BEGINDate ENDDate BEGINTime ENDTime COPYstgpool SOURCE REMove TOSTate WHERELOcation TOLOcation CMd CMDFilename APPend CAP WAIT ACTIVEDatastgpool"},
     {"EXPIre", "Inventory", "Expiration", rsystem, 0, 0, nullptr, "Quiet Wait DUration SKipdirs Node DOmain RESOurces Type"},
-    {"EXPort", "Node", "Export Node", rsystem, 0, 1, nullptr, "FILESpace DOmains FILEData Preview DEVclass SCRatch VOLumenames USEDVolumelist TOServer MERGEfilespaces REPLACEDefs FROMDate FROMTime TODate TOTime ENCryptionstrength ALLOWSHREDdable EXPORTIDentifier"},
+    {"EXPort", "Node", "Export Node", rsystem, 0, 1, nullptr, "FILESpace DOmains FILEData Preview DEVclass SCRatch VOLumenames USEDVolumelist TOServer MERGEfilespaces REPLACEDefs FROMDate FROMTime TODate TOTime ENCryptionstrength ALLOWSHREDdable EXPORTIDentifier PROXynodeassoc NAMEType CODEType"},
     {"EXPort", "Admin", "Export Admin", rsystem, 0, 1, nullptr, "Preview DEVclass SCRatch VOLumenames USEDVolumelist TOServer REPLACEDefs ENCryptionstrength EXPORTIDentifier"},
     {"EXPort", "Policy", "Export Policy", rsystem, 0, 1, nullptr, "Preview DEVclass SCRatch VOLumenames USEDVolumelist TOServer REPLACEDefs ENCryptionstrength EXPORTIDentifier"},
     {"EXPort", "Server", "Export Server", rsystem, 0, 0, nullptr, "FILEData Preview DEVclass SCRatch VOLumenames USEDVolumelist TOServer MERGEfilespaces REPLACEDefs FROMDate FROMTime TODate TOTime ENCryptionstrength ALLOWSHREDdable EXPORTIDentifier"},
-    {"IMPort", "Node", "Import Node", rsystem, 0, 1, nullptr, "FILESpace DOmains FILEData Preview Dates Replacedefs DEVclass VOLumenames MERGEfilespaces"},
+    {"IMPort", "Node", "Import Node", rsystem, 0, 1, nullptr, "FILESpace DOmains FILEData Preview Dates Replacedefs DEVclass VOLumenames MERGEfilespaces PROXynodeassoc"},
     {"IMPort", "Admin", "Import Admin", rsystem, 0, 1, nullptr, "Preview Replacedefs DEVclass VOLumenames"},
     {"IMPort", "Policy", "Import Policy", rsystem, 0, 1, nullptr, "Preview Replacedefs DEVclass VOLumenames"},
     {"IMPort", "Server", "Import Server", rsystem, 0, 0, nullptr, "FILEData Preview Dates Replacedefs DEVclass VOLumenames MERGEfilespaces"},
     {"GENerate", "BACKUPSET", "Generate Backup Set", rpolicy, 2, 3, "NOde", "DEVclass SCRatch VOLumes RETention DESCription WAIT NAMEType CODEType PITDate PITTime DATAType TOC TOCMGmtclass ALLOWSHREDdable"},
     {"GENerate", "BACKUPSETTOC", "Generate Backup Set TOC", rpolicy, 2, 2, "NOde", "TOCMGmtclass WAIT"},
-    {"GENerate", "DEDUPSTATS", "Generate Deduplication Statistics", rsystem, 1, 2, "STGpool", "MAXPRocess"},
+    {"GENerate", "DEDUPSTATS", "Generate Deduplication Statistics", rsystem, 1, 2, "STGpool", "MAXPRocess NAMEType CODEType Wait"},
     {"PREPARE", nullptr, "Prepare Recovery Plan", rsystem, 0, 0, nullptr, "SOurce DEVclass PLANPrefix INSTRPrefix PRIMstgpool COPYstgpool ACTIVEDATAstgpool Wait"},
     {"AUDit", "LICenses", "Audit License", rsystem, 0, 0, nullptr, ""},
     {"AUDit", "Volume", "Audit Volume", rstorage, 0, 1, nullptr, "Fix SKIPPartial Quiet FROMDate TODate STGpool"},
@@ -1807,12 +1831,12 @@ const tbackground backgrounds[] = {
     {"IDentify", "DUPlicates", "Identify Duplicates", rstorage, 1, 1, "STGpool", "NUMPRocess DUration"},
     {"BAckup", "DB", "Database Backup", roperator, 0, 0, nullptr, "DEVclass Type VOLumenames SCRatch WAIT NUMStreams COMPress PROTECTKeys PASSword"},
     {"BAckup", "Node", "Backup NAS Node", rpolicy, 1, 2, "NOde", "MGmtclass TOC Wait MODE TYPE"},
-    {"RESTORE", "Node", "Restore NAS Node", rpolicy, 1, 2, "NOde", "FILELIST DESTination PITDate PITTime WAIT"},
-    {"COPy", "ACTIVEdata", "Copy Active Data", rstorage, 2, 2, "STGpool", "MAXPRocess Preview WAIT"},
+    {"RESTORE", "Node", "Restore NAS Node", rpolicy, 1, 3, "NOde", "FILEList DESTination PITDate PITTime WAIT Type"},
+    {"COPy", "ACTIVEdata", "Copy Active Data", rstorage, 2, 2, "STGpool", "MAXPRocess Preview WAIT SHREDTONOshred"},
     {"SHRED", "DATA", "Shred Data", rsystem, 0, 0, nullptr, "DUration IOERROR WAIT"},
     {"EXTend", "DBSpace", "Extend Database Space", rsystem, 1, 1, nullptr, "RECLAIMstorage WAIT"},
     {"DEACTivate", "DATA", "Deactivate Data", rsystem, 1, 1, "NOde", "TODate TOTime WAIT"},
-    {"ENCrypt", "STGpool", "Encrypt Storage Pool", rstorage, 1, 1, "STGpool", "WAIT"},
+    {"ENCrypt", "STGpool", "Encrypt Storage Pool", rstorage, 1, 1, "STGpool", "MAXPRocess Preview WAIT"},
     {"PERForm", "LIBACTion", "Perform Library Action", rstorageall, 1, 1, "LIBRary", "ACTion DEVIce PREView PREFix"},
 };
 // clang-format on
@@ -1829,12 +1853,12 @@ struct tinstant
 // clang-format off
 const tinstant instants[] = {
     {"SET", "DBRECovery", rsystem, 1, 1, "PASSword PROTECTKeys NUMStreams COMPress", "ANR2782I SET DBRECOVERY completed successfully and device class for automatic DB backup is set to %1."},
-    {"DELete", "DEDUPSTATS", rsystem, 0, 2, "DATE TIME TODate TOTime", "ANR1916I DELETE DEDUPSTATS: The deduplication statistics were deleted."},
+    {"DELete", "DEDUPSTATS", rsystem, 0, 2, "DATE TIME TODate TOTime NAMEType CODEType", "ANR1916I DELETE DEDUPSTATS: The deduplication statistics were deleted."},
     {"DEFine", "CLIENTAction", rpolicy, 0, 1, "DOmain ACTion SUBACTion OPTions OBJects Wait", "ANR2510I Schedule for client action defined."},
-    {"DEFine", "SPACETrigger", rsystem, 1, 1, "Fullpct SPACEexpansion EXPansionprefix MAXimumsize STGPOOL MINimumsize", "ANR2278I Space trigger defined."},
-    {"UPDate", "SPACETrigger", rsystem, 1, 1, "Fullpct SPACEexpansion EXPansionprefix MAXimumsize STGPOOL MINimumsize", "ANR2279I Space trigger updated."},
-    {"DEFine", "DBBackuptrigger", rsystem, 0, 0, "DEVclass LOGfullpct NUMINCremental MININTerval MINLOGfreepct", "ANR2275I Database backup trigger defined and enabled."},
-    {"UPDate", "DBBackuptrigger", rsystem, 0, 0, "DEVclass LOGfullpct NUMINCremental MININTerval MINLOGfreepct", "ANR2276I Database backup trigger updated."},
+    {"DEFine", "SPACETrigger", rsystem, 1, 1, "Fullpct SPACEexpansion EXPansionprefix MIRRORPRefix MAXimumsize STGPOOL MINimumsize", "ANR2278I Space trigger defined."},
+    {"UPDate", "SPACETrigger", rsystem, 1, 1, "Fullpct SPACEexpansion EXPansionprefix MIRRORPRefix MAXimumsize STGPOOL MINimumsize", "ANR2279I Space trigger updated."},
+    {"DEFine", "DBBackuptrigger", rsystem, 0, 0, "DEVclass INCRDEVclass LOGfullpct NUMINCremental MININTerval MINLOGfreepct", "ANR2275I Database backup trigger defined and enabled."},
+    {"UPDate", "DBBackuptrigger", rsystem, 0, 0, "DEVclass INCRDEVclass LOGfullpct NUMINCremental MININTerval MINLOGfreepct", "ANR2276I Database backup trigger updated."},
     {"DEFine", "PROFASSOCiation", rsystem, 1, 1, "ADMins DOmains ADSCHeds SCRipts CLOptsets SERvers SERVERGroups", "ANR3170I %1: Profile association defined."},
 };
 // clang-format on

@@ -200,7 +200,7 @@ private slots:
             << "select node_name from nodegroup where nodegroup_name='NG_NEW' and node_name is not null"
             << "%node3%";
         QTest::newRow("backup set") << "VEGA"
-            << QStringList{"def backupset %node1% SET1.100 VOL1 devclass=LTOCLASS ret=100 desc=\"imported set\""}
+            << QStringList{"def backupset %node1% SET1.100 devclass=LTOCLASS volumes=VOL1 ret=100 desc=\"imported set\""}
             << "select retention, description, devclass from backupsets where backupset_name='SET1.100'"
             << "100|imported set|LTOCLASS";
         QTest::newRow("storage pool directory") << "ALTAIR" << QStringList{"def stgpooldir DIRPOOL /tsm/dir9"}
@@ -214,8 +214,8 @@ private slots:
         QTest::newRow("retention rule") << "ALTAIR" << QStringList{"def retrule WEEKLY desc=weekly freq=weekly"}
             << "select description, frequency from retrules where name='WEEKLY'" << "weekly|WEEKLY";
         QTest::newRow("status threshold") << "LYRA"
-            << QStringList{"def statusthreshold TH1 activity=PROCESS condition=gt value=5 status=error"}
-            << "select activity, value, report_status from tsm_mon_thresholds where name='TH1'" << "PROCESS|5|ERROR";
+            << QStringList{"def statusthreshold TH1 PROCESSSUMMARY condition=gt value=5 status=error"}
+            << "select activity, value, report_status from tsm_mon_thresholds where name='TH1'" << "PROCESSSUMMARY|5|ERROR";
         QTest::newRow("alert trigger") << "LYRA" << QStringList{"def alerttrigger ANR1234E category=storage admin=ADMIN"}
             << "select category, admin from tsm_mon_alerttrig where msgname='ANR1234E'" << "STORAGE|ADMIN";
         // clang-format on
@@ -423,6 +423,8 @@ private slots:
             << "ANR2050E DELETE CLOPTSET: Optionset NOSUCHSET is not defined." << 11;
         QTest::newRow("rename onto an existing name") << "VEGA" << "ADMIN" << "rename stgpool BACKUPPOOL TAPEPOOL"
             << "STGPOOLS" << "ANR2199E" << 10;
+        QTest::newRow("duplicate status threshold") << "LYRA" << "ADMIN" << "def statusthreshold DBUTIL_WARN PROCESSSUMMARY"
+            << "TSM_MON_THRESHOLDS" << "ANR3623E DEFINE STATUSTHRESHOLD: Status threshold DBUTIL_WARN is already defined." << 10;
         QTest::newRow("keyword the 5.5 server lacks") << "ORION" << "ADMIN" << "reg node NEWX pw1 dedup=clientorserver"
             << "NODES" << "ANR2020E REGISTER NODE: Invalid parameter - DEDUP." << 3;
         QTest::newRow("pool kind the 5.5 server lacks") << "ORION" << "ADMIN" << "def stg NEWX stgtype=directory"
@@ -596,7 +598,7 @@ private slots:
             {"VEGA", "upd spacet log fullpct=85"},
             {"VEGA", "upd serv STA_VEGA desc=\"storage agent\" hla=10.20.1.99"},
             {"VEGA", "upd path VEGA DRIVE1 srct=server destt=drive library=LIB1 online=no"},
-            {"VEGA", "copy sch STANDARD %sched% STANDARD COPIEDSCH"},
+            {"VEGA", "copy sch STANDARD %sched% STANDARD COPIEDSCH replace=yes"},
             {"VEGA", "copy sch %admsched% ADMCOPY type=administrative"},
             {"VEGA", "upd sch %admsched% type=administrative active=no"},
             {"VEGA", "upd admin AUDITOR contact=\"internal audit\""},
