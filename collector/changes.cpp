@@ -151,7 +151,7 @@ const char *const collocate = "No GRoup NODe FIlespace";
 // reference differ in which of these they accept, the server in its version.
 const tpos stgpoolpos[] = {key("STGPOOL_NAME"), extra("DEVCLASS", false).ref("DEVclass")};
 const tkw stgpoolkw[] = {
-    choice("POoltype", "POOLTYPE", "PRimary COpy ACTIVEdata").dflt("PRIMARY").on(opdefine),
+    choice("POoltype", "POOLTYPE", "PRimary COpy ACTIVEdata COPYCONtainer").dflt("PRIMARY").on(opdefine),
     choice("STGType", "STG_TYPE", "Devclass DIrectory CLoud").from(713).dflt("DEVCLASS").on(opdefine),
     text("DESCription", "DESCRIPTION"),
     choice("ACCess", "ACCESS", access).dflt("READWRITE"),
@@ -353,7 +353,7 @@ const tkw adminkw[] = {
     num("PASSExp", "PASSEXP", 0, 9999),
     text("EMAILaddress", "EMAIL_ADDRESS", 64).from(540),
     choice("AUTHentication", "AUTHENTICATION", "LOcal LDap").from(710).dflt("LOCAL"),
-    choice("SSLrequired", "SSL_REQUIRED", "Yes No").from(710).upto(812),
+    choice("SSLrequired", "SSL_REQUIRED", "Yes No Default SERVEROnly").from(710).upto(812),
     choice("SESSIONSECurity", "SESSION_SECURITY", "STRict TRANSitional").from(812).dflt("TRANSITIONAL"),
     choice("ALERT", nullptr, "Yes No").from(710),
     choice("SYNCldapdelete", nullptr, "Yes No").from(717).on(opupdate),
@@ -388,7 +388,7 @@ const tkw devclasskw[] = {
 
 const tpos librarypos[] = {key("LIBRARY_NAME")};
 const tkw librarykw[] = {
-    choice("LIBType", "LIBRARY_TYPE", "MANUAL SCSI ACSLS EXTERNAL SHARED VTL ZOSMEDIA FILE").req().on(opdefine),
+    choice("LIBType", "LIBRARY_TYPE", "MANUAL SCSI 349X ACSLS EXTERNAL SHARED VTL ZOSMEDIA FILE").req().on(opdefine),
     num("ACSID", "ACS_ID", 0, 126),
     num("PRIVATECATegory", "PRIVATE_CATEGORY", 1, 65279),
     num("SCRATCHCATegory", "SCRATCH_CATEGORY", 1, 65279),
@@ -458,7 +458,7 @@ const tkw serverkw[] = {
     yn("CROSSDefine", nullptr),
     yn("ALLOWReplace", "ALLOW_REPLACE").dflt("NO"),
     text("NODEName", "NODE_NAME", 64),
-    yn("VALIdateprotocol", nullptr),
+    choice("VALIdateprotocol", nullptr, "No All"),
     num("DELgraceperiod", nullptr, 0, 9999),
     yn("SSL", "SSL").from(630).dflt("NO"),
     choice("SESSIONSECurity", nullptr, "STRict TRANSitional").from(812),
@@ -510,14 +510,14 @@ const tkw recmediakw[] = {
 const tpos vfspos[] = {key("NODE_NAME").len(64).ref("NOde"), key("VIRTUAL_FS_NAME").as(tk::path).len(1024),
                        extra("FILESPACE_NAME", true, opdefine | opupdate).as(tk::path).len(1024),
                        extra("PATH", true, opdefine | opupdate).as(tk::path).len(1024)};
-const tkw vfskw[] = {choice("NAMEType", nullptr, "SERVER UNIcode FSID")};
+const tkw vfskw[] = {choice("NAMEType", nullptr, "SERVER HEXadecimal")};
 
 const tpos collocgrouppos[] = {key("COLLOCGROUP_NAME")};
 const tpos collocmemberpos[] = {key("COLLOCGROUP_NAME").ref("COLLOCGroup"), key("NODE_NAME").len(64).ref("NOde").many()};
 const tpos nodegrouppos[] = {key("NODEGROUP_NAME")};
 const tpos nodegroupmemberpos[] = {key("NODEGROUP_NAME").ref("NODEGroup"), key("NODE_NAME").len(64).ref("NOde").many()};
 
-const tpos backupsetpos[] = {key("NODE_NAME").len(64).ref("NOde"), key("BACKUPSET_NAME").len(64)};
+const tpos backupsetpos[] = {key("NODE_NAME").len(64).ref("NOde").many(), key("BACKUPSET_NAME").len(64)};
 const tkw backupsetkw[] = {
     name("DEVclass", "DEVCLASS").ref("DEVclass").req().on(opdefine),
     text("VOLumes", nullptr, 1024).req().on(opdefine),
@@ -531,39 +531,42 @@ const tkw backupsetkw[] = {
     choice("WHEREDATAType", nullptr, "FILE IMAGE APPL ALL").on(opdelete),
 };
 
-const tpos stgpooldirpos[] = {key("STGPOOL_NAME").ref("STGpool"), key("DIR_NAME").as(tk::path).len(1024)};
+const tpos stgpooldirpos[] = {key("STGPOOL_NAME").ref("STGpool"), key("DIR_NAME").as(tk::path).len(1024).many()};
 const tkw stgpooldirkw[] = {
     choice("ACCess", "ACCESS", "READWrite READOnly UNAVailable DEStroyed").dflt("READWRITE").on(opupdate),
     yn("Wait", nullptr).on(opdefine),
 };
 
-const tpos stgrulepos[] = {key("RULENAME")};
+// The second operand is the target pool of a tiering rule, the pool the
+// other kinds work on.
+const tpos stgrulepos[] = {key("RULENAME"), extra("TGTPOOL", false).ref("STGpool")};
 const tkw stgrulekw[] = {
-    choice("ACTiontype", "ACTIONTYPE", "TIERBYAge TIERBYState NOTiering AUDIT GENDEDUPStats RECLAIM COPY")
-        .req().on(opdefine),
+    choice("ACTiontype", "ACTIONTYPE", "TIERBYAge TIERBYState NOTiering AUDit GENERATEDEDUPstats GENDEDUPStats "
+                                       "RECLAIM COPY").req().on(opdefine),
     names("SRCPools", "SRCPOOLS"),
     name("TGTPool", "TGTPOOL").ref("STGpool"),
     name("DESTination", "DESTINATION").ref("STGpool"),
-    num("DELay", "DELAY", 0, 9999),
+    num("DELAY", "DELAY", 0, 9999),
     time("STARTTime", "STARTTIME").dflt("NOW"),
     num("DURation", "DURATION", 1, 9999, "NOLimit"),
     num("MAXProcess", "MAXPROCESS", 1, 99).dflt("8"),
     yn("ACTIVE", "ACTIVE").dflt("YES"),
     text("DESCription", "DESCRIPTION"),
-    choice("AUDITType", nullptr, "DAmaged All").from(816),
-    choice("AUDITLevel", nullptr, "Basic Full").from(816),
+    choice("AUDITType", nullptr, "Extent"),
+    choice("AUDITLevel", nullptr, "1 5"),
     num("RECLaimdelay", nullptr, 0, 9999).from(816),
-    num("TIERDelay", nullptr, 0, 9999),
+    num("TIERDelay", "DELAY", 0, 9999),
     num("PCTUnused", nullptr, 0, 100).from(816),
 };
 
-const tpos subrulepos[] = {key("PARENTRULENAME").ref("STGRule"), key("SUBRULENAME")};
+const tpos subrulepos[] = {key("PARENTRULENAME").ref("STGRule"), key("SUBRULENAME"),
+                           extra("NODENAME", false).as(tk::names).len(2048)};
 const tkw subrulekw[] = {
     choice("ACTiontype", "ACTION_TYPE", "TIERBYAge TIERBYState NOTiering").req().on(opdefine),
     name("NODEname", "NODENAME", 64).ref("NOde"),
     path("FIlespace", "PATTERN"),
     name("TARGETSTGpool", nullptr).ref("STGpool"),
-    num("TIERDelay", nullptr, 0, 9999),
+    num("TIERDelay", "DELAY", 0, 9999),
     text("ADDNodes", nullptr, 2048).on(opupdate),
     text("ADDFilespaces", nullptr, 2048).on(opupdate),
     text("REMNodes", nullptr, 2048).on(opupdate),
@@ -575,16 +578,25 @@ const tkw subrulekw[] = {
     num("MAXProcess", "MAXPROCESS", 1, 99),
 };
 
-const tpos retrulepos[] = {key("NAME")};
+const tpos retrulepos[] = {key("NAME").len(64),
+                           extra("", true).as(tk::names).len(2048),
+                           extra("", false).as(tk::text).len(2048),
+                           extra("", false, opupdate).as(tk::name),   // ADD or REMOVE
+                           extra("", false, opupdate).as(tk::name),   // CLIENT
+                           extra("", false, opupdate).as(tk::names).len(2048),
+                           extra("", false, opupdate).as(tk::text).len(2048)};
 const tkw retrulekw[] = {
     text("DESCription", "DESCRIPTION"),
-    choice("FREQuency", "FREQUENCY", "Daily Weekly Monthly Quarterly Yearly Once").dflt("Monthly"),
+    choice("FREQuency", "FREQUENCY", "Daily Weekly Monthly Quarterly Yearly ONETime Once").dflt("MONTHLY"),
     time("STARTTime", "START_TIME"),
+    date("STARTDate", nullptr),
+    choice("SCHEDStyle", nullptr, "Classic Enhanced"),
+    choice("DAYofweek", nullptr, days),
+    text("MONth", nullptr),
+    text("DAYOFMonth", nullptr),
+    text("WEEKofmonth", nullptr),
     yn("ACTIVE", "ACTIVE").dflt("YES"),
     num("RETention", nullptr, 0, 30000, "NOLimit"),
-    text("NODEs", nullptr, 2048),
-    text("ADDNodes", nullptr, 2048).on(opupdate),
-    text("REMOVENodes", nullptr, 2048).on(opupdate),
     choice("TYPE", "TYPE", "FULL SNAPSHOT").dflt("FULL"),
     choice("NAMEType", nullptr, "SERVER UNIcode FSID"),
     choice("CODEType", nullptr, "BOTH UNIcode NONUNIcode"),
@@ -863,6 +875,8 @@ const tobject objects[] = {
      .missing = "ANR3258E %C: Storage pool directory %2 is not defined in storage pool %1."},
     {.word = "STGRule", .table = "STGRULES", .noun = "Storage rule", .ops = dud, .rights = rsystem,
      .pos = stgrulepos, .kw = stgrulekw, .cascade = "SUBRULES.PARENTRULENAME",
+     .after = "UPDATE stgrules SET srcpool=tgtpool, srcpools=tgtpool, tgtpool=NULL WHERE actiontype IN "
+              "('AUDIT','GENERATEDEDUPSTATS','GENDEDUPSTATS','RECLAIM') AND tgtpool IS NOT NULL",
      .defined = "ANR3700I %C: Storage rule %1 defined.", .updated = "ANR3702I %C: Storage rule %1 updated.",
      .deleted = "ANR3701I %C: Storage rule %1 deleted.", .exists = "ANR3703E %C: Storage rule %1 is already defined.",
      .missing = "ANR3704E %C: Storage rule %1 is not defined."},
@@ -1251,6 +1265,14 @@ tsimresult apply(tchange &c)
             put("PWSET_TIME", now);
         }
     };
+    // a column given twice (an operand and a keyword) keeps the last value
+    for (int i = int(c.sets.size()) - 1; i > 0; --i)
+        for (int j = 0; j < i; ++j)
+            if (c.sets[j].first == c.sets[i].first) {
+                c.sets.removeAt(j);
+                --i;
+                break;
+            }
     QString line;
     switch (c.op) {
     case opdefine: {
@@ -1486,9 +1508,10 @@ tsimresult runobject(tcmdenv &env, const QString &admin, const QString &title, c
         }
         const QString col = QLatin1String(pp.col);
         if (pp.list) {
-            const QStringList items = v.toUpper().split(',');
+            // names are upper case, file and directory names keep theirs
+            const QStringList items = (pp.kind == tk::path ? v : v.toUpper()).split(',');
             for (const QString &i : items)
-                if (i.isEmpty() || i.size() > pp.maxlen || !namechars().match(i).hasMatch()) return invalid(title, v);
+                if (!valueof(pp.kind, i, 1, pp.maxlen, nullptr)) return invalid(title, v.left(64));
             c.listcol = col;
             c.listitems = items;
             c.keys.append({col, items.value(0)});
@@ -1820,14 +1843,14 @@ const tbackground backgrounds[] = {
     {"IMPort", "Server", "Import Server", rsystem, 0, 0, nullptr, "FILEData Preview Dates Replacedefs DEVclass VOLumenames MERGEfilespaces"},
     {"GENerate", "BACKUPSET", "Generate Backup Set", rpolicy, 2, 3, "NOde", "DEVclass SCRatch VOLumes RETention DESCription WAIT NAMEType CODEType PITDate PITTime DATAType TOC TOCMGmtclass ALLOWSHREDdable"},
     {"GENerate", "BACKUPSETTOC", "Generate Backup Set TOC", rpolicy, 2, 2, "NOde", "TOCMGmtclass WAIT"},
-    {"GENerate", "DEDUPSTATS", "Generate Deduplication Statistics", rsystem, 1, 2, "STGpool", "MAXPRocess NAMEType CODEType Wait"},
+    {"GENerate", "DEDUPSTATS", "Generate Deduplication Statistics", rsystem, 1, 3, "STGpool", "MAXPRocess NAMEType CODEType Wait"},
     {"PREPARE", nullptr, "Prepare Recovery Plan", rsystem, 0, 0, nullptr, "SOurce DEVclass PLANPrefix INSTRPrefix PRIMstgpool COPYstgpool ACTIVEDATAstgpool Wait"},
     {"AUDit", "LICenses", "Audit License", rsystem, 0, 0, nullptr, ""},
     {"AUDit", "Volume", "Audit Volume", rstorage, 0, 1, nullptr, "Fix SKIPPartial Quiet FROMDate TODate STGpool"},
     {"AUDit", "CONTainer", "Audit Container", rsystem, 0, 1, nullptr, "STGpool STGPOOLDIRectory ACTion MAXPRocess WAIT"},
     {"PROTect", "STGpool", "Protect Storage Pool", rstorage, 1, 1, "STGpool", "TYPE FORCEREConcile MAXSESSions Preview PURGEdata WAIT"},
     {"REPAIR", "STGpool", "Repair Storage Pool", rstorage, 1, 1, "STGpool", "SRCLocation MAXSESSions Preview WAIT"},
-    {"REPLicate", "Node", "Replicate Node", rsystem, 1, 1, nullptr, "FIlespace DATAType PRIority MAXSESSions WAIT Preview FORCEREConcile"},
+    {"REPLicate", "Node", "Replicate Node", rsystem, 1, 2, nullptr, "FIlespace DATAType PRIority MAXSESSions WAIT Preview FORCEREConcile"},
     {"IDentify", "DUPlicates", "Identify Duplicates", rstorage, 1, 1, "STGpool", "NUMPRocess DUration"},
     {"BAckup", "DB", "Database Backup", roperator, 0, 0, nullptr, "DEVclass Type VOLumenames SCRatch WAIT NUMStreams COMPress PROTECTKeys PASSword"},
     {"BAckup", "Node", "Backup NAS Node", rpolicy, 1, 2, "NOde", "MGmtclass TOC Wait MODE TYPE"},
@@ -1853,7 +1876,7 @@ struct tinstant
 // clang-format off
 const tinstant instants[] = {
     {"SET", "DBRECovery", rsystem, 1, 1, "PASSword PROTECTKeys NUMStreams COMPress", "ANR2782I SET DBRECOVERY completed successfully and device class for automatic DB backup is set to %1."},
-    {"DELete", "DEDUPSTATS", rsystem, 0, 2, "DATE TIME TODate TOTime NAMEType CODEType", "ANR1916I DELETE DEDUPSTATS: The deduplication statistics were deleted."},
+    {"DELete", "DEDUPSTATS", rsystem, 0, 3, "DATE TIME TODate TOTime NAMEType CODEType", "ANR1916I DELETE DEDUPSTATS: The deduplication statistics were deleted."},
     {"DEFine", "CLIENTAction", rpolicy, 0, 1, "DOmain ACTion SUBACTion OPTions OBJects Wait", "ANR2510I Schedule for client action defined."},
     {"DEFine", "SPACETrigger", rsystem, 1, 1, "Fullpct SPACEexpansion EXPansionprefix MIRRORPRefix MAXimumsize STGPOOL MINimumsize", "ANR2278I Space trigger defined."},
     {"UPDate", "SPACETrigger", rsystem, 1, 1, "Fullpct SPACEexpansion EXPansionprefix MIRRORPRefix MAXimumsize STGPOOL MINimumsize", "ANR2279I Space trigger updated."},
@@ -1898,8 +1921,9 @@ tsimresult runbackground(tcmdenv &env, const QString &admin, const QString &titl
     if (b.firstref && qstrcmp(b.firstref, "NOde") == 0)
         scope = env.db.scalar(QStringLiteral("SELECT domain_name FROM nodes WHERE node_name=?"), {first}).toString();
     if (!mayissue(privs, b.rights, scope, admin, QString())) return notauthorized(title, admin);
-    if (b.firstref && !first.contains('*') && !refexists(env, b.firstref, first, {}))
-        return refmissing(title, b.firstref, first);
+    if (b.firstref)
+        for (const QString &one : first.split(',', Qt::SkipEmptyParts))
+            if (!one.contains('*') && !refexists(env, b.firstref, one, {})) return refmissing(title, b.firstref, one);
     const int n = env.db.state(QStringLiteral("nextproc"), QStringLiteral("1")).toInt();
     env.db.setstate(QStringLiteral("nextproc"), QString::number(n + 1));
     const QString name = QLatin1String(b.process);

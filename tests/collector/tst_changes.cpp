@@ -187,7 +187,7 @@ private slots:
                "where m.machine_name='MACH1' and r.recmedia_name='MEDIA1'"
             << "B1|10|BOOT|VOL1,VOL2";
         QTest::newRow("virtual file space mapping") << "VEGA"
-            << QStringList{"def virtualfs %node1% /vfs1 /fs /dir1 nametype=unicode"}
+            << QStringList{"def virtualfs %node1% /vfs1 /fs /dir1 nametype=hexadecimal"}
             << "select filespace_name, path, count(*) from vfsmappings where virtual_fs_name='/vfs1' group by filespace_name, path"
             << "/fs|/dir1|1";
         QTest::newRow("collocation group and members") << "LYRA"
@@ -211,7 +211,11 @@ private slots:
             << "select r.actiontype, r.tgtpool, r.delay, s.action_type from stgrules r, subrules s "
                "where r.rulename='TIERNEW' and s.subrulename='SUBNEW'"
             << "TIERBYAGE|TAPEPOOL|10|NOTIERING";
-        QTest::newRow("retention rule") << "ALTAIR" << QStringList{"def retrule WEEKLY desc=weekly freq=weekly"}
+        QTest::newRow("audit rule on its pool") << "ALTAIR"
+            << QStringList{"def stgrule AUDX DIRPOOL actiontype=audit auditlevel=1"}
+            << "select actiontype, srcpool, srcpools, coalesce(tgtpool, '-') from stgrules where rulename='AUDX'"
+            << "AUDIT|DIRPOOL|DIRPOOL|-";
+        QTest::newRow("retention rule") << "ALTAIR" << QStringList{"def retrule WEEKLY %node1% desc=weekly freq=weekly"}
             << "select description, frequency from retrules where name='WEEKLY'" << "weekly|WEEKLY";
         QTest::newRow("status threshold") << "LYRA"
             << QStringList{"def statusthreshold TH1 PROCESSSUMMARY condition=gt value=5 status=error"}
@@ -635,8 +639,16 @@ private slots:
             {"ALTAIR", "upd stgrule DEDUP_STATS maxprocess=2"},
             {"ALTAIR", "def subrule DEDUP_STATS SUBD actiontype=notiering"},
             {"ALTAIR", "upd subrule DEDUP_STATS SUBD delay=5"},
-            {"ALTAIR", "def retrule YEARLY freq=yearly nodes=%node1%"},
-            {"ALTAIR", "upd retrule YEARLY addnodes=%node2%"},
+            {"ALTAIR", "def retrule YEARLY %node1% freq=yearly ret=nolimit"},
+            {"ALTAIR", "upd retrule YEARLY ADD CLIENT %node2%"},
+            {"ALTAIR", "def stgrule AUDNEW DIRPOOL actiontype=audit auditlevel=5 delay=7"},
+            {"ALTAIR", "def stgrule STATSNEW DIRPOOL actiontype=generatededupstats maxpr=2"},
+            {"ALTAIR", "def subrule DEDUP_STATS SUBN %node1%,%node2% actiontype=notiering tierd=3"},
+            {"ALTAIR", "def stgpooldir DIRPOOL /tsm/dirA,/tsm/dirB"},
+            {"ALTAIR", "def backupset %node1%,%node2% SETS.200 devclass=LTOCLASS volumes=VOLX"},
+            {"ALTAIR", "gen dedupstats DIRPOOL %node1% *"},
+            {"ALTAIR", "repl no %node1%,%node2% *"},
+            {"ALTAIR", "def stg CCOPY LTOCLASS pooltype=copycontainer"},
             {"ALTAIR", "upd retrule MONTHLY desc=\"monthly, kept a year\""},
             {"ALTAIR", "def stgpooldir DIRPOOL /tsm/dialog"},
             {"ALTAIR", "upd stgpooldir DIRPOOL /tsm/dialog access=readonly"},
