@@ -38,13 +38,13 @@ enum top : quint16 {
 
 // Who may besides an administrator with system privilege.
 enum tright : quint8 {
-    rsystem = 0,       // system privilege only
-    rpolicy = 1,       // policy privilege, restricted ones for the object's domain
-    rpolicyall = 2,    // unrestricted policy privilege
-    rstorage = 4,      // storage privilege, restricted ones for the object's pool
-    rstorageall = 8,   // unrestricted storage privilege
-    roperator = 16,    // operator privilege
-    rself = 32,        // the administrator the command names
+    rsystem = 0,      // system privilege only
+    rpolicy = 1,      // policy privilege, restricted ones for the object's domain
+    rpolicyall = 2,   // unrestricted policy privilege
+    rstorage = 4,     // storage privilege, restricted ones for the object's pool
+    rstorageall = 8,  // unrestricted storage privilege
+    roperator = 16,   // operator privilege
+    rself = 32,       // the administrator the command names
 };
 
 // One keyword of an object: reference spelling (the upper-case head is the
@@ -56,18 +56,48 @@ struct tkw
     tk kind;
     const char *values = nullptr;  // choices, or the words a number or size also takes
     qint64 lo = 0, hi = 0;
-    int since = 0, until = 0;      // server versions that know it (630 = 6.3.0)
-    bool required = false;         // on define
-    const char *def = nullptr;     // on define when absent
+    int since = 0, until = 0;   // server versions that know it (630 = 6.3.0)
+    bool required = false;      // on define
+    const char *def = nullptr;  // on define when absent
     quint16 ops = opdefine | opupdate;
     const char *refobj = nullptr;  // the value names an object of this word that must exist
 
-    constexpr tkw from(int v) const { tkw k = *this; k.since = v; return k; }
-    constexpr tkw upto(int v) const { tkw k = *this; k.until = v; return k; }
-    constexpr tkw req() const { tkw k = *this; k.required = true; return k; }
-    constexpr tkw dflt(const char *d) const { tkw k = *this; k.def = d; return k; }
-    constexpr tkw on(quint16 o) const { tkw k = *this; k.ops = o; return k; }
-    constexpr tkw ref(const char *o) const { tkw k = *this; k.refobj = o; return k; }
+    constexpr tkw from(int v) const
+    {
+        tkw k = *this;
+        k.since = v;
+        return k;
+    }
+    constexpr tkw upto(int v) const
+    {
+        tkw k = *this;
+        k.until = v;
+        return k;
+    }
+    constexpr tkw req() const
+    {
+        tkw k = *this;
+        k.required = true;
+        return k;
+    }
+    constexpr tkw dflt(const char *d) const
+    {
+        tkw k = *this;
+        k.def = d;
+        return k;
+    }
+    constexpr tkw on(quint16 o) const
+    {
+        tkw k = *this;
+        k.ops = o;
+        return k;
+    }
+    constexpr tkw ref(const char *o) const
+    {
+        tkw k = *this;
+        k.refobj = o;
+        return k;
+    }
 };
 
 constexpr tkw text(const char *w, const char *c, qint64 maxlen = 255) { return {w, c, tk::text, nullptr, 0, maxlen}; }
@@ -90,19 +120,45 @@ struct tpos
 {
     const char *col;  // nullptr: a password
     tk kind = tk::name;
-    bool key = true;        // names the object (every verb takes it)
-    bool required = true;   // on define
-    quint16 ops = 0xffff;   // verbs that take it
+    bool key = true;       // names the object (every verb takes it)
+    bool required = true;  // on define
+    quint16 ops = 0xffff;  // verbs that take it
     int maxlen = 30;
     const char *refobj = nullptr;  // must name an existing object of this word
     bool list = false;             // a comma list: one row per item
     const char *def = nullptr;     // when absent
 
-    constexpr tpos len(int n) const { tpos p = *this; p.maxlen = n; return p; }
-    constexpr tpos ref(const char *o) const { tpos p = *this; p.refobj = o; return p; }
-    constexpr tpos many() const { tpos p = *this; p.list = true; return p; }
-    constexpr tpos dflt(const char *d) const { tpos p = *this; p.def = d; p.required = false; return p; }
-    constexpr tpos as(tk k) const { tpos p = *this; p.kind = k; return p; }
+    constexpr tpos len(int n) const
+    {
+        tpos p = *this;
+        p.maxlen = n;
+        return p;
+    }
+    constexpr tpos ref(const char *o) const
+    {
+        tpos p = *this;
+        p.refobj = o;
+        return p;
+    }
+    constexpr tpos many() const
+    {
+        tpos p = *this;
+        p.list = true;
+        return p;
+    }
+    constexpr tpos dflt(const char *d) const
+    {
+        tpos p = *this;
+        p.def = d;
+        p.required = false;
+        return p;
+    }
+    constexpr tpos as(tk k) const
+    {
+        tpos p = *this;
+        p.kind = k;
+        return p;
+    }
 };
 
 constexpr tpos key(const char *col) { return {col}; }
@@ -126,14 +182,14 @@ struct tobject
     // A second object under the same word picked by a keyword value, e.g.
     // schedules by TYPE=Administrative: "TYPE Administrative"; nullptr: the default.
     const char *pick = nullptr;
-    const char *scope = nullptr;   // column naming the domain or pool restricted privileges cover
-    const char *fixed = nullptr;   // "COL=VALUE ..." set on define
+    const char *scope = nullptr;     // column naming the domain or pool restricted privileges cover
+    const char *fixed = nullptr;     // "COL=VALUE ..." set on define
     const char *rowwhere = nullptr;  // constant condition that picks the object's own rows
     // Tables whose rows with the same key go with it and take its new name;
     // "TABLE.COL" when the table names it in another column.
     const char *cascade = nullptr;
-    const char *inuse = nullptr;     // "TABLE.COL ..." rows that keep it from being deleted
-    const char *after = nullptr;     // statement that keeps counts right after any change
+    const char *inuse = nullptr;  // "TABLE.COL ..." rows that keep it from being deleted
+    const char *after = nullptr;  // statement that keeps counts right after any change
     // Messages: %1.. positional values, %C the command, %N the noun.
     const char *defined = nullptr, *updated = nullptr, *deleted = nullptr;
     const char *exists = nullptr, *missing = nullptr, *busy = nullptr;
@@ -919,8 +975,7 @@ const tobject objects[] = {
 int headlen(const char *word)
 {
     int n = 0;
-    while (word[n] && (QChar::fromLatin1(word[n]).isUpper() || QChar::fromLatin1(word[n]).isDigit() ||
-                       word[n] == '_'))
+    while (word[n] && (QChar::fromLatin1(word[n]).isUpper() || QChar::fromLatin1(word[n]).isDigit() || word[n] == '_'))
         ++n;
     return n == 0 ? int(qstrlen(word)) : n;
 }
@@ -1118,9 +1173,9 @@ bool mayissue(const tprivs &p, quint8 rights, const QString &scope, const QStrin
 
 tsimresult notauthorized(const QString &title, const QString &admin)
 {
-    return refuse(rcnoauth,
-                  QStringLiteral("ANR2035E %1: Administrator %2 is not authorized to issue this command.")
-                      .arg(title, admin));
+    return refuse(
+        rcnoauth,
+        QStringLiteral("ANR2035E %1: Administrator %2 is not authorized to issue this command.").arg(title, admin));
 }
 
 tsimresult invalid(const QString &title, const QString &what)
@@ -1148,13 +1203,13 @@ struct tchange
     const tobject &obj;
     top op;
     const tschematable *table = nullptr;
-    QStringList posvalues;              // as the messages name them
+    QStringList posvalues;                     // as the messages name them
     QList<std::pair<QString, QVariant>> keys;  // key column, value
-    QString listcol;                    // the key column given as a list
+    QString listcol;                           // the key column given as a list
     QStringList listitems;
-    QList<std::pair<QString, QVariant>> sets;   // columns the keywords set
-    QString password;                   // a positional password
-    QStringList given;                  // full words of the keywords given
+    QList<std::pair<QString, QVariant>> sets;  // columns the keywords set
+    QString password;                          // a positional password
+    QStringList given;                         // full words of the keywords given
 
     bool hascol(const QString &c) const { return table && schemahascolumn(*table, c, env.vers); }
 
@@ -1172,8 +1227,7 @@ struct tchange
     {
         QVariantList binds;
         const QString w = where(binds, listvalue);
-        return env.db
-            .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(QLatin1String(obj.table), w), binds)
+        return env.db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(QLatin1String(obj.table), w), binds)
             .toInt();
     }
 };
@@ -1236,7 +1290,8 @@ void setsecret(tsimdb &db, const QString &admin, const QString &pw, const QDateT
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
     db.run(QStringLiteral("INSERT OR REPLACE INTO krv_secrets (admin_name, salt, hash) VALUES (?,?,?)"),
            {admin, salt, passwordhash(salt, pw)});
-    db.run(QStringLiteral("UPDATE admins SET pwset_time=?, invalid_pw_count=0 WHERE admin_name=?"), {sqlts(now), admin});
+    db.run(QStringLiteral("UPDATE admins SET pwset_time=?, invalid_pw_count=0 WHERE admin_name=?"),
+           {sqlts(now), admin});
 }
 
 // Applies the change; the command's syntax, rights and the object's state are checked.
@@ -1294,9 +1349,8 @@ tsimresult apply(tchange &c)
                 binds << (k == c.listcol ? QVariant(item) : v);
             }
             for (const auto &[k, v] : cols) {
-                if (!c.hascol(k) || std::any_of(c.keys.begin(), c.keys.end(), [&](const auto &kv) {
-                        return kv.first == k;
-                    }))
+                if (!c.hascol(k) ||
+                    std::any_of(c.keys.begin(), c.keys.end(), [&](const auto &kv) { return kv.first == k; }))
                     continue;
                 names << quoted(k);
                 marks << QStringLiteral("?");
@@ -1331,9 +1385,9 @@ tsimresult apply(tchange &c)
     }
     case opdelete: {
         if (table == QLatin1String("NODES"))
-            domainnote = db.scalar(QStringLiteral("SELECT domain_name FROM nodes WHERE node_name=?"),
-                                   {c.keys[0].second})
-                             .toString();
+            domainnote =
+                db.scalar(QStringLiteral("SELECT domain_name FROM nodes WHERE node_name=?"), {c.keys[0].second})
+                    .toString();
         const QStringList items = c.listcol.isEmpty() ? QStringList{QString()} : c.listitems;
         for (const QString &item : items) {
             QVariantList binds;
@@ -1349,7 +1403,8 @@ tsimresult apply(tchange &c)
                 if (!ct && !own) continue;
                 if (!other.isEmpty()) {
                     if (schemahascolumn(*ct, other, c.env.vers))
-                        db.run(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(t, quoted(other)), {c.keys.last().second});
+                        db.run(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(t, quoted(other)),
+                               {c.keys.last().second});
                     continue;
                 }
                 QStringList parts;
@@ -1386,8 +1441,8 @@ tsimresult renameorcopy(tchange &c, const QString &target)
         if (probe.count() > 0) {
             QStringList vals = c.posvalues;
             vals.last() = target;
-            return refuse(rcexists, fill(c.obj.exists ? c.obj.exists : "ANR2034E %C: %1 is already defined.",
-                                         c.title, vals));
+            return refuse(rcexists,
+                          fill(c.obj.exists ? c.obj.exists : "ANR2034E %C: %1 is already defined.", c.title, vals));
         }
     }
     if (c.op == oprename) {
@@ -1427,11 +1482,11 @@ tsimresult renameorcopy(tchange &c, const QString &target)
             binds << v;
         }
         if (!haskeys) continue;
-        const auto rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                       .arg(QStringList(cols).replaceInStrings(QRegularExpression("^(.*)$"), "\"\\1\"")
-                                                .join(','),
-                                            t, parts.join(QStringLiteral(" AND "))),
-                                   binds);
+        const auto rows =
+            db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                         .arg(QStringList(cols).replaceInStrings(QRegularExpression("^(.*)$"), "\"\\1\"").join(','), t,
+                              parts.join(QStringLiteral(" AND "))),
+                     binds);
         for (QVariantList row : rows) {
             row[cols.indexOf(keycol)] = target;
             if (const int i = cols.indexOf(QStringLiteral("CHG_TIME")); i >= 0) row[i] = sqlts(c.env.now);
@@ -1497,9 +1552,12 @@ tsimresult runobject(tcmdenv &env, const QString &admin, const QString &title, c
         QString v = next < positional.size() ? positional[next] : QString();
         if (next < positional.size()) ++next;
         if (v.isEmpty()) {
-            if (pp.def) v = QLatin1String(pp.def);
-            else if (pp.key || (pp.required && op == opdefine)) return missingparams(title);
-            else continue;
+            if (pp.def)
+                v = QLatin1String(pp.def);
+            else if (pp.key || (pp.required && op == opdefine))
+                return missingparams(title);
+            else
+                continue;
         }
         if (pp.kind == tk::pass) {
             if (!goodpassword(v)) return invalid(title, QStringLiteral("PASSWORD"));
@@ -1643,8 +1701,8 @@ tsimresult runobject(tcmdenv &env, const QString &admin, const QString &title, c
             // a group's own row does not keep it
             if (t == QLatin1String(obj.table)) sql += QStringLiteral(" AND NODE_NAME IS NOT NULL");
             if (env.db.scalar(sql, {c.keys.last().second}).toInt() > 0)
-                return refuse(rcinuse, fill(obj.busy ? obj.busy : "ANR2034E %C: %1 is still in use.", title,
-                                            c.posvalues));
+                return refuse(rcinuse,
+                              fill(obj.busy ? obj.busy : "ANR2034E %C: %1 is still in use.", title, c.posvalues));
         }
     }
     if (op == oplock || op == opunlock) {
@@ -1657,8 +1715,11 @@ tsimresult runobject(tcmdenv &env, const QString &admin, const QString &title, c
                                  .arg(QLatin1String(obj.noun), c.posvalues.value(0),
                                       op == oplock ? QStringLiteral("locked") : QStringLiteral("unlocked"))});
     }
-    if (op == oprename || op == opcopy) return renameorcopy(c, target);
-    return apply(c);
+    // every row of one change lands, or none
+    env.db.begin();
+    tsimresult r = op == oprename || op == opcopy ? renameorcopy(c, target) : apply(c);
+    env.db.commit();
+    return r;
 }
 
 // ---- verbs with an object of their own ------------------------------------------------------
@@ -1666,37 +1727,48 @@ tsimresult runobject(tcmdenv &env, const QString &admin, const QString &title, c
 // GRANT AUTHORITY and REVOKE AUTHORITY.
 tsimresult authority(tcmdenv &env, const QString &admin, const QString &title, const tparsed &p, bool grant)
 {
-    if (p.positional.size() != 1) return p.positional.isEmpty() ? missingparams(title)
-                                                                 : extraneous(title, p.positional[1].left(64));
+    if (p.positional.size() != 1)
+        return p.positional.isEmpty() ? missingparams(title) : extraneous(title, p.positional[1].left(64));
     const QString target = p.positional[0].toUpper();
     QString cls, domains, pools, nodes, auth;
     for (const auto &[k, v] : p.params) {
-        if (abbrev(k, "CLasses")) cls = v.toUpper();
-        else if (abbrev(k, "DOmains")) domains = v.toUpper();
-        else if (abbrev(k, "STGpools")) pools = v.toUpper();
-        else if (abbrev(k, "NOde")) nodes = v.toUpper();
-        else if (abbrev(k, "AUTHority")) auth = v.toUpper();
-        else return invalid(title, k);
+        if (abbrev(k, "CLasses"))
+            cls = v.toUpper();
+        else if (abbrev(k, "DOmains"))
+            domains = v.toUpper();
+        else if (abbrev(k, "STGpools"))
+            pools = v.toUpper();
+        else if (abbrev(k, "NOde"))
+            nodes = v.toUpper();
+        else if (abbrev(k, "AUTHority"))
+            auth = v.toUpper();
+        else
+            return invalid(title, k);
     }
     if (!privsof(env.db, admin).system) return notauthorized(title, admin);
     if (env.db.scalar(QStringLiteral("SELECT count(*) FROM admins WHERE admin_name=?"), {target}).toInt() == 0)
-        return refuse(rcnotfound, QStringLiteral("ANR2061E %1: Administrator %2 is not registered.").arg(title, target));
+        return refuse(rcnotfound,
+                      QStringLiteral("ANR2061E %1: Administrator %2 is not registered.").arg(title, target));
     if (cls.isEmpty() && domains.isEmpty() && pools.isEmpty() && nodes.isEmpty()) return missingparams(title);
     QStringList lines;
     for (const QString &one : cls.split(',', Qt::SkipEmptyParts)) {
         const QString c = choiceof(one, "SYstem Policy STorage Operator Node");
         if (c.isEmpty()) return invalid(title, QStringLiteral("CLASSES"));
-        const char *col = c == "SYSTEM" ? "SYSTEM_PRIV" : c == "POLICY" ? "POLICY_PRIV" : c == "STORAGE" ? "STORAGE_PRIV"
-                        : c == "OPERATOR" ? "OPERATOR_PRIV" : "CLIENT_OWNER";
+        const char *col = c == "SYSTEM"     ? "SYSTEM_PRIV"
+                          : c == "POLICY"   ? "POLICY_PRIV"
+                          : c == "STORAGE"  ? "STORAGE_PRIV"
+                          : c == "OPERATOR" ? "OPERATOR_PRIV"
+                                            : "CLIENT_OWNER";
         QString value = grant ? QStringLiteral("YES") : QStringLiteral("NO");
         if (c == QLatin1String("POLICY") && !domains.isEmpty()) value = grant ? domains : QStringLiteral("NO");
         if (c == QLatin1String("STORAGE") && !pools.isEmpty()) value = grant ? pools : QStringLiteral("NO");
         if (c == QLatin1String("NODE")) {
             if (nodes.isEmpty()) return missingparams(title);
             value = grant ? nodes : QString();
-            env.db.run(QStringLiteral("UPDATE admins SET %1=? WHERE admin_name=?")
-                           .arg(auth.startsWith('A') ? QStringLiteral("CLIENT_ACCESS") : QStringLiteral("CLIENT_OWNER")),
-                       {value, target});
+            env.db.run(
+                QStringLiteral("UPDATE admins SET %1=? WHERE admin_name=?")
+                    .arg(auth.startsWith('A') ? QStringLiteral("CLIENT_ACCESS") : QStringLiteral("CLIENT_OWNER")),
+                {value, target});
         } else {
             env.db.run(QStringLiteral("UPDATE admins SET %1=? WHERE admin_name=?").arg(QLatin1String(col)),
                        {value, target});
@@ -1726,9 +1798,12 @@ tsimresult proxy(tcmdenv &env, const QString &admin, const QString &title, const
     if (!p.positional.isEmpty()) return extraneous(title, p.positional[0].left(64));
     QString target, agents;
     for (const auto &[k, v] : p.params) {
-        if (abbrev(k, "TArget")) target = v.toUpper();
-        else if (abbrev(k, "AGent")) agents = v.toUpper();
-        else return invalid(title, k);
+        if (abbrev(k, "TArget"))
+            target = v.toUpper();
+        else if (abbrev(k, "AGent"))
+            agents = v.toUpper();
+        else
+            return invalid(title, k);
     }
     if (target.isEmpty() || agents.isEmpty()) return missingparams(title);
     const tprivs privs = privsof(env.db, admin);
@@ -1739,11 +1814,10 @@ tsimresult proxy(tcmdenv &env, const QString &admin, const QString &title, const
     QStringList lines;
     for (const QString &a : agents.split(',')) {
         auto edit = [&](const char *col, const QString &node, const QString &item) {
-            QStringList now = env.db
-                                  .scalar(QStringLiteral("SELECT %1 FROM nodes WHERE node_name=?").arg(QLatin1String(col)),
-                                          {node})
-                                  .toString()
-                                  .split(' ', Qt::SkipEmptyParts);
+            QStringList now =
+                env.db.scalar(QStringLiteral("SELECT %1 FROM nodes WHERE node_name=?").arg(QLatin1String(col)), {node})
+                    .toString()
+                    .split(' ', Qt::SkipEmptyParts);
             now.removeAll(item);
             if (grant) now << item;
             env.db.run(QStringLiteral("UPDATE nodes SET %1=? WHERE node_name=?").arg(QLatin1String(col)),
@@ -1770,8 +1844,9 @@ tsimresult policyop(tcmdenv &env, const QString &admin, const QString &title, co
     if (!mayissue(privs, rpolicy, dom, admin, QString())) return notauthorized(title, admin);
     if (env.db.scalar(QStringLiteral("SELECT count(*) FROM policysets WHERE domain_name=? AND set_name=?"), {dom, set})
             .toInt() == 0)
-        return refuse(rcnotfound,
-                      QStringLiteral("ANR1515E %1: Policy set %2 is not defined in policy domain %3.").arg(title, set, dom));
+        return refuse(
+            rcnotfound,
+            QStringLiteral("ANR1515E %1: Policy set %2 is not defined in policy domain %3.").arg(title, set, dom));
     if (what == 'A') {
         const QString cls = p.positional[2].toUpper();
         if (env.db
@@ -1791,16 +1866,18 @@ tsimresult policyop(tcmdenv &env, const QString &admin, const QString &title, co
                                  .arg(cls, dom, set)});
     }
     const QString def =
-        env.db.scalar(QStringLiteral("SELECT defmgmtclass FROM policysets WHERE domain_name=? AND set_name=?"),
-                      {dom, set})
+        env.db
+            .scalar(QStringLiteral("SELECT defmgmtclass FROM policysets WHERE domain_name=? AND set_name=?"),
+                    {dom, set})
             .toString();
     if (def.isEmpty())
         return refuse(rcerror, QStringLiteral("ANR1556E %1: Policy set %2 in policy domain %3 has no default "
                                               "management class.")
                                    .arg(title, set, dom));
     if (what == 'V')
-        return answer(rcok, {QStringLiteral("ANR1515I Policy set %1 validated in domain %2 (ready for activation).")
-                                 .arg(set, dom)});
+        return answer(
+            rcok,
+            {QStringLiteral("ANR1515I Policy set %1 validated in domain %2 (ready for activation).").arg(set, dom)});
     env.db.run(QStringLiteral("UPDATE domains SET set_last_activated=?, activate_date=?, defmgmtclass=? "
                               "WHERE domain_name=?"),
                {set, sqlts(env.now), def, dom});
@@ -1908,7 +1985,8 @@ bool keywordsknown(const char *keywords, const tparsed &p, QString *bad)
 tsimresult runbackground(tcmdenv &env, const QString &admin, const QString &title, const tbackground &b,
                          const tparsed &p)
 {
-    if (b.since && env.vers < b.since) return refuse(rcunknown, QStringLiteral("ANR2000E Unknown command - %1.").arg(title));
+    if (b.since && env.vers < b.since)
+        return refuse(rcunknown, QStringLiteral("ANR2000E Unknown command - %1.").arg(title));
     if (p.positional.size() < b.minpos) return missingparams(title);
     if (p.positional.size() > b.maxpos) return extraneous(title, p.positional[b.maxpos].left(64));
     QString bad;
@@ -2009,7 +2087,8 @@ std::vector<tchangecheck> changecolumns()
     std::vector<tchangecheck> out;
     for (const tobject &o : objects) {
         for (const tpos &p : o.pos)
-            if (p.col && *p.col) out.push_back({QLatin1String(o.word), QLatin1String(o.table), QString(), QLatin1String(p.col)});
+            if (p.col && *p.col)
+                out.push_back({QLatin1String(o.word), QLatin1String(o.table), QString(), QLatin1String(p.col)});
         for (const tkw &k : o.kw)
             if (k.col && k.ops)
                 out.push_back({QLatin1String(o.word), QLatin1String(o.table), QLatin1String(k.word),

@@ -485,6 +485,7 @@ private slots:
     {
         QTest::addColumn<QString>("value");  // as the command quotes it
         QTest::addColumn<QString>("kept");
+        // clang-format off
         QTest::newRow("single quote") << "\"it's\"" << "it's";
         QTest::newRow("double quotes") << "'say \"hi\"'" << "say \"hi\"";
         QTest::newRow("blanks") << "\"  two  blanks \"" << "  two  blanks ";
@@ -493,6 +494,7 @@ private slots:
         QTest::newRow("semicolon and sql") << "\"x'; drop table nodes; --\"" << "x'; drop table nodes; --";
         QTest::newRow("keyword inside") << "\"x maxnummp=99 domain=SERVERS\"" << "x maxnummp=99 domain=SERVERS";
         QTest::newRow("password keyword inside") << "\"x password=abc\"" << "x password=abc";
+        // clang-format on
     }
     void hostilevalues()
     {
@@ -547,6 +549,7 @@ private slots:
         QTest::addColumn<QString>("cmd");
         QTest::addColumn<QString>("server");
         QTest::addColumn<int>("rc");
+        // clang-format off
         QTest::newRow("dedup on 5.5") << "reg node GATE1 pw1 dedup=clientorserver" << "ORION" << 3;
         QTest::newRow("dedup on 6.3") << "reg node GATE1 pw1 dedup=clientorserver" << "VEGA" << 0;
         QTest::newRow("session security on 7.1") << "reg node GATE2 pw1 sessionsecurity=strict" << "LYRA" << 3;
@@ -554,6 +557,7 @@ private slots:
         QTest::newRow("ssl required on 8.1") << "reg node GATE3 pw1 sslrequired=yes" << "ALTAIR" << 3;
         QTest::newRow("ssl required on 7.1") << "reg node GATE3 pw1 sslrequired=yes" << "LYRA" << 0;
         QTest::newRow("identify process on 5.5") << "def stg GATEPOOL DISK identifyprocess=1" << "ORION" << 3;
+        // clang-format on
     }
     void versiongates()
     {
@@ -682,7 +686,8 @@ private slots:
         }
         text = expand(server, text);
         const tsimresult r = run(server, text);
-        QVERIFY2(r.rc == 0, qPrintable(QStringLiteral("%1: rc %2: %3").arg(text).arg(r.rc).arg(r.rows.row(0).join(','))));
+        QVERIFY2(r.rc == 0,
+                 qPrintable(QStringLiteral("%1: rc %2: %3").arg(text).arg(r.rc).arg(r.rows.row(0).join(','))));
     }
 
     void background_data()
@@ -690,6 +695,7 @@ private slots:
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("cmd");
         QTest::addColumn<QString>("process");
+        // clang-format off
         QTest::newRow("backup pool") << "VEGA" << "ba stg BACKUPPOOL COPYPOOL maxpr=2" << "Backup Storage Pool";
         QTest::newRow("migrate") << "VEGA" << "mig stg BACKUPPOOL lo=0" << "Migration";
         QTest::newRow("reclaim") << "VEGA" << "recl stg TAPEPOOL threshold=50" << "Space Reclamation";
@@ -702,6 +708,7 @@ private slots:
         QTest::newRow("audit licenses") << "VEGA" << "aud lic" << "Audit License";
         QTest::newRow("protect pool") << "ALTAIR" << "protect stgpool DIRPOOL" << "Protect Storage Pool";
         QTest::newRow("replicate node") << "ALTAIR" << "repl no %node1%" << "Replicate Node";
+        // clang-format on
     }
     void background()
     {
