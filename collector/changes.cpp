@@ -61,7 +61,14 @@ struct tkw
     const char *def = nullptr;  // on define when absent
     quint16 ops = opdefine | opupdate;
     const char *refobj = nullptr;  // the value names an object of this word that must exist
+    quint8 kinds = 0;              // the kinds of the object that take it (storage pools); 0 every kind
 
+    constexpr tkw only(quint8 k) const
+    {
+        tkw w = *this;
+        w.kinds = k;
+        return w;
+    }
     constexpr tkw from(int v) const
     {
         tkw k = *this;
@@ -169,6 +176,18 @@ constexpr tpos extra(const char *col, bool required, quint16 ops = opdefine)
 }
 constexpr tpos password(bool required) { return {nullptr, tk::pass, false, required, opdefine | opupdate, 64}; }
 
+// The kinds of storage pool, whose keywords differ.
+enum tpoolkind : quint8 {
+    kdisk = 1,       // random access
+    kseq = 2,        // sequential: primary, copy, active-data, container-copy
+    kcontainer = 4,  // directory and cloud containers
+};
+
+struct tchange;
+struct tparsed;
+// The kind of the object a command names, 0 when it cannot tell.
+quint8 poolkind(tcmdenv &env, top op, const tparsed &p, const tchange &c);
+
 // One object the change verbs manage.
 struct tobject
 {
@@ -195,6 +214,7 @@ struct tobject
     const char *exists = nullptr, *missing = nullptr, *busy = nullptr;
     quint8 makerights = 0xff;  // rights for define and delete when they differ from update's
     bool repeats = false;      // define adds another row even when the name exists (client options)
+    quint8 (*kindof)(tcmdenv &, top, const tparsed &, const tchange &) = nullptr;
 };
 
 // ---- keyword tables, one per object ----------------------------------------------------------
@@ -212,42 +232,43 @@ const tkw stgpoolkw[] = {
     text("DESCription", "DESCRIPTION"),
     choice("ACCess", "ACCESS", access).dflt("READWRITE"),
     size("MAXSIze", "MAXSIZE").dflt("No Limit"),
-    yn("CRCData", "CRCDATA").from(540).dflt("NO"),
+    yn("CRCData", "CRCDATA").from(540).dflt("NO").only(kdisk | kseq),
     name("NEXTstgpool", "NEXTSTGPOOL").ref("STGpool"),
-    num("HIghmig", "HIGHMIG", 0, 100).dflt("90"),
-    num("LOwmig", "LOWMIG", 0, 99).dflt("70"),
-    yn("CAChe", "CACHE").dflt("NO"),
-    num("MIGPRocess", "MIGPROCESS", 1, 999).dflt("1"),
-    num("MIGDelay", "MIGDELAY", 0, 9999).dflt("0"),
-    yn("MIGContinue", "MIGCONTINUE").dflt("YES"),
-    choice("COLlocate", "COLLOCATE", collocate).dflt("GROUP"),
-    num("REClaim", "RECLAIM", 1, 100).dflt("60"),
-    num("RECLAIMPRocess", "RECLAIMPROCESS", 1, 999).from(520).dflt("1"),
-    name("RECLAIMSTGpool", "RECLAIMPOOL").ref("STGpool"),
-    choice("RECLAMATIONType", nullptr, "THRESHold SNAPlock").from(530),
-    num("OFFSITERECLAIMLimit", "OFFSITERCLMLIMIT", 0, 99999, "NOLimit").from(520),
-    num("MAXSCRatch", "MAXSCRATCH", 0, 100000000).dflt("0"),
-    num("REUsedelay", "REUSEDELAY", 0, 9999).dflt("0"),
-    text("OVFLOcation", "OVFLOCATION"),
+    num("HIghmig", "HIGHMIG", 0, 100).dflt("90").only(kdisk | kseq),
+    num("LOwmig", "LOWMIG", 0, 99).dflt("70").only(kdisk | kseq),
+    yn("CAChe", "CACHE").dflt("NO").only(kdisk),
+    num("MIGPRocess", "MIGPROCESS", 1, 999).dflt("1").only(kdisk | kseq),
+    num("MIGDelay", "MIGDELAY", 0, 9999).dflt("0").only(kdisk | kseq),
+    yn("MIGContinue", "MIGCONTINUE").dflt("YES").only(kdisk | kseq),
+    choice("COLlocate", "COLLOCATE", collocate).dflt("GROUP").only(kseq),
+    num("REClaim", "RECLAIM", 1, 100).dflt("60").only(kseq),
+    num("RECLAIMPRocess", "RECLAIMPROCESS", 1, 999).from(520).dflt("1").only(kseq),
+    name("RECLAIMSTGpool", "RECLAIMPOOL").ref("STGpool").only(kseq),
+    choice("RECLAMATIONType", nullptr, "THRESHold SNAPlock").from(530).only(kseq),
+    num("OFFSITERECLAIMLimit", "OFFSITERCLMLIMIT", 0, 99999, "NOLimit").from(520).only(kseq),
+    num("MAXSCRatch", "MAXSCRATCH", 0, 100000000).dflt("0").only(kseq),
+    num("REUsedelay", "REUSEDELAY", 0, 9999).dflt("0").only(kseq | kcontainer),
+    text("OVFLOcation", "OVFLOCATION").only(kseq),
     choice("DATAFormat", "DATAFORMAT", "NATive NONblock NETAPPDump CELERRADump NDMPDump").from(520)
-        .dflt("NATIVE").on(opdefine),
-    names("COPYSTGpools", "COPYSTGPOOLS").from(520),
-    yn("COPYContinue", "COPYCONTINUE").from(520).dflt("YES"),
-    names("ACTIVEDATApools", nullptr).from(540),
-    choice("AUTOCopy", nullptr, "None CLient MIGRation All").from(630),
-    yn("DEDUPlicate", "DEDUPLICATE").from(610).dflt("NO"),
-    num("IDENTIFYPRocess", "IDENTIFYPROCESS", 0, 50).from(610),
-    name("PROTECTstgpool", "PROTECTSTGPOOL").from(713).ref("STGpool"),
-    choice("CLOUDType", "CLOUD_TYPE", "SWift V1Swift S3 AZure IBMCLOUDobjectstorage").from(713).on(opdefine),
-    path("CLOUDUrl", nullptr).from(713),
-    text("IDentity", nullptr).from(713),
-    pass("PAssword").from(713),
-    yn("ENCRypt", nullptr).from(713),
-    yn("COMPRession", nullptr).from(715),
-    num("MAXWRiters", nullptr, 1, 99999, "NOLimit").from(713),
-    choice("CLOUDLocation", nullptr, "OFFPREMISE ONPREMISE").from(713),
-    names("PROTECTLOCalstgpools", nullptr).from(810),
-    num("PROTECTPRocess", nullptr, 1, 20).from(713),
+        .dflt("NATIVE").on(opdefine).only(kseq),
+    names("COPYSTGpools", "COPYSTGPOOLS").from(520).only(kdisk | kseq),
+    yn("COPYContinue", "COPYCONTINUE").from(520).dflt("YES").only(kdisk | kseq),
+    names("ACTIVEDATApools", nullptr).from(540).only(kdisk | kseq),
+    choice("AUTOCopy", nullptr, "None CLient MIGRation All").from(630).only(kdisk | kseq),
+    yn("DEDUPlicate", "DEDUPLICATE").from(610).dflt("NO").only(kseq),
+    num("IDENTIFYPRocess", "IDENTIFYPROCESS", 0, 50).from(610).only(kseq),
+    name("PROTECTstgpool", "PROTECTSTGPOOL").from(713).ref("STGpool").only(kcontainer),
+    choice("CLOUDType", "CLOUD_TYPE", "SWift V1Swift S3 AZure IBMCLOUDobjectstorage").from(713).on(opdefine)
+        .only(kcontainer),
+    path("CLOUDUrl", nullptr).from(713).only(kcontainer),
+    text("IDentity", nullptr).from(713).only(kcontainer),
+    pass("PAssword").from(713).only(kcontainer),
+    yn("ENCRypt", nullptr).from(713).only(kcontainer),
+    yn("COMPRession", nullptr).from(715).only(kcontainer),
+    num("MAXWRiters", nullptr, 1, 99999, "NOLimit").from(713).only(kcontainer),
+    choice("CLOUDLocation", nullptr, "OFFPREMISE ONPREMISE").from(713).only(kcontainer),
+    names("PROTECTLOCalstgpools", nullptr).from(810).only(kcontainer),
+    num("PROTECTPRocess", nullptr, 1, 20).from(713).only(kseq),
 };
 
 const tpos volumepos[] = {extra("STGPOOL_NAME", true).ref("STGpool"), key("VOLUME_NAME").as(tk::path).len(256)};
@@ -707,7 +728,8 @@ const tobject objects[] = {
      .defined = "ANR2200I Storage pool %1 defined (device class %2).", .updated = "ANR2202I Storage pool %1 updated.",
      .deleted = "ANR2201I Storage pool %1 deleted.", .exists = "ANR2199E %C: Storage pool %1 is already defined.",
      .missing = "ANR2189E %C: Storage pool %1 is not defined.",
-     .busy = "ANR2206E %C: Storage pool %1 still contains at least one volume.", .makerights = rsystem},
+     .busy = "ANR2206E %C: Storage pool %1 still contains at least one volume.", .makerights = rsystem,
+     .kindof = poolkind},
     {.word = "Volume", .table = "VOLUMES", .noun = "Volume", .ops = dud, .rights = rstorage,
      .pos = volumepos, .kw = volumekw, .scope = "STGPOOL_NAME",
      .fixed = "EST_CAPACITY_MB=0 PCT_UTILIZED=0 STATUS=EMPTY PCT_RECLAIM=0 SCRATCH=NO ERROR_STATE=NO NUM_SIDES=1 "
@@ -1526,6 +1548,39 @@ const tobject *findobject(const QString &word, top op, const tparsed &p, bool *w
     return picked ? picked : dflt;
 }
 
+quint8 poolkind(tcmdenv &env, top op, const tparsed &p, const tchange &c)
+{
+    if (op == opdefine) {
+        for (const auto &[k, v] : p.params)
+            if (abbrev(k, "STGType")) {
+                const QString t = choiceof(v, "Devclass DIrectory CLoud");
+                if (t == QLatin1String("DIRECTORY") || t == QLatin1String("CLOUD")) return kcontainer;
+            }
+        for (const auto &[col, v] : c.sets)
+            if (col == QLatin1String("DEVCLASS")) {
+                const QString type =
+                    env.db
+                        .scalar(QStringLiteral("SELECT devtype FROM devclasses WHERE devclass_name=?"), {v.toString()})
+                        .toString();
+                return v.toString() == QLatin1String("DISK") || type == QLatin1String("DISK") ? kdisk : kseq;
+            }
+        return 0;
+    }
+    if (c.keys.isEmpty()) return 0;
+    const QString pool = c.keys[0].second.toString();
+    if (c.table && schemahascolumn(*c.table, QStringLiteral("STG_TYPE"), env.vers)) {
+        const QString t =
+            env.db.scalar(QStringLiteral("SELECT stg_type FROM stgpools WHERE stgpool_name=?"), {pool}).toString();
+        if (t == QLatin1String("DIRECTORY") || t == QLatin1String("CLOUD")) return kcontainer;
+    }
+    const auto rows = env.db.query(QStringLiteral("SELECT s.devclass, d.devtype FROM stgpools s LEFT JOIN devclasses d "
+                                                  "ON d.devclass_name=s.devclass WHERE s.stgpool_name=?"),
+                                   {pool});
+    if (rows.empty()) return 0;
+    return rows[0][0].toString() == QLatin1String("DISK") || rows[0][1].toString() == QLatin1String("DISK") ? kdisk
+                                                                                                            : kseq;
+}
+
 tsimresult runobject(tcmdenv &env, const QString &admin, const QString &title, const tobject &obj, top op,
                      const tparsed &p)
 {
@@ -1589,7 +1644,14 @@ tsimresult runobject(tcmdenv &env, const QString &admin, const QString &title, c
         target = target.toUpper();
     }
 
-    // keyword operands
+    // keyword operands; a storage pool's kind decides which it takes
+    const quint8 kind = obj.kindof ? obj.kindof(env, op, p, c) : 0;
+    // An update of a disk pool with a keyword of tape pools is let through:
+    // the table windows offer the same row actions for both.
+    auto forkind = [&](const tkw &w) {
+        if (!kind || !w.kinds || (w.kinds & kind)) return true;
+        return op == opupdate && kind != kcontainer && (w.kinds & (kdisk | kseq));
+    };
     QSet<const tkw *> seen;
     const quint16 kwop = op == oprename || op == oplock || op == opunlock ? 0 : op;
     for (const auto &[k, v] : p.params) {
@@ -1605,6 +1667,7 @@ tsimresult runobject(tcmdenv &env, const QString &admin, const QString &title, c
         if (!hit && !obj.pick && k == QLatin1String("TYPE") && kwop == 0) continue;
         if (!hit || (hit->since && env.vers < hit->since) || (hit->until && env.vers >= hit->until))
             return invalid(title, k);
+        if (!forkind(*hit)) return invalid(title, QLatin1String(hit->word));
         if (seen.contains(hit)) return invalid(title, k);
         seen.insert(hit);
         const qint64 lo = hit->kind == tk::text || hit->kind == tk::name || hit->kind == tk::pass ? 0 : hit->lo;
@@ -1618,7 +1681,7 @@ tsimresult runobject(tcmdenv &env, const QString &admin, const QString &title, c
     }
     if (op == opdefine)
         for (const tkw &w : obj.kw) {
-            if (!(w.ops & opdefine) || seen.contains(&w)) continue;
+            if (!(w.ops & opdefine) || seen.contains(&w) || !forkind(w)) continue;
             if ((w.since && env.vers < w.since) || (w.until && env.vers >= w.until)) continue;
             if (w.required) return missingparams(title);
             if (w.def && w.col) {

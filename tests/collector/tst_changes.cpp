@@ -245,9 +245,9 @@ private slots:
         QTest::addColumn<QString>("values");
         QTest::addColumn<QString>("message");  // the start of the answer
         // clang-format off
-        QTest::newRow("storage pool") << "VEGA" << "upd stg ARCHIVEPOOL recl=70 hi=85 desc=\"Changed pool\""
-            << "select reclaim, highmig, description from stgpools where stgpool_name='ARCHIVEPOOL'"
-            << "70|85|Changed pool" << "ANR2202I Storage pool ARCHIVEPOOL updated.";
+        QTest::newRow("storage pool") << "VEGA" << "upd stg TAPEPOOL recl=70 hi=85 desc=\"Changed pool\""
+            << "select reclaim, highmig, description from stgpools where stgpool_name='TAPEPOOL'"
+            << "70|85|Changed pool" << "ANR2202I Storage pool TAPEPOOL updated.";
         QTest::newRow("node") << "VEGA" << "upd no %node1% contact=\"new contact\" maxnummp=3"
             << "select contact, max_mp_allowed from nodes where node_name='%node1%'" << "new contact|3"
             << "ANR2063I Node %node1% updated.";
@@ -385,7 +385,7 @@ private slots:
             << "ANR2020E UPDATE STGPOOL: Invalid parameter - HIGHMIG." << 3;
         QTest::newRow("negative number") << "VEGA" << "ADMIN" << "upd stg BACKUPPOOL recl=-1" << "STGPOOLS"
             << "ANR2020E UPDATE STGPOOL: Invalid parameter - RECLAIM." << 3;
-        QTest::newRow("not a number") << "VEGA" << "ADMIN" << "upd stg BACKUPPOOL maxscr=many" << "STGPOOLS"
+        QTest::newRow("not a number") << "VEGA" << "ADMIN" << "upd stg TAPEPOOL maxscr=many" << "STGPOOLS"
             << "ANR2020E" << 3;
         QTest::newRow("unknown choice") << "VEGA" << "ADMIN" << "upd stg BACKUPPOOL access=sometimes" << "STGPOOLS"
             << "ANR2020E UPDATE STGPOOL: Invalid parameter - ACCESS." << 3;
@@ -393,6 +393,12 @@ private slots:
             << "ANR2020E UPDATE STGPOOL: Invalid parameter - COLOUR." << 3;
         QTest::newRow("abbreviation too short") << "VEGA" << "ADMIN" << "upd stg BACKUPPOOL h=50" << "STGPOOLS"
             << "ANR2020E UPDATE STGPOOL: Invalid parameter - H." << 3;
+        QTest::newRow("keyword of tape pools on a new disk pool") << "VEGA" << "ADMIN" << "def stg NEWX DISK maxscratch=10"
+            << "STGPOOLS" << "ANR2020E DEFINE STGPOOL: Invalid parameter - MAXSCRATCH." << 3;
+        QTest::newRow("keyword of disk pools on a new tape pool") << "VEGA" << "ADMIN" << "def stg NEWX LTOCLASS cache=yes"
+            << "STGPOOLS" << "ANR2020E DEFINE STGPOOL: Invalid parameter - CACHE." << 3;
+        QTest::newRow("keyword of tape pools on a container pool") << "ALTAIR" << "ADMIN" << "upd stg DIRPOOL collocate=node"
+            << "STGPOOLS" << "ANR2020E UPDATE STGPOOL: Invalid parameter - COLLOCATE." << 3;
         QTest::newRow("keyword twice") << "VEGA" << "ADMIN" << "upd stg BACKUPPOOL hi=50 highmig=60" << "STGPOOLS"
             << "ANR2020E" << 3;
         QTest::newRow("extra operand") << "VEGA" << "ADMIN" << "upd stg BACKUPPOOL EXTRA" << "STGPOOLS"
