@@ -1231,7 +1231,6 @@ struct tchange
     QStringList listitems;
     QList<std::pair<QString, QVariant>> sets;  // columns the keywords set
     QString password;                          // a positional password
-    QStringList given;                         // full words of the keywords given
 
     bool hascol(const QString &c) const { return table && schemahascolumn(*table, c, env.vers); }
 
@@ -1287,12 +1286,24 @@ bool refexists(tcmdenv &env, const char *refword, const QString &value,
                .toInt() > 0;
 }
 
-tsimresult refmissing(const QString &title, const char *refword, const QString &value)
+// The referenced object's own "not defined" message, its name filled from
+// the values the command gives under the same column names.
+tsimresult refmissing(const QString &title, const char *refword, const QString &value,
+                      const QList<std::pair<QString, QVariant>> &known = {})
 {
     const tobject *ref = objectbyword(refword);
-    const QString noun = ref ? QLatin1String(ref->noun) : QStringLiteral("Object");
-    return refuse(rcnotfound, QStringLiteral("ANR2034E %1: No match found using this criteria. %2 %3 is not defined.")
-                                  .arg(title, noun, value));
+    if (!ref || !ref->missing)
+        return refuse(rcnotfound, QStringLiteral("ANR2034E %1: No match found using this criteria.").arg(title));
+    QStringList names;
+    for (const tpos &p : ref->pos) {
+        if (!p.key) continue;
+        QString v;
+        for (const auto &[col, kv] : known)
+            if (col == QLatin1String(p.col)) v = kv.toString();
+        names << v;
+    }
+    if (!names.isEmpty()) names.last() = value;
+    return refuse(rcnotfound, fill(ref->missing, title, names));
 }
 
 void actlog(tcmdenv &env, int msgno, const QString &line)
@@ -1674,9 +1685,8 @@ tsimresult runobject(tcmdenv &env, const QString &admin, const QString &title, c
         const qint64 hi = hit->hi ? hit->hi : 255;
         const auto val = valueof(hit->kind, v, hit->kind == tk::name ? 1 : lo, hi, hit->values);
         if (!val) return invalid(title, QLatin1String(hit->word));
-        c.given << QString::fromLatin1(hit->word).toUpper();
         if (hit->refobj && !(hit->kind == tk::text) && !refexists(env, hit->refobj, val->toString(), c.keys))
-            return refmissing(title, hit->refobj, val->toString());
+            return refmissing(title, hit->refobj, val->toString(), c.keys);
         if (hit->col) c.sets.append({QLatin1String(hit->col), *val});
     }
     if (op == opdefine)
@@ -1700,7 +1710,7 @@ tsimresult runobject(tcmdenv &env, const QString &admin, const QString &title, c
             if (col == QLatin1String(pp.col)) {
                 const QStringList items = col == c.listcol ? c.listitems : QStringList{v.toString()};
                 for (const QString &i : items)
-                    if (!refexists(env, pp.refobj, i, c.keys)) return refmissing(title, pp.refobj, i);
+                    if (!refexists(env, pp.refobj, i, c.keys)) return refmissing(title, pp.refobj, i, c.keys);
             }
     }
 

@@ -412,9 +412,12 @@ private slots:
         QTest::newRow("missing node") << "VEGA" << "ADMIN" << "remove node NOSUCHNODE" << "NODES"
             << "ANR2146E REMOVE NODE: Node NOSUCHNODE is not registered." << 11;
         QTest::newRow("missing domain of a node") << "VEGA" << "ADMIN" << "reg node NEWX pw1 domain=NOSUCHDOM" << "NODES"
-            << "ANR2034E" << 11;
+            << "ANR1505E REGISTER NODE: Policy domain NOSUCHDOM is not defined." << 11;
         QTest::newRow("missing device class of a pool") << "VEGA" << "ADMIN" << "def stg NEWX NOSUCHDC" << "STGPOOLS"
-            << "ANR2034E" << 11;
+            << "ANR2210E DEFINE STGPOOL: Device class NOSUCHDC is not defined." << 11;
+        QTest::newRow("missing policy set of a copy group") << "VEGA" << "ADMIN"
+            << "def co STANDARD NOSET NOMC type=backup dest=BACKUPPOOL" << "BU_COPYGROUPS"
+            << "ANR1515E DEFINE COPYGROUP: Policy set NOSET is not defined in policy domain STANDARD." << 11;
         QTest::newRow("pool with volumes") << "VEGA" << "ADMIN" << "del stg BACKUPPOOL" << "STGPOOLS"
             << "ANR2206E DELETE STGPOOL: Storage pool BACKUPPOOL still contains at least one volume." << 12;
         QTest::newRow("domain with nodes") << "VEGA" << "ADMIN" << "del dom STANDARD" << "DOMAINS"
@@ -464,7 +467,7 @@ private slots:
         QTest::newRow("delete keyword on update") << "VEGA" << "ADMIN" << "upd vol /nonexistent discarddata=yes"
             << "VOLUMES" << "ANR2020E" << 3;
         QTest::newRow("background job on a missing pool") << "VEGA" << "ADMIN" << "ba stg NOSUCHPOOL COPYPOOL"
-            << "PROCESSES" << "ANR2034E" << 11;
+            << "PROCESSES" << "ANR2189E BACKUP STGPOOL: Storage pool NOSUCHPOOL is not defined." << 11;
         QTest::newRow("background job unknown keyword") << "VEGA" << "ADMIN" << "mig stg BACKUPPOOL speed=fast"
             << "PROCESSES" << "ANR2020E MIGRATE STGPOOL: Invalid parameter - SPEED." << 3;
         QTest::newRow("background job without privilege") << "VEGA" << "AUDITOR" << "expire inventory"
