@@ -1650,7 +1650,9 @@ tsimresult runobject(tcmdenv &env, const QString &admin, const QString &title, c
     }
     if (next < positional.size()) return extraneous(title, positional[next].left(64));
     if (!target.isEmpty()) {
-        const int maxlen = obj.pos.empty() ? 30 : 64;
+        int maxlen = 30;
+        for (const tpos &pp : obj.pos)
+            if (pp.key) maxlen = pp.maxlen;
         if (!valueof(tk::name, target, 1, maxlen, nullptr)) return invalid(title, target.left(64));
         target = target.toUpper();
     }
@@ -1714,25 +1716,31 @@ tsimresult runobject(tcmdenv &env, const QString &admin, const QString &title, c
             }
     }
 
-    // rights: the scope is the domain or pool the object belongs to
-    QString scope;
+    // rights: the scope is the domain or pool the object belongs to, both the
+    // one it is in and the one the command moves it to
+    QStringList scopes;
     if (obj.scope) {
+        QString given;
         for (const auto &[col, v] : c.keys + c.sets)
-            if (col == QLatin1String(obj.scope)) scope = v.toString();
-        if (scope.isEmpty() && !c.keys.isEmpty()) {
+            if (col == QLatin1String(obj.scope)) given = v.toString();
+        scopes << given;
+        if (op != opdefine && !c.keys.isEmpty()) {
             QVariantList binds;
             const QString w = c.where(binds);
-            scope = env.db
-                        .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                    .arg(quoted(QLatin1String(obj.scope)), QLatin1String(obj.table), w),
-                                binds)
-                        .toString();
+            scopes << env.db
+                          .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                      .arg(quoted(QLatin1String(obj.scope)), QLatin1String(obj.table), w),
+                                  binds)
+                          .toString();
         }
+        scopes.removeAll(QString());
     }
+    if (scopes.isEmpty()) scopes << QString();
     const tprivs privs = privsof(env.db, admin);
     const QString who = c.keys.isEmpty() ? QString() : c.keys[0].second.toString();
     const quint8 rights = (op == opdefine || op == opdelete) && obj.makerights != 0xff ? obj.makerights : obj.rights;
-    if (!mayissue(privs, rights, scope, admin, who)) return notauthorized(title, admin);
+    for (const QString &scope : scopes)
+        if (!mayissue(privs, rights, scope, admin, who)) return notauthorized(title, admin);
     // an administrator without system privilege changes only his own password and contact
     if (!privs.system && (obj.rights & rself) && (op != opupdate)) return notauthorized(title, admin);
 

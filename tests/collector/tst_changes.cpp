@@ -551,6 +551,14 @@ private slots:
         QVERIFY2(in.rc == 0, qPrintable(in.rows.row(0).join(',')));
         QCOMPARE(run("ALTAIR", "reg node RESTR2 pw1 domain=SERVERS", "AUDITOR").rc, 9);
         QCOMPARE(count("ALTAIR", "select count(*) from nodes where node_name like 'RESTR%'"), 1);
+        // nor may he take a node of another domain into his own
+        const QString other =
+            srv("ALTAIR").select("select min(node_name) from nodes where domain_name='SERVERS'").rows.cell(0, 0);
+        QVERIFY(!other.isEmpty());
+        QCOMPARE(run("ALTAIR", "upd node " + other + " domain=DESKTOPS", "AUDITOR").rc, 9);
+        QCOMPARE(row("ALTAIR", "select domain_name from nodes where node_name='" + other + "'"),
+                 QStringLiteral("SERVERS"));
+        QCOMPARE(run("ALTAIR", "upd node RESTR1 contact=mine", "AUDITOR").rc, 0);
     }
 
     void versiongates_data()
