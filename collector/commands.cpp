@@ -1,7 +1,7 @@
 #include "commands.h"
+#include "changes.h"
 #include "core/credentials.h"
 #include "simdb.h"
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
 namespace {
@@ -623,96 +623,6 @@ tsimresult sessions(tcommand &c, bool enable)
     return o.r;
 }
 
-tsimresult updateadmin(tcommand &c)
-{
-    const QString name = c.ops.positional.value(0).toUpper();
-    if (name.isEmpty()) return fail(rcsyntax, QStringLiteral("ANR2004E UPDATE ADMIN: Missing administrator name."));
-    const bool exists =
-        !c.env.db.scalar(QStringLiteral("SELECT admin_name FROM admins WHERE admin_name=?"), {name}).isNull();
-    if (!exists)
-        return fail(rcnotfound, QStringLiteral("ANR2061E UPDATE ADMIN: Administrator %1 is not registered.").arg(name));
-    const bool system =
-        c.env.db.scalar(QStringLiteral("SELECT system_priv FROM admins WHERE admin_name=?"), {c.admin}).toString() ==
-        QLatin1String("YES");
-    if (!system && c.admin != name)
-        return fail(
-            rcerror,
-            QStringLiteral("ANR2033E UPDATE ADMIN: Command failed - administrator %1 lacks authority.").arg(c.admin));
-    QString contact;
-    const bool hascontact = c.param({"CONTACT", 1}, contact);
-    for (const auto &[k, v] : c.ops.params)
-        if (!matches(k, {"CONTACT", 1}) && !matches(k, {"PASSEXP", 5})) return c.invalid(k);
-    if (c.ops.positional.size() > 2) return c.invalid(c.ops.positional[2]);
-    if (c.ops.positional.size() == 2) {
-        const QString pw = c.ops.positional[1];
-        if (pw.isEmpty() || pw.size() > 64 || pw.contains(QRegularExpression(QStringLiteral("[\\s'\"]"))))
-            return fail(rcsyntax, QStringLiteral("ANR2022E UPDATE ADMIN: Invalid password."));
-        QByteArray salt(16, '\0');
-        QRandomGenerator::system()->generate(salt.begin(), salt.end());
-        c.env.db.run(QStringLiteral("INSERT OR REPLACE INTO krv_secrets (admin_name, salt, hash) VALUES (?,?,?)"),
-                     {name, salt, passwordhash(salt, pw)});
-        c.env.db.run(QStringLiteral("UPDATE admins SET pwset_time=?, invalid_pw_count=0 WHERE admin_name=?"),
-                     {sqlts(c.env.now), name});
-    }
-    QString passexp;
-    if (c.param({"PASSEXP", 5}, passexp)) {
-        bool ok = false;
-        const int d = passexp.toInt(&ok);
-        if (!ok || d < 0 || d > 9999) return c.invalid(QStringLiteral("PASSEXP"));
-        c.env.db.run(QStringLiteral("UPDATE admins SET passexp=? WHERE admin_name=?"), {d, name});
-    }
-    if (hascontact) c.env.db.run(QStringLiteral("UPDATE admins SET contact=? WHERE admin_name=?"), {contact, name});
-    tout o;
-    o.message(QStringLiteral("ANR2071I Administrator %1 updated.").arg(name));
-    return o.r;
-}
-
-tsimresult updatestgpool(tcommand &c)
-{
-    const QString pool = c.ops.positional.value(0).toUpper();
-    if (c.env.db.scalar(QStringLiteral("SELECT count(*) FROM stgpools WHERE stgpool_name=?"), {pool}).toInt() == 0)
-        return fail(rcnotfound, QStringLiteral("ANR2189E UPDATE STGPOOL: Storage pool %1 is not defined.").arg(pool));
-    const std::pair<tword, const char *> known[] = {{{"RECLAIM", 4}, "reclaim"},
-                                                    {{"HIGHMIG", 2}, "highmig"},
-                                                    {{"LOWMIG", 2}, "lowmig"},
-                                                    {{"MAXSCRATCH", 4}, "maxscratch"},
-                                                    {{"REUSEDELAY", 5}, "reusedelay"}};
-    for (const auto &[k, v] : c.ops.params) {
-        const char *col = nullptr;
-        for (const auto &[w, name] : known)
-            if (matches(k, w)) col = name;
-        bool ok = false;
-        const int n = v.toInt(&ok);
-        if (!col || !ok || n < 0 || n > 9999) return c.invalid(k);
-        c.env.db.run(QStringLiteral("UPDATE stgpools SET %1=? WHERE stgpool_name=?").arg(QLatin1String(col)),
-                     {n, pool});
-    }
-    tout o;
-    o.message(QStringLiteral("ANR2202I Storage pool %1 updated.").arg(pool));
-    return o.r;
-}
-
-tsimresult updatedrive(tcommand &c)
-{
-    const QString lib = c.ops.positional.value(0).toUpper(), drive = c.ops.positional.value(1).toUpper();
-    if (c.env.db
-            .scalar(QStringLiteral("SELECT count(*) FROM drives WHERE library_name=? AND drive_name=?"), {lib, drive})
-            .toInt() == 0)
-        return fail(rcnotfound,
-                    QStringLiteral("ANR8420E UPDATE DRIVE: Drive %1 is not defined in library %2.").arg(drive, lib));
-    for (const auto &[k, v] : c.ops.params) {
-        if (!matches(k, {"ONLINE", 3})) return c.invalid(k);
-        const QString u = v.toUpper();
-        const bool yes = !u.isEmpty() && QStringLiteral("YES").startsWith(u);
-        if (!yes && (u.isEmpty() || !QStringLiteral("NO").startsWith(u))) return c.invalid(k);
-        c.env.db.run(QStringLiteral("UPDATE drives SET online=? WHERE library_name=? AND drive_name=?"),
-                     {yes ? QStringLiteral("YES") : QStringLiteral("NO"), lib, drive});
-    }
-    tout o;
-    o.message(QStringLiteral("ANR8467I Drive %1 in library %2 updated.").arg(drive, lib));
-    return o.r;
-}
-
 tsimresult dismount(tcommand &c)
 {
     const QString vol = c.ops.positional.value(0).toUpper();
@@ -737,7 +647,6 @@ tsimresult enablesessions(tcommand &c) { return sessions(c, true); }
 enum class authority {
     any,        // every administrator (queries)
     privilege,  // system, operator or storage privilege
-    ownadmin,   // the form checks it itself: an administrator may change his own password
 };
 
 // One command form: verb and object with their shortest abbreviations (an
@@ -765,9 +674,6 @@ const tform forms[] = {
     {{"CANCEL", 3}, {"RESTORE", 4}, authority::privilege, cancelrestore},
     {{"DISABLE", 4}, {"SESSIONS", 3}, authority::privilege, disablesessions},
     {{"ENABLE", 3}, {"SESSIONS", 3}, authority::privilege, enablesessions},
-    {{"UPDATE", 3}, {"ADMIN", 3}, authority::ownadmin, updateadmin},
-    {{"UPDATE", 3}, {"STGPOOL", 3}, authority::privilege, updatestgpool},
-    {{"UPDATE", 3}, {"DRIVE", 2}, authority::privilege, updatedrive},
     {{"REPLY", 3}, {nullptr, 0}, authority::privilege, reply},
     {{"DISMOUNT", 4}, {"VOLUME", 3}, authority::privilege, dismount},
     {{"QUERY", 1}, {"EXPORT", 3}, authority::any, exportop},
@@ -805,6 +711,8 @@ tsimresult runcommand(tcmdenv &env, const QString &cmd, const QString &admin)
                        {"ORIGINATOR", QStringLiteral("SERVER")},
                        {"SESSID", 0},
                        {"SERVERNAME", env.server}});
+    // define, update, delete and the commands that start processes are tables of their own
+    if (auto changed = runchange(env, w, admin)) return *changed;
 
     const tform *form = nullptr;
     const char *verb = nullptr;

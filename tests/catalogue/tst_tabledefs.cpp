@@ -229,7 +229,8 @@ private slots:
             const bool usesrow = a.form == tactionform::row || a.keycol >= 0;
             if (usesrow && rows.rows() == 0) QSKIP("the window shows no rows on this server");
             const QString key = usesrow ? rows.cell(a.keycol, 0) : QStringLiteral("TEST");
-            const QString second = a.form == tactionform::prompted && usesrow ? QStringLiteral("TEST")
+            // what the user types at the prompt: a text every prompt takes (a reply, a number of days)
+            const QString second = a.form == tactionform::prompted && usesrow ? QStringLiteral("30")
                                    : a.col2 >= 0                              ? rows.cell(a.col2, 0)
                                                                               : QString();
             QString why;
@@ -240,13 +241,6 @@ private slots:
         tgrid g;
         int rc = 0;
         testcmd(QStringLiteral("C"), cmd, QString(), QString(), bypassrc, server, g, 0, rc, nullptr, 10);
-        // Right for a real server, but the stand-in answers ANR2000E until it
-        // learns them; an unexpected pass says it has.
-        static const QStringList notyet = {"DEL BACKUPSET", "AUD LIC",       "DEL STGPOOLDIR", "DEL STGRULE",
-                                           "DEL SUBRULE",   "DELETE RETSET", "UPD RETSET"};
-        const QString verbobject = cmd.section(u' ', 0, 1).toUpper();
-        if (notyet.contains(verbobject))
-            QEXPECT_FAIL("", "the simulated server does not know this command yet", Continue);
         QVERIFY2(rc != 2 && rc != 3, qPrintable(QStringLiteral("%1: rc %2: %3").arg(cmd).arg(rc).arg(g.cell(0, 0))));
     }
 
