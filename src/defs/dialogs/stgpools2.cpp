@@ -66,7 +66,7 @@ constexpr tfielddef containerfields[] = {
     text("maxwr", "Maximum writers").about("Write sessions to the pool at the same time (NOLIMIT or 1 to 99999)"),
     number("reusedelay", "Reuse delay (days)", 0, 9999, "reusedelay").about("Days deleted extents are kept so that a database restore finds them"),
     lookup("protectstg", "Protect to pool (replication target)", "containerpools", "protectstgpool").about("The container pool on the replication target that protects this pool"),
-    text("protectlocstg", "Protect to local pools").since(717).about("The container-copy pools on this server that protect this pool"),
+    text("protectloc", "Protect to local pools").since(717).about("The container-copy pools on this server that protect this pool"),
     yesno("compr", "Compression").since(715).about("Whether the pool compresses data after removing duplicates"),
     yesno("encr", "Encryption").since(81).about("Whether the pool encrypts its data"),
 };
