@@ -21,7 +21,7 @@ constexpr int maxqueryrows = 200'000;
 //             a time stamp, and COLUMN "-" a keyword taken and not filtered on
 //   standard  "Heading|width|expression|format;..."  (none: the object has the list form only)
 //   detailed  "Label|expression|format;..."          (none: the standard fields)
-// Formats: t text (default), n whole number, d one decimal, m megabytes as capacity,
+// Formats: t text (default), i a number that names something (right-aligned), n whole number, d one decimal, m megabytes as capacity,
 // s time stamp, z bytes as size, w seconds as wait time. A field whose expression is a
 // column the server's version lacks is left out, as the server of that version has no
 // such field.
@@ -66,7 +66,7 @@ const tqdef qstatus{
 
 const tqdef qsession{
     "SESSIONS", "#SESSION_ID", "MINTIMETHRESHOLD:4=- MINBYTESTHRESHOLD:4=-", "SESSION_ID",
-    "Sess Number|6|SESSION_ID;Comm. Method|6|COMMMETHOD;Sess State|6|STATE;Wait Time|6|WAIT_SECONDS|w;"
+    "Sess Number|6|SESSION_ID|i;Comm. Method|6|COMMMETHOD;Sess State|6|STATE;Wait Time|6|WAIT_SECONDS|w;"
     "Bytes Sent|8|BYTES_SENT|z;Bytes Recvd|8|BYTES_RECEIVED|z;Sess Type|6|SESSION_TYPE;Platform|10|CLIENT_PLATFORM;"
     "Client Name|20|CLIENT_NAME",
     "Sess Number|SESSION_ID;Comm. Method|COMMMETHOD;Sess State|STATE;Wait Time|WAIT_SECONDS|w;Bytes Sent|BYTES_SENT|z;"
@@ -76,7 +76,7 @@ const tqdef qsession{
 
 const tqdef qprocess{
     "PROCESSES", "#PROCESS_NUM", "DESCRIPTION:4=PROCESS STATUS:4=STATUS", "PROCESS_NUM",
-    "Process Number|8|PROCESS_NUM;Process Description|20|PROCESS;Process Status|40|STATUS", nullptr,
+    "Process Number|8|PROCESS_NUM|i;Process Description|20|PROCESS;Process Status|40|STATUS", nullptr,
     "ANR0944E QUERY PROCESS: No active processes found."};
 
 const tqdef qstgpool{
@@ -357,7 +357,7 @@ const tqdef qlicense{
 
 const tqdef qvolhistory{
     "VOLHISTORY", "", "BEGINDATE:6=DATE_TIME/b ENDDATE:4=DATE_TIME/e BEGINTIME:6=- ENDTIME:4=- TYPE:1=TYPE/c",
-    "DATE_TIME, UNIQUE", nullptr,
+    "DATE_TIME, \"UNIQUE\"", nullptr,
     "Date/Time|DATE_TIME|s;Volume Type|TYPE;Backup Series|BACKUP_SERIES|n;Backup Operation|BACKUP_OPERATION|n;"
     "Volume Seq|VOLUME_SEQ|n;Device Class|DEVCLASS;Volume Name|VOLUME_NAME;Volume Location|LOCATION;Command|COMMAND"};
 
@@ -529,7 +529,7 @@ const tqdef qsan{
 
 const tqdef qrestore{
     "RESTORES", "NODE_NAME FILESPACE_NAME", "", "SESSION",
-    "Sess Number|6|SESSION;Restore State|11|RESTORE_STATE;Elapsed Minutes|7|RESTORE_MINUTES|n;Node Name|16|NODE_NAME;"
+    "Sess Number|6|SESSION|i;Restore State|11|RESTORE_STATE;Elapsed Minutes|7|RESTORE_MINUTES|n;Node Name|16|NODE_NAME;"
     "FSID|4|FILESPACE_ID;Filespace Name|20|FILESPACE_NAME",
     "Sess Number|SESSION;Restore State|RESTORE_STATE;Elapsed Minutes|RESTORE_MINUTES|n;Node Name|NODE_NAME;"
     "FSID|FILESPACE_ID;Filespace Name|FILESPACE_NAME;File Spec|FILESPEC"};
@@ -537,7 +537,7 @@ const tqdef qrestore{
 
 // ---- the table parsed ------------------------------------------------------------------------
 
-enum class vf { text, num, dec, mb, ts, size, wait };
+enum class vf { text, id, num, dec, mb, ts, size, wait };
 
 struct tfield
 {
@@ -564,6 +564,7 @@ struct tqparsed
 
 vf formatof(const QString &f)
 {
+    if (f == u"i") return vf::id;
     if (f == u"n") return vf::num;
     if (f == u"d") return vf::dec;
     if (f == u"m") return vf::mb;
@@ -668,7 +669,8 @@ QString formatted(const QVariant &v, vf fmt)
     if (v.isNull()) return {};
     bool ok = false;
     switch (fmt) {
-    case vf::text: return v.toString();
+    case vf::text:
+    case vf::id: return v.toString();
     case vf::num: {
         const double d = v.toDouble(&ok);
         return ok ? number(d, 0) : v.toString();
@@ -822,7 +824,9 @@ tanswer tabular(tquery &q, const tqdef &def)
         }
         // a list of patterns, any of which may match
         QStringList any;
-        for (const QString &one : v.split(',', Qt::SkipEmptyParts)) {
+        const QStringList several = v.split(',', Qt::SkipEmptyParts);
+        if (several.size() > 100) return q.bad(QLatin1String(key.word.name));
+        for (const QString &one : several) {
             any << QStringLiteral("upper(%1) GLOB ?").arg(key.column);
             binds << globof(one);
         }
@@ -893,7 +897,7 @@ tanswer qmount(tquery &c)
         return a;
     }
     const auto rows = c.env.db.query(
-        QStringLiteral("SELECT d.volume_name, d.drive_name, p.device, d.allocated_to FROM drives d "
+        QStringLiteral("SELECT d.volume_name, d.drive_name, p.device, d.device_type FROM drives d "
                        "LEFT JOIN paths p ON p.destination_name=d.drive_name AND p.library_name=d.library_name "
                        "WHERE d.volume_name IS NOT NULL ORDER BY d.drive_name"));
     int n = 0;
@@ -907,8 +911,8 @@ tanswer qmount(tquery &c)
                     .toInt() > 0 ||
             c.env.db.scalar(QStringLiteral("SELECT count(*) FROM processes WHERE status LIKE ?"), {'%' + vol + '%'})
                     .toInt() > 0;
-        a.messages << QStringLiteral("ANR8330I LTO volume %1 is mounted R/W in drive %2 (%3), status: %4.")
-                          .arg(vol, r[1].toString(), r[2].toString(),
+        a.messages << QStringLiteral("ANR8330I %1 volume %2 is mounted R/W in drive %3 (%4), status: %5.")
+                          .arg(r[3].toString(), vol, r[1].toString(), r[2].toString(),
                                inuse ? QStringLiteral("IN USE") : QStringLiteral("IDLE"));
         ++n;
     }

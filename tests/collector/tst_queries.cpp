@@ -21,6 +21,8 @@ struct tcase
     const char *cmd;
     const char *select;
     const char *checked;
+    int since = 0;  // the server versions the select is written for
+    int until = 0;
 };
 
 // clang-format off
@@ -106,8 +108,28 @@ const tcase cases[] = {
      "0t=Sess Number|1t=Restore State|3t=Node Name"},
     {"q dbv", "select copy1_name, copy1_status from dbvolumes order by copy1_name",
      "0t=Volume Name (Copy 1)|1t=Copy Status"},
-    {"q act begind=-1 msgno=2017", "select date_time, message from actlog where msgno=2017 and "
+    {"q act begind=-1 msgno=4961", "select date_time, message from actlog where msgno=4961 and "
                                    "date_time>=%yesterday% order by date_time", "0s=Date/Time|1t=Message"},
+    {"q db", "select avail_space_mb, capacity_mb, pct_utilized from db",
+     "0n=Available Space (MB)|1n=Assigned Capacity (MB)|7d=Pct Util", 500, 600},
+    {"q db", "select database_name, tot_file_system_mb, free_space_mb, used_pages from db",
+     "0t=Database Name|1n=Total Space of File System (MB)|4n=Free Space Available (MB)|7n=Used Pages", 600},
+    {"q log", "select avail_space_mb, pct_utilized from log", "0n=Available Space (MB)|7d=Pct Util", 500, 600},
+    {"q log", "select total_space_mb, used_space_mb, free_space_mb from log",
+     "0n=Total Space(MB)|1n=Used Space(MB)|2n=Free Space(MB)", 600},
+};
+
+// Objects whose only form is the list: the select's values under their labels.
+// clang-format off
+const tcase listcases[] = {
+    {"q status", "select server_name, availability, maxsessions from status",
+     "0t=Server Name|1t=Availability|2n=Maximum Sessions"},
+    {"q license", "select lastlicenseaudit, licensecompliance from status",
+     "0s=Last License Audit|1t=Server License Compliance"},
+    {"q drmstatus", "select planprefix, vaultname, dbbexpiredays from drmstatus",
+     "0t=Recovery Plan Prefix|1t=Vault Site Name|2n=DB Backup Series Expiration Days"},
+    {"q volhistory", "select date_time, type, volume_name from volhistory order by date_time",
+     "0s=Date/Time|1t=Volume Type|2t=Volume Name"},
 };
 // clang-format on
 
@@ -283,7 +305,8 @@ private slots:
         const QString yesterday = QDate::currentDate().addDays(-1).toString("yyyy-MM-dd") + " 00:00:00";
         for (const tdemoserver &s : made)
             for (const tcase &c : cases)
-                QTest::addRow("%s %s", qPrintable(s.name), c.cmd)
+                if (s.version >= c.since && (c.until == 0 || s.version < c.until))
+                    QTest::addRow("%s %s", qPrintable(s.name), c.cmd)
                     << s.name << QString::fromLatin1(c.cmd)
                     << QString::fromLatin1(c.select).replace("%yesterday%", "'" + yesterday + "'")
                     << QString::fromLatin1(c.checked);
@@ -375,6 +398,50 @@ private slots:
                 for (int c = 0; c < grid.rows.cellsinrow(r); ++c)
                     QCOMPARE(records[size_t(r)][size_t(c)].second, grid.rows.cell(c, r));
         }
+    }
+
+    void listonly_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("cmd");
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QString>("checked");
+        for (const tdemoserver &s : made)
+            for (const tcase &c : listcases)
+                QTest::addRow("%s %s", qPrintable(s.name), c.cmd)
+                    << s.name << QString::fromLatin1(c.cmd) << QString::fromLatin1(c.select)
+                    << QString::fromLatin1(c.checked);
+    }
+
+    void listonly()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, cmd);
+        QFETCH(QString, select);
+        QFETCH(QString, checked);
+        tsimserver &s = this->server(server);
+        const tsimresult sel = s.select(select);
+        QVERIFY2(sel.rc == 0 && sel.rows.rows() > 0, qPrintable(sel.rows.row(0).join(',')));
+        // the standard form of these objects is the list, as is the list form
+        for (const outform f : {outform::standard, outform::list}) {
+            const tsimresult r = s.commandtext(cmd, "ADMIN", f);
+            QCOMPARE(r.rc, 0);
+            const auto records = readlist(linesof(r));
+            QCOMPARE(int(records.size()), sel.rows.rows());
+            for (int row = 0; row < sel.rows.rows(); ++row) {
+                const QStringList items = checked.split('|');
+                for (int k = 0; k < items.size(); ++k) {
+                    const QString label = items[k].section('=', 1);
+                    const auto &rec = records[size_t(row)];
+                    const auto it = std::find_if(rec.begin(), rec.end(), [&](const auto &p) { return p.first == label; });
+                    QVERIFY2(it != rec.end(), qPrintable(label));
+                    if (cmd != u"q volhistory" || k == 0)
+                        QCOMPARE(it->second, expected(sel.rows.cell(k, row), items[k].section('=', 0, 0).back()));
+                }
+            }
+        }
+        // FORMAT is no operand of theirs
+        QCOMPARE(s.command(cmd + " f=d", "ADMIN").rc, 3);
     }
 
     // Objects only some versions have are unknown to the others.
