@@ -4,7 +4,15 @@
 #include "collector/commands.h"
 #include "collector/demo.h"
 #include "collector/queries.h"
+#include "collector/service.h"
 #include "collector/simserver.h"
+#include "collector/site.h"
+#include "core/cp1252.h"
+#include "core/retcodes.h"
+#include "support_client.h"
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -290,6 +298,8 @@ private slots:
         made = createdemoat(dir.path(), 11, QDateTime(now.date(), QTime(now.time().hour(), 0)), &why);
         QVERIFY2(made.size() == 4, qPrintable(why));
         for (const tdemoserver &s : made) {
+            // an untouched copy for the examples, each of which rewrites some rows
+            if (s.name == u"VEGA") QVERIFY(QFile::copy(dir.filePath(s.dbfile), dir.filePath("pristine.db")));
             servers[s.name] = tsimserver::open(dir.filePath(s.dbfile), &why);
             QVERIFY2(servers[s.name], qPrintable(why));
         }
@@ -442,6 +452,145 @@ private slots:
         }
         // FORMAT is no operand of theirs
         QCOMPARE(s.command(cmd + " f=d", "ADMIN").rc, 3);
+    }
+
+    // The reference's published examples, with the rows of each example put
+    // into a server of its own.
+    void examples_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("cmd");
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("form");
+        const int standard = int(outform::standard);
+        QTest::newRow("q pr") << "DELETE FROM processes; INSERT INTO processes (process_num, process, status) VALUES "
+                                 "(202, 'EXPORT SERVER', 'ANR0NNNI EXPORT Identifier MYEXPORTSERVER ANR0648I Have "
+                                 "copied the following: 8 Domains 2 Policy Sets 10 Management Classes 4 Copy Groups 1 "
+                                 "Administrators 746 Bytes (0 errors have been detected) Current input volume(s): "
+                                 "C:\\BUILD\\540\\GA\\BUILD\\NT\\I386\\DEBUG\\-00000014.BFS,(6 Seconds)')"
+                              << "query process 202" << "q_pr.txt" << standard;
+        QTest::newRow("q req") << "DELETE FROM krv_requests; INSERT INTO krv_requests VALUES (1, 'Mount 8MM volume "
+                                  "EXP001 R/W in drive 8MM.1 (/dev/mt0) of library MANLIB within 60 minutes.')"
+                               << "q req" << "q_req.txt" << standard;
+        QTest::newRow("q mo") << "UPDATE drives SET volume_name=NULL; DELETE FROM sessions; DELETE FROM processes; "
+                                 "INSERT INTO drives (library_name, drive_name, device_type, online, volume_name) "
+                                 "VALUES ('LIB1', 'RMT1', '3590', 'YES', 'D6W992'); INSERT INTO paths (source_name, "
+                                 "source_type, destination_name, destination_type, library_name, device, online) "
+                                 "VALUES ('VEGA', 'SERVER', 'RMT1', 'DRIVE', 'LIB1', '/dev/rmt1', 'YES'); INSERT INTO "
+                                 "processes (process_num, process, status) VALUES (5, 'Backup Storage Pool', "
+                                 "'Current output volume: D6W992.')"
+                              << "q mount" << "q_mo.txt" << standard;
+        QTest::newRow("q stg") << "DELETE FROM stgpools; INSERT INTO stgpools (stgpool_name, pooltype, devclass, "
+                                  "est_capacity_mb, pct_utilized, pct_migr, highmig, lowmig, nextstgpool) VALUES "
+                                  "('POOL1', 'PRIMARY', 'DISK', 58.5, 0.8, 0.7, 90, 70, 'POOL2'), "
+                                  "('POOL2', 'PRIMARY', 'TAPE', 1000, 10, 10, 90, 70, NULL)"
+                               << "query stgpool pool1" << "q_stg.txt" << standard;
+        QTest::newRow("q node") << "INSERT INTO nodes (node_name, platform_name, domain_name, lastacc_time, pwset_time, "
+                                   "locked) VALUES ('JOE', 'WinNT', 'STANDARD', strftime('%Y-%m-%d %H:%M:%S.000000', "
+                                   "'now', 'localtime', '-6 days', '-1 hours'), strftime('%Y-%m-%d %H:%M:%S.000000', "
+                                   "'now', 'localtime', '-6 days', '-1 hours'), 'No')"
+                                << "query node joe" << "q_node.txt" << standard;
+        QTest::newRow("q db f=d") << "DELETE FROM db; INSERT INTO db (database_name, tot_file_system_mb, "
+                                     "used_db_space_mb, phys_db_space_mb, free_space_mb, total_pages, usable_pages, "
+                                     "used_pages, free_pages, buff_hit_ratio, total_buff_req, sort_overflow, "
+                                     "lock_escalation, pkg_hit_ratio, last_reorg, full_dev_class, num_backup_incr, "
+                                     "last_backup_date) VALUES ('TSMDB1', 511872, 48528, 1632, 463344, 65540, 65348, "
+                                     "57736, 7612, 98.9, 178652, 0, 0, 99.5, NULL, 'FILE', 0, "
+                                     "'2026-06-15 09:24:05.000000')"
+                                  << "q db f=d" << "q_db_f_d.txt" << standard;
+        QTest::newRow("q db in the list form") << "DELETE FROM db; INSERT INTO db (database_name, tot_file_system_mb, "
+                                     "used_db_space_mb, phys_db_space_mb, free_space_mb, total_pages, usable_pages, "
+                                     "used_pages, free_pages, buff_hit_ratio, total_buff_req, sort_overflow, "
+                                     "lock_escalation, pkg_hit_ratio, last_reorg, full_dev_class, num_backup_incr, "
+                                     "last_backup_date) VALUES ('TSMDB1', 511872, 48528, 1632, 463344, 65540, 65348, "
+                                     "57736, 7612, 98.9, 178652, 0, 0, 99.5, NULL, 'FILE', 0, "
+                                     "'2026-06-15 09:24:05.000000')"
+                                  << "q db" << "q_db_f_d.txt" << int(outform::list);
+    }
+
+    void examples()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, cmd);
+        QFETCH(QString, fixture);
+        QFETCH(int, form);
+        QTemporaryDir own;
+        QString why;
+        const QString file = own.filePath("vega.db");
+        QVERIFY(QFile::copy(dir.filePath("pristine.db"), file));
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+        char *err = nullptr;
+        const int rc = sqlite3_exec(db, setup.toUtf8().constData(), nullptr, nullptr, &err);
+        const QString message = err ? QString::fromUtf8(err) : QString();
+        sqlite3_free(err);
+        sqlite3_close(db);
+        QVERIFY2(rc == SQLITE_OK, qPrintable(message));
+        const auto s = tsimserver::open(file, &why);
+        QVERIFY2(s, qPrintable(why));
+        // the fixtures lie beside this source; a relative name is the build folder's
+        const QFileInfo src(QStringLiteral(__FILE__));
+        QFile f((src.isAbsolute() ? src.path() : QCoreApplication::applicationDirPath() + "/../" + src.path()) +
+                "/fixtures/" + fixture);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(fixture));
+        const QStringList want = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        const tsimresult r = s->commandtext(cmd, "ADMIN", outform(form));
+        QCOMPARE(linesof(r).join('\n'), want.join('\n'));
+    }
+
+    // The raw text a console or a detail window asks the collector for.
+    void overthewire()
+    {
+        QTemporaryDir own;
+        QString why;
+        const auto made = createdemoat(own.path(), 11, QDateTime::currentDateTime(), &why);
+        tsite site(own.path(), [](const QString &p, QString *w) { return tsimserver::open(p, w); });
+        QVERIFY2(site.adddemo(made, &why), qPrintable(why));
+        QVERIFY2(site.load(&why), qPrintable(why));
+        tservice service(site);
+        service.setlogsink([](const QString &) {});
+        QVERIFY2(service.start(QHostAddress::LocalHost, 0, &why), qPrintable(why));
+        const QString vega = QStringLiteral("VEGA");
+        auto text = [&](const QString &sub, const QString &p2, int *code = nullptr) {
+            trequest r = demorequest('X', sub, vega);
+            r.p2 = p2;
+            const tclientreply reply = ask(service.port(), r);
+            if (code) *code = reply.head.retcode;
+            return fromcp1252(reply.body);
+        };
+        // a detail window: the list form whatever FORMAT says
+        const QString detail = text("B", "-displ=list q stg BACKUPPOOL");
+        QVERIFY2(detail.contains("Storage Pool Name: BACKUPPOOL\r\n"), qPrintable(detail));
+        QVERIFY(detail.contains("Reclamation Threshold: "));
+        QVERIFY(detail.endsWith("\r\n"));
+        // the console: the standard form
+        const QStringList console = text("O", "q stg").split("\r\n", Qt::SkipEmptyParts);
+        QVERIFY(console.value(0).startsWith("Storage"));
+        QVERIFY(console.contains(console.value(3)) && console.value(3).startsWith("-----------  ----------"));
+        // data only, comma- and tab-delimited
+        const QStringList comma = text("B", "-comma q stg").split("\r\n", Qt::SkipEmptyParts);
+        const tgrid pools = site.sim(*site.findserver(vega))->select("select stgpool_name from stgpools order by stgpool_name").rows;
+        QCOMPARE(comma.size(), pools.rows());
+        QVERIFY(comma.value(0).startsWith(pools.cell(0, 0) + ','));
+        const QStringList tab = text("B", "-tab -dataonly=yes q stg").split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(tab.size(), pools.rows());
+        QVERIFY(tab.value(0).startsWith(pools.cell(0, 0) + '\t'));
+        const QStringList sel = text("B", "-comma select stgpool_name from stgpools order by stgpool_name")
+                                    .split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(sel.value(0), pools.cell(0, 0));
+        // a failure ends with the client's return code line
+        int code = 0;
+        QCOMPARE(text("O", "q frob", &code), QStringLiteral("ANR2000E Unknown command - QUERY FROB.\r\n"
+                                                              "ANS8001I Return code 2.\r\n"));
+        QCOMPARE(code, 2);
+        // the console doubles its percent signs
+        const QString like = text("O", "select node_name from nodes where node_name like 'AIX%%'");
+        QVERIFY2(like.contains("AIX001"), qPrintable(like));
+        // an option the client does not know is refused
+        text("B", "-outfile=/tmp/x q stg", &code);
+        QCOMPARE(code, rc::badoption);
+        text("B", "-displ=sideways q stg", &code);
+        QCOMPARE(code, rc::badoption);
     }
 
     // Objects only some versions have are unknown to the others.
