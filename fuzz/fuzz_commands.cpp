@@ -87,7 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 false,
                 QDateTime(QDate(2026, 6, 15), QTime(12, 5)),
                 [&scratch](const QString &s) { return runselect(scratch.db, scratch.vers, s); }};
-    const tsimresult r = runcommand(env, cmd, QString::fromLatin1(demoadmin));
+    // every output form of the client, chosen by the input's length
+    const auto form = outform(size % 5);
+    const tsimresult r = runcommand(env, cmd, QString::fromLatin1(demoadmin), form);
     scratch.sdb->run(QStringLiteral("ROLLBACK"));
     // a failure always says why
     if (r.rc != 0 && r.rc != 11 && r.rows.rows() == 0) __builtin_trap();
