@@ -533,6 +533,45 @@ const tqdef qrestore{
     "FSID|4|FILESPACE_ID;Filespace Name|20|FILESPACE_NAME",
     "Sess Number|SESSION;Restore State|RESTORE_STATE;Elapsed Minutes|RESTORE_MINUTES|n;Node Name|NODE_NAME;"
     "FSID|FILESPACE_ID;Filespace Name|FILESPACE_NAME;File Spec|FILESPEC"};
+const tqdef qmedia{
+    "MEDIA", "VOLUME_NAME", "STGPOOL:3=STGPOOL_NAME WHERESTATE:6=STATE/c WHERESTATUS:7=STATUS/c", "VOLUME_NAME",
+    "Volume Name|16|VOLUME_NAME;State|17|STATE;Location|16|LOCATION;Automated LibName|9|LIB_NAME",
+    "Volume Name|VOLUME_NAME;State|STATE;Location|LOCATION;Storage Pool Name|STGPOOL_NAME;Automated LibName|LIB_NAME;"
+    "Status|STATUS;Access|ACCESS;Last Reference Date|LRD|s;Last Update Date/Time|UPD_DATE|s"};
+
+const tqdef qdedupstats{
+    "DEDUPSTATS", "STGPOOL_NAME NODE_NAME FILESPACE_NAME", "", "DATE_TIME, STGPOOL_NAME, NODE_NAME, FILESPACE_NAME",
+    "Date/Time|19|DATE_TIME|s;Storage Pool Name|12|STGPOOL_NAME;Node Name|16|NODE_NAME;Filespace Name|16|FILESPACE_NAME;"
+    "FSID|4|FILESPACE_ID;Total Saving Percentage|10|TOTAL_SAVED_PCT|d;Total Data Protected (MB)|10|PROTECTED_MB|n",
+    "Date/Time|DATE_TIME|s;Storage Pool Name|STGPOOL_NAME;Node Name|NODE_NAME;Filespace Name|FILESPACE_NAME;"
+    "FSID|FILESPACE_ID;Deduplication Savings (%)|DEDUP_PCT|d;Total Data Protected (MB)|PROTECTED_MB|n;"
+    "Total Space Used (MB)|PHYSICAL_MB|n;Total Saving (MB)|TOTAL_SAVED_MB|n;Total Saving Percentage|TOTAL_SAVED_PCT|d;"
+    "Non-Deduplicated Extent Count|NON_DEDUP_COUNT|n;Non-Deduplicated Extent Space Used|NON_DEDUP_SIZE|n;"
+    "Unique Extent Count|UNIQUE_COUNT|n;Unique Extent Space Used|UNIQUE_SIZE|n;Shared Extent Count|SHARED_COUNT|n;"
+    "Shared Extent Data Protected|SHARED_LOGSIZE|n;Shared Extent Space Used|SHARED_PHYSIZE|n"};
+
+const tqdef qalertstatus{
+    "TSM_MON_ALERT", "#ALERTID", "STATUS:3=STATUS/c CATEGORY:3=CATEGORY/c", "ALERTID",
+    "Alert Identifier|10|ALERTID|i;Message Number|8|MSGNUM|i;First Occurrence|19|FIRST|s;"
+    "Most Recent Occurrence|19|LATEST|s;Count|6|\"COUNT\"|n;Status|8|STATUS;Category|10|CATEGORY",
+    "Alert Identifier|ALERTID|i;Message Number|MSGNUM|i;Source Name|SOURCE_NAME;Source Type|SOURCE_TYPE;"
+    "First Occurrence|FIRST|s;Most Recent Occurrence|LATEST|s;Count|\"COUNT\"|n;Status|STATUS;"
+    "Status Change|STATUSCHG|s;Category|CATEGORY;Message|MESSAGE;Assigned Administrator|ASSIGNED;"
+    "Resolved by|RESOLVEDBY;Remark|REMARK"};
+
+const tqdef qalerttrigger{
+    "TSM_MON_ALERTTRIG", "MSGNAME", "", "MSGNAME",
+    "Message|10|MSGNAME;Alert Category|10|CATEGORY;Administrators|30|ADMIN", nullptr};
+
+const tqdef qstatusthreshold{
+    "TSM_MON_THRESHOLDS", "NAME", "", "NAME",
+    "Threshold Name|20|NAME;Activity|20|ACTIVITY;Condition|9|CONDITION|n;Value|10|VALUE|n;Status|8|REPORT_STATUS",
+    nullptr};
+
+const tqdef qmonitorsettings{
+    "TSM_MON_SETTINGS", "", "", "MON_ADMIN", nullptr,
+    "Monitor Status|MONITOR_STATUS;Monitor Administrator|MON_ADMIN;Deployment Directory|DEPLOY_DIR;"
+    "Deployment Manager Status|DEPLOY_MGRSTATUS;Maximum Deployment Packages|DEPLOY_MAXPKGS|n"};
 // clang-format on
 
 // ---- the table parsed ------------------------------------------------------------------------
@@ -611,7 +650,8 @@ const tqparsed &parsed(const tqdef &d)
                                &qsubscription, &qsubscriber, &qcloptset,    &qdatamover,     &qmachine,
                                &qrecoverymedia, &qdrmstatus, &qvirtualfs,   &qcollocgroup,   &qnodegroup,
                                &qbackupset,   &qstgpooldir,  &qcontainer,   &qstgrule,       &qsubrule,
-                               &qretrule,     &qauditocc,    &qsan,         &qrestore};
+                               &qretrule,     &qauditocc,    &qsan,         &qrestore,       &qmedia,
+                               &qdedupstats,  &qalertstatus, &qalerttrigger, &qstatusthreshold, &qmonitorsettings};
         for (const tqdef *d : defs) {
             auto p = std::make_shared<tqparsed>();
             p->standard = parsefields(d->standard, true);
@@ -1105,6 +1145,8 @@ struct tqobject
 const tqobject objects[] = {
     {{"ACTLOG", 2},           500, 0,   nullptr,         qactlog},
     {{"ADMIN", 2},            500, 0,   &qadmin,         nullptr},
+    {{"ALERTSTATUS", 7},      710, 0,   &qalertstatus,   nullptr},
+    {{"ALERTTRIGGER", 6},     710, 0,   &qalerttrigger,  nullptr},
     {{"ASSOCIATION", 2},      500, 0,   &qassociation,   nullptr},
     {{"AUDITOCCUPANCY", 6},   500, 0,   &qauditocc,      nullptr},
     {{"BACKUPSET", 9},        500, 0,   &qbackupset,     nullptr},
@@ -1116,6 +1158,7 @@ const tqobject objects[] = {
     {{"DB", 2},               500, 600, &qdb5,           nullptr},
     {{"DB", 2},               600, 0,   &qdb6,           nullptr},
     {{"DBVOLUME", 3},         500, 600, &qdbvolume,      nullptr},
+    {{"DEDUPSTATS", 7},       720, 0,   &qdedupstats,    nullptr},
     {{"DEVCLASS", 3},         500, 0,   &qdevclass,      nullptr},
     {{"DOMAIN", 2},           500, 0,   &qdomain,        nullptr},
     {{"DRIVE", 2},            500, 0,   &qdrive,         nullptr},
@@ -1130,7 +1173,9 @@ const tqobject objects[] = {
     {{"LOG", 3},              500, 600, &qlog5,          nullptr},
     {{"LOG", 3},              600, 0,   &qlog6,          nullptr},
     {{"MACHINE", 3},          500, 0,   &qmachine,       nullptr},
+    {{"MEDIA", 3},            500, 0,   &qmedia,         nullptr},
     {{"MGMTCLASS", 2},        500, 0,   &qmgmtclass,     nullptr},
+    {{"MONITORSETTINGS", 9},  710, 0,   &qmonitorsettings, nullptr},
     {{"MOUNT", 2},            500, 0,   nullptr,         qmount},
     {{"NODE", 1},             500, 0,   &qnode,          nullptr},
     {{"NODEGROUP", 5},        530, 0,   &qnodegroup,     nullptr},
@@ -1151,6 +1196,7 @@ const tqobject objects[] = {
     {{"SERVERGROUP", 7},      500, 0,   &qservergroup,   nullptr},
     {{"SESSION", 2},          500, 0,   &qsession,       nullptr},
     {{"STATUS", 2},           500, 0,   &qstatus,        nullptr},
+    {{"STATUSTHRESHOLD", 8},  710, 0,   &qstatusthreshold, nullptr},
     {{"STGPOOL", 3},          500, 0,   &qstgpool,       nullptr},
     {{"STGPOOLDIRECTORY", 10}, 713, 0,  &qstgpooldir,    nullptr},
     {{"STGRULE", 7},          813, 0,   &qstgrule,       nullptr},

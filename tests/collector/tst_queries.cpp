@@ -76,6 +76,7 @@ const tcase cases[] = {
      "0t=Source Name|2t=Destination Name|4t=On-Line"},
     {"q devc", "select devclass_name, devtype, stgpool_count from devclasses order by devclass_name",
      "0t=Device Class Name|3t=Device Type|2n=Storage Pool Count"},
+    {"q prof", "select profile_name, description from profiles order by profile_name", "1t=Profile name"},
     {"q opt", "select option_name, option_value from options order by option_name", "0t=Server Option|1t=Option Setting"},
     {"q script", "select name, description from script_names order by name", "0t=Name|1t=Description"},
     {"q dr", "select library_name, drive_name, online from drives order by library_name, drive_name",
@@ -114,6 +115,15 @@ const tcase cases[] = {
     {"q san", "select device_type, vendor, device from san order by device", "0t=Device Type|1t=Vendor|4t=Device"},
     {"q rest", "select session, restore_state, node_name from restores order by session",
      "0t=Sess Number|1t=Restore State|3t=Node Name"},
+    {"q med", "select volume_name, state, location from media order by volume_name",
+     "0t=Volume Name|1t=State|2t=Location"},
+    {"q dedupst", "select date_time, stgpool_name, node_name from dedupstats order by date_time, stgpool_name, node_name, "
+                  "filespace_name", "0s=Date/Time|1t=Storage Pool Name|2t=Node Name"},
+    {"q alertst", "select alertid, status, category from tsm_mon_alert order by alertid",
+     "0t=Alert Identifier|5t=Status|6t=Category"},
+    {"q alertt", "select msgname, category from tsm_mon_alerttrig order by msgname", "0t=Message|1t=Alert Category"},
+    {"q statusth", "select name, activity, value from tsm_mon_thresholds order by name",
+     "0t=Threshold Name|1t=Activity|3n=Value"},
     {"q dbv", "select copy1_name, copy1_status from dbvolumes order by copy1_name",
      "0t=Volume Name (Copy 1)|1t=Copy Status"},
     {"q act begind=-1 msgno=4961", "select date_time, message from actlog where msgno=4961 and "
@@ -136,6 +146,8 @@ const tcase listcases[] = {
      "0s=Last License Audit|1t=Server License Compliance"},
     {"q drmstatus", "select planprefix, vaultname, dbbexpiredays from drmstatus",
      "0t=Recovery Plan Prefix|1t=Vault Site Name|2n=DB Backup Series Expiration Days"},
+    {"q monitorsettings", "select monitor_status, mon_admin from tsm_mon_settings",
+     "0t=Monitor Status|1t=Monitor Administrator", 710},
     {"q volhistory", "select date_time, type, volume_name from volhistory order by date_time",
      "0s=Date/Time|1t=Volume Type|2t=Volume Name"},
 };
@@ -300,9 +312,45 @@ private slots:
         for (const tdemoserver &s : made) {
             // an untouched copy for the examples, each of which rewrites some rows
             if (s.name == u"VEGA") QVERIFY(QFile::copy(dir.filePath(s.dbfile), dir.filePath("pristine.db")));
+            if (s.name == u"LYRA") QVERIFY(QFile::copy(dir.filePath(s.dbfile), dir.filePath("arranged.db")));
             servers[s.name] = tsimserver::open(dir.filePath(s.dbfile), &why);
             QVERIFY2(servers[s.name], qPrintable(why));
         }
+        // The demo site leaves some tables empty: a server of LYRA's version
+        // with rows in them, so that their queries show something.
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(dir.filePath("arranged.db").toUtf8().constData(), &db), SQLITE_OK);
+        const char *rows =
+            "INSERT INTO media (volume_name, state, upd_date, location, stgpool_name, lib_name, status, access, lrd) "
+            "VALUES ('A00001', 'Mountable in library', '2026-06-01 10:00:00.000000', NULL, 'COPYPOOL', 'LIB1', 'Full', "
+            "'ReadWrite', '2026-05-30 08:00:00.000000'), ('A00002', 'Mountable not in library', "
+            "'2026-06-02 10:00:00.000000', 'VAULT, SHELF 4', 'COPYPOOL', NULL, 'Filling', 'ReadOnly', NULL);"
+            "INSERT INTO san (device_type, vendor, product, serial, device, is_datamover, node_wwn, port_wwn, lun, "
+            "scsi_port, scsi_bus, scsi_target) VALUES ('DRIVE', 'IBM', 'ULT3580-TD5', '1013000001', '/dev/rmt0', 'NO', "
+            "'500507630F000001', '500507630F000002', 0, 0, 0, 1);"
+            "INSERT INTO vfsmappings (node_name, virtual_fs_name, filespace_name, path, hexadecimal) VALUES "
+            "('NAS001', '/vfs1', '/vol/vol1', '/projects/a long path that wraps in its column', 'NO');"
+            "INSERT INTO datamovers (mover_name, type, hl_address, ll_address, user_name, data_format, online, "
+            "last_update_by, last_update) VALUES ('NASMOVER', 'NAS', '10.20.3.1', '10000', 'ndmpadmin', 'NETAPPDUMP', "
+            "'YES', 'ADMIN', '2026-06-01 10:00:00.000000');"
+            "INSERT INTO drmrecoverymedia (recmedia_name, type, location, description, product, product_info, volumes) "
+            "VALUES ('AIXBOOT', 'BOOT', 'VAULT', 'AIX boot media', 'AIX', '7.2', 'BOOT01 BOOT02');"
+            "INSERT INTO profiles (profile_name, config_manager, description, locked) VALUES ('ADMIN_PROF', 'ALTAIR', "
+            "'Administrators, \"all\" of them', 'NO');"
+            "INSERT INTO subscriptions (profile_name, subscriber, is_current, last_update) VALUES ('ADMIN_PROF', 'LYRA', "
+            "'YES', '2026-06-01 10:00:00.000000');"
+            "INSERT INTO tsm_mon_alert (alertid, msgnum, source_name, source_type, first, latest, count, status, "
+            "statuschg, category, message) VALUES (1, 1234, 'LYRA', 'SERVER', '2026-06-01 10:00:00.000000', "
+            "'2026-06-02 10:00:00.000000', 3, 'ACTIVE', '2026-06-01 10:00:00.000000', 'SERVER', 'ANR1234E An alert.');";
+        char *err = nullptr;
+        const int rc = sqlite3_exec(db, rows, nullptr, nullptr, &err);
+        const QString message = err ? QString::fromUtf8(err) : QString();
+        sqlite3_free(err);
+        sqlite3_close(db);
+        QVERIFY2(rc == SQLITE_OK, qPrintable(message));
+        servers["ARRANGED"] = tsimserver::open(dir.filePath("arranged.db"), &why);
+        QVERIFY2(servers["ARRANGED"], qPrintable(why));
+        made.push_back({"ARRANGED", 717, false, "arranged.db", "Linux/x86_64"});
     }
 
     // Each query of the table answers what its select holds, in every form.
@@ -418,7 +466,8 @@ private slots:
         QTest::addColumn<QString>("checked");
         for (const tdemoserver &s : made)
             for (const tcase &c : listcases)
-                QTest::addRow("%s %s", qPrintable(s.name), c.cmd)
+                if (s.version >= c.since)
+                    QTest::addRow("%s %s", qPrintable(s.name), c.cmd)
                     << s.name << QString::fromLatin1(c.cmd) << QString::fromLatin1(c.select)
                     << QString::fromLatin1(c.checked);
     }
