@@ -812,8 +812,10 @@ tanswer tabular(tquery &q, const tqdef &def)
     if (!table) return failed(rcunknown, QStringLiteral("ANR2000E Unknown command - %1.").arg(q.title));
     const bool hasboth = def.standard && def.detailed;
     // keywords: the table's own and FORMAT where the object has both forms
-    for (const auto &[k, v] : q.ops.params) {
-        const bool known = std::any_of(p.keys.begin(), p.keys.end(), [&](const tkey &key) { return matches(k, key.word); });
+    for (const auto &param : q.ops.params) {
+        const QString &k = param.first, &v = param.second;
+        const bool known =
+            std::any_of(p.keys.begin(), p.keys.end(), [&k](const tkey &key) { return matches(k, key.word); });
         if (!known && !(hasboth && matches(k, {"FORMAT", 1}))) return q.bad(k);
         if (v.isEmpty()) return q.bad(k);
     }

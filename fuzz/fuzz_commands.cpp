@@ -28,6 +28,13 @@ struct tscratch
         vers = made.front().version;
         sdb = std::make_unique<tsimdb>(db, vers);
         sdb->run(QStringLiteral("PRAGMA case_sensitive_like=ON"));
+        // the server's clock, as the queries' day counts read it
+        sqlite3_create_function(
+            db, "krvnow", 0, SQLITE_UTF8, nullptr,
+            [](sqlite3_context *c, int, sqlite3_value **) {
+                sqlite3_result_text(c, "2026-06-15 12:05:00.000000", -1, SQLITE_STATIC);
+            },
+            nullptr, nullptr);
     }
 };
 
