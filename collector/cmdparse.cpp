@@ -7,8 +7,6 @@ bool matches(const QString &typed, const tword &w)
     return typed.size() >= w.minlen && typed.size() <= name.size() && name.startsWith(typed, Qt::CaseInsensitive);
 }
 
-
-
 // Splits the operands; quotes group blanks, a backslash before a quote is dropped.
 QStringList words(const QString &cmd)
 {
@@ -55,7 +53,6 @@ tparsedcmd operands(const QStringList &w, int from)
     }
     return p;
 }
-
 
 tsimresult fail(int rc, const QString &line)
 {
@@ -133,7 +130,6 @@ bool parsedate(const QString &text, const QDate &today, QDate &out)
     if (!out.isValid()) out = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
     return out.isValid();
 }
-
 
 bool parsetime(const QString &text, ttime &out)
 {

@@ -33,8 +33,8 @@ bool displayoptions(QString &text, outform &form)
         int minlen;
         bool value;
     };
-    static const topt known[] = {{"DISPLAYMODE", 5, true}, {"COMMADELIMITED", 5, false}, {"TABDELIMITED", 3, false},
-                                 {"DATAONLY", 8, true}};
+    static const topt known[] = {
+        {"DISPLAYMODE", 5, true}, {"COMMADELIMITED", 5, false}, {"TABDELIMITED", 3, false}, {"DATAONLY", 8, true}};
     for (;;) {
         text = text.trimmed();
         if (!text.startsWith('-')) return true;

@@ -21,10 +21,9 @@ constexpr int maxqueryrows = 200'000;
 //             a time stamp, and COLUMN "-" a keyword taken and not filtered on
 //   standard  "Heading|width|expression|format;..."  (none: the object has the list form only)
 //   detailed  "Label|expression|format;..."          (none: the standard fields)
-// Formats: t text (default), i a number that names something (right-aligned), n whole number, d one decimal, m megabytes as capacity,
-// s time stamp, z bytes as size, w seconds as wait time. A field whose expression is a
-// column the server's version lacks is left out, as the server of that version has no
-// such field.
+// Formats: t text (default), i a number that names something (right-aligned), n whole number, d one decimal, m
+// megabytes as capacity, s time stamp, z bytes as size, w seconds as wait time. A field whose expression is a column
+// the server's version lacks is left out, as the server of that version has no such field.
 struct tqdef
 {
     const char *table;
@@ -37,8 +36,9 @@ struct tqdef
     const char *groupby = nullptr;
 };
 
-#define DAYS(col) "CASE WHEN " col " IS NULL THEN NULL WHEN julianday(krvnow())-julianday(substr(" col \
-                  ",1,19))<1 THEN '<1' ELSE CAST(julianday(krvnow())-julianday(substr(" col ",1,19)) AS INTEGER) END"
+#define DAYS(col)                                                                                                      \
+    "CASE WHEN " col " IS NULL THEN NULL WHEN julianday(krvnow())-julianday(substr(" col                               \
+    ",1,19))<1 THEN '<1' ELSE CAST(julianday(krvnow())-julianday(substr(" col ",1,19)) AS INTEGER) END"
 #define SCHEDSTART "STARTDATE||' '||STARTTIME"
 #define SCHEDDUR "DURATION||' '||substr(DURUNITS,1,1)"
 #define SCHEDPER "PERIOD||' '||substr(PERUNITS,1,1)"
@@ -640,18 +640,18 @@ const tqparsed &parsed(const tqdef &d)
 {
     static const QHash<const tqdef *, std::shared_ptr<tqparsed>> all = [] {
         QHash<const tqdef *, std::shared_ptr<tqparsed>> h;
-        const tqdef *defs[] = {&qstatus,      &qsession,     &qprocess,     &qstgpool,       &qdb5,
-                               &qdb6,         &qlog5,        &qlog6,        &qdbvolume,      &qnode,
-                               &qadmin,       &qdomain,      &qpolicyset,   &qmgmtclass,     &qbucopygroup,
-                               &qarcopygroup, &qclientsched, &qadminsched,  &qassociation,   &qoccupancy,
-                               &qfilespace,   &qvolume,      &qlibvolume,   &qdrmedia,       &qpath,
-                               &qdevclass,    &qoption,      &qlicense,     &qvolhistory,    &qscript,
-                               &qdrive,       &qlibrary,     &qserver,      &qservergroup,   &qprofile,
-                               &qsubscription, &qsubscriber, &qcloptset,    &qdatamover,     &qmachine,
-                               &qrecoverymedia, &qdrmstatus, &qvirtualfs,   &qcollocgroup,   &qnodegroup,
-                               &qbackupset,   &qstgpooldir,  &qcontainer,   &qstgrule,       &qsubrule,
-                               &qretrule,     &qauditocc,    &qsan,         &qrestore,       &qmedia,
-                               &qdedupstats,  &qalertstatus, &qalerttrigger, &qstatusthreshold, &qmonitorsettings};
+        const tqdef *defs[] = {&qstatus,        &qsession,     &qprocess,      &qstgpool,         &qdb5,
+                               &qdb6,           &qlog5,        &qlog6,         &qdbvolume,        &qnode,
+                               &qadmin,         &qdomain,      &qpolicyset,    &qmgmtclass,       &qbucopygroup,
+                               &qarcopygroup,   &qclientsched, &qadminsched,   &qassociation,     &qoccupancy,
+                               &qfilespace,     &qvolume,      &qlibvolume,    &qdrmedia,         &qpath,
+                               &qdevclass,      &qoption,      &qlicense,      &qvolhistory,      &qscript,
+                               &qdrive,         &qlibrary,     &qserver,       &qservergroup,     &qprofile,
+                               &qsubscription,  &qsubscriber,  &qcloptset,     &qdatamover,       &qmachine,
+                               &qrecoverymedia, &qdrmstatus,   &qvirtualfs,    &qcollocgroup,     &qnodegroup,
+                               &qbackupset,     &qstgpooldir,  &qcontainer,    &qstgrule,         &qsubrule,
+                               &qretrule,       &qauditocc,    &qsan,          &qrestore,         &qmedia,
+                               &qdedupstats,    &qalertstatus, &qalerttrigger, &qstatusthreshold, &qmonitorsettings};
         for (const tqdef *d : defs) {
             auto p = std::make_shared<tqparsed>();
             p->standard = parsefields(d->standard, true);
@@ -768,8 +768,8 @@ struct tquery : tcommand
     bool detailed() const
     {
         QString f;
-        return form == outform::list || (param({"FORMAT", 1}, f) && QStringLiteral("DETAILED").startsWith(f.toUpper()) &&
-                                         !f.isEmpty());
+        return form == outform::list ||
+               (param({"FORMAT", 1}, f) && QStringLiteral("DETAILED").startsWith(f.toUpper()) && !f.isEmpty());
     }
     tanswer bad(const QString &what) const
     {
@@ -794,7 +794,10 @@ QString globof(const QString &p)
     return out;
 }
 
-QString globliteral(const QString &p) { return globof(p).replace('*', QStringLiteral("[*]")).replace('?', QStringLiteral("[?]")); }
+QString globliteral(const QString &p)
+{
+    return globof(p).replace('*', QStringLiteral("[*]")).replace('?', QStringLiteral("[?]"));
+}
 
 // An expression is a bare column when it names one; such a column the
 // version lacks drops its field.
@@ -859,7 +862,8 @@ tanswer tabular(tquery &q, const tqdef &def)
             continue;
         }
         if (key.kind == 'c') {
-            if (QStringLiteral("ANY").startsWith(v.toUpper()) || QStringLiteral("ALL").startsWith(v.toUpper())) continue;
+            if (QStringLiteral("ANY").startsWith(v.toUpper()) || QStringLiteral("ALL").startsWith(v.toUpper()))
+                continue;
             where << QStringLiteral("upper(%1) GLOB ?").arg(key.column);
             binds << globliteral(v) + '*';
             continue;
@@ -897,15 +901,18 @@ tanswer qcopygroup(tquery &q)
 {
     QString t;
     const bool archive = q.param({"TYPE", 1}, t) && QStringLiteral("ARCHIVE").startsWith(t.toUpper()) && !t.isEmpty();
-    if (!t.isEmpty() && !archive && !QStringLiteral("BACKUP").startsWith(t.toUpper())) return q.bad(QStringLiteral("TYPE"));
+    if (!t.isEmpty() && !archive && !QStringLiteral("BACKUP").startsWith(t.toUpper()))
+        return q.bad(QStringLiteral("TYPE"));
     return tabular(q, archive ? qarcopygroup : qbucopygroup);
 }
 
 tanswer qschedule(tquery &q)
 {
     QString t;
-    const bool admin = q.param({"TYPE", 1}, t) && QStringLiteral("ADMINISTRATIVE").startsWith(t.toUpper()) && !t.isEmpty();
-    if (!t.isEmpty() && !admin && !QStringLiteral("CLIENT").startsWith(t.toUpper())) return q.bad(QStringLiteral("TYPE"));
+    const bool admin =
+        q.param({"TYPE", 1}, t) && QStringLiteral("ADMINISTRATIVE").startsWith(t.toUpper()) && !t.isEmpty();
+    if (!t.isEmpty() && !admin && !QStringLiteral("CLIENT").startsWith(t.toUpper()))
+        return q.bad(QStringLiteral("TYPE"));
     return tabular(q, admin ? qadminsched : qclientsched);
 }
 
@@ -1083,9 +1090,10 @@ tanswer qevent(tquery &c)
             "reason, completed FROM events WHERE scheduled_start>=? AND scheduled_start<=? AND node_name IS ") +
         (admin ? QStringLiteral("NULL") : QStringLiteral("NOT NULL"));
     if (exceptions) sql += QStringLiteral(" AND status NOT IN ('Completed','Future','Started','In Progress')");
-    const auto rows = c.env.db.query(
-        sql + QStringLiteral(" ORDER BY scheduled_start, domain_name, schedule_name, node_name LIMIT %1").arg(maxqueryrows),
-        {sqlts(from), sqlts(to)});
+    const auto rows =
+        c.env.db.query(sql + QStringLiteral(" ORDER BY scheduled_start, domain_name, schedule_name, node_name LIMIT %1")
+                                 .arg(maxqueryrows),
+                       {sqlts(from), sqlts(to)});
     const QRegularExpression dompat = pattern(admin ? QStringLiteral("*") : c.ops.positional[0]);
     const QRegularExpression schedpat = pattern(admin ? c.ops.positional[0] : c.ops.positional[1]);
     QList<QRegularExpression> nodepats;
@@ -1096,18 +1104,29 @@ tanswer qevent(tquery &c)
         return tfield{QLatin1String(label), {}, fmt, width};
     };
     if (admin)
-        a.fields = detailed ? std::vector<tfield>{field("Schedule Name", 0), field("Scheduled Start", 0, vf::ts),
-                                                  field("Actual Start", 0, vf::ts), field("Completed", 0, vf::ts),
-                                                  field("Status", 0), field("Result", 0, vf::num), field("Reason", 0)}
-                            : std::vector<tfield>{field("Scheduled Start", 19, vf::ts), field("Actual Start", 19, vf::ts),
-                                                  field("Schedule Name", 16), field("Status", 10)};
+        a.fields = detailed
+                       ? std::vector<tfield>{field("Schedule Name", 0),
+                                             field("Scheduled Start", 0, vf::ts),
+                                             field("Actual Start", 0, vf::ts),
+                                             field("Completed", 0, vf::ts),
+                                             field("Status", 0),
+                                             field("Result", 0, vf::num),
+                                             field("Reason", 0)}
+                       : std::vector<tfield>{field("Scheduled Start", 19, vf::ts), field("Actual Start", 19, vf::ts),
+                                             field("Schedule Name", 16), field("Status", 10)};
     else
-        a.fields = detailed ? std::vector<tfield>{field("Policy Domain Name", 0), field("Schedule Name", 0),
-                                                  field("Node Name", 0), field("Scheduled Start", 0, vf::ts),
-                                                  field("Actual Start", 0, vf::ts), field("Completed", 0, vf::ts),
-                                                  field("Status", 0), field("Result", 0, vf::num), field("Reason", 0)}
-                            : std::vector<tfield>{field("Scheduled Start", 19, vf::ts), field("Actual Start", 19, vf::ts),
-                                                  field("Schedule Name", 16), field("Node Name", 16), field("Status", 10)};
+        a.fields = detailed
+                       ? std::vector<tfield>{field("Policy Domain Name", 0),
+                                             field("Schedule Name", 0),
+                                             field("Node Name", 0),
+                                             field("Scheduled Start", 0, vf::ts),
+                                             field("Actual Start", 0, vf::ts),
+                                             field("Completed", 0, vf::ts),
+                                             field("Status", 0),
+                                             field("Result", 0, vf::num),
+                                             field("Reason", 0)}
+                       : std::vector<tfield>{field("Scheduled Start", 19, vf::ts), field("Actual Start", 19, vf::ts),
+                                             field("Schedule Name", 16), field("Node Name", 16), field("Status", 10)};
     for (const auto &r : rows) {
         if (!admin && !dompat.match(r[2].toString()).hasMatch()) continue;
         if (!schedpat.match(r[3].toString()).hasMatch()) continue;
@@ -1117,9 +1136,9 @@ tanswer qevent(tquery &c)
         const QString sched = shown(r[0].toString()), actual = shown(r[1].toString()), done = shown(r[8].toString());
         const QString result = r[6].isNull() ? QString() : r[6].toString();
         if (admin)
-            a.rows.push_back(detailed ? QStringList{r[3].toString(), sched, actual, done, r[5].toString(), result,
-                                                    r[7].toString()}
-                                      : QStringList{sched, actual, r[3].toString(), r[5].toString()});
+            a.rows.push_back(
+                detailed ? QStringList{r[3].toString(), sched, actual, done, r[5].toString(), result, r[7].toString()}
+                         : QStringList{sched, actual, r[3].toString(), r[5].toString()});
         else
             a.rows.push_back(detailed ? QStringList{r[2].toString(), r[3].toString(), r[4].toString(), sched, actual,
                                                     done, r[5].toString(), result, r[7].toString()}
@@ -1271,8 +1290,9 @@ void tablelines(const tanswer &a, QStringList &out)
             QString line;
             for (size_t i = 0; i < n; ++i) {
                 const QString v = cells[i].value(l);
-                line += (i ? sep : QString()) + (rightaligned(a.fields[i].fmt) ? v.rightJustified(a.fields[i].width, ' ')
-                                                                                : v.leftJustified(a.fields[i].width, ' '));
+                line +=
+                    (i ? sep : QString()) + (rightaligned(a.fields[i].fmt) ? v.rightJustified(a.fields[i].width, ' ')
+                                                                           : v.leftJustified(a.fields[i].width, ' '));
             }
             out << rtrimmed(line);
         }

@@ -14,8 +14,8 @@ enum class outform : int;  // commands.h
 
 struct tsimresult
 {
-    int rc = 0;  // 0 success; the storage server's own code otherwise (11 = no match)
-    tgrid rows;  // result rows, or the message rows ("ANR....E ...") of a failure
+    int rc = 0;         // 0 success; the storage server's own code otherwise (11 = no match)
+    tgrid rows;         // result rows, or the message rows ("ANR....E ...") of a failure
     QStringList heads;  // a select's column names, as the server shows them
 };
 

@@ -182,10 +182,12 @@ struct tread
 
 std::optional<tread> readtable(const QStringList &lines, QString *why)
 {
-    const qsizetype dash = std::find_if(lines.begin(), lines.end(), [](const QString &l) {
-                               return !l.isEmpty() && l.count('-') + l.count(' ') == l.size() && l.startsWith('-');
-                           }) -
-                           lines.begin();
+    const qsizetype dash =
+        std::find_if(lines.begin(), lines.end(),
+                     [](const QString &l) {
+                         return !l.isEmpty() && l.count('-') + l.count(' ') == l.size() && l.startsWith('-');
+                     }) -
+        lines.begin();
     if (dash >= lines.size()) {
         *why = QStringLiteral("no dash line");
         return std::nullopt;
@@ -217,8 +219,8 @@ std::optional<tread> readtable(const QStringList &lines, QString *why)
     for (qsizetype l = dash + 1; l < lines.size(); ++l) {
         // text between the columns would be a value out of its place
         for (int c = 0; c + 1 < spans.size(); ++c) {
-            const QString gap = lines[l].mid(spans[c].first + spans[c].second, spans[c + 1].first - spans[c].first -
-                                                                                    spans[c].second);
+            const QString gap =
+                lines[l].mid(spans[c].first + spans[c].second, spans[c + 1].first - spans[c].first - spans[c].second);
             if (!gap.trimmed().isEmpty()) {
                 *why = QStringLiteral("text between columns: ") + lines[l];
                 return std::nullopt;
@@ -337,7 +339,8 @@ private slots:
             "VALUES ('AIXBOOT', 'BOOT', 'VAULT', 'AIX boot media', 'AIX', '7.2', 'BOOT01 BOOT02');"
             "INSERT INTO profiles (profile_name, config_manager, description, locked) VALUES ('ADMIN_PROF', 'ALTAIR', "
             "'Administrators, \"all\" of them', 'NO');"
-            "INSERT INTO subscriptions (profile_name, subscriber, is_current, last_update) VALUES ('ADMIN_PROF', 'LYRA', "
+            "INSERT INTO subscriptions (profile_name, subscriber, is_current, last_update) VALUES ('ADMIN_PROF', "
+            "'LYRA', "
             "'YES', '2026-06-01 10:00:00.000000');"
             "INSERT INTO tsm_mon_alert (alertid, msgnum, source_name, source_type, first, latest, count, status, "
             "statuschg, category, message) VALUES (1, 1234, 'LYRA', 'SERVER', '2026-06-01 10:00:00.000000', "
@@ -365,9 +368,9 @@ private slots:
             for (const tcase &c : cases)
                 if (s.version >= c.since && (c.until == 0 || s.version < c.until))
                     QTest::addRow("%s %s", qPrintable(s.name), c.cmd)
-                    << s.name << QString::fromLatin1(c.cmd)
-                    << QString::fromLatin1(c.select).replace("%yesterday%", "'" + yesterday + "'")
-                    << QString::fromLatin1(c.checked);
+                        << s.name << QString::fromLatin1(c.cmd)
+                        << QString::fromLatin1(c.select).replace("%yesterday%", "'" + yesterday + "'")
+                        << QString::fromLatin1(c.checked);
     }
 
     void everyquery()
@@ -382,7 +385,8 @@ private slots:
         if (sel.rc != 0) {
             // the version has no such table: the query is unknown there too
             QCOMPARE(grid.rc, 2);
-            QVERIFY2(grid.rows.cell(0, 0).startsWith("ANR2000E Unknown command - QUERY "), qPrintable(grid.rows.cell(0, 0)));
+            QVERIFY2(grid.rows.cell(0, 0).startsWith("ANR2000E Unknown command - QUERY "),
+                     qPrintable(grid.rows.cell(0, 0)));
             return;
         }
         if (sel.rows.rows() == 0) {
@@ -468,8 +472,8 @@ private slots:
             for (const tcase &c : listcases)
                 if (s.version >= c.since)
                     QTest::addRow("%s %s", qPrintable(s.name), c.cmd)
-                    << s.name << QString::fromLatin1(c.cmd) << QString::fromLatin1(c.select)
-                    << QString::fromLatin1(c.checked);
+                        << s.name << QString::fromLatin1(c.cmd) << QString::fromLatin1(c.select)
+                        << QString::fromLatin1(c.checked);
     }
 
     void listonly()
@@ -492,7 +496,8 @@ private slots:
                 for (int k = 0; k < items.size(); ++k) {
                     const QString label = items[k].section('=', 1);
                     const auto &rec = records[size_t(row)];
-                    const auto it = std::find_if(rec.begin(), rec.end(), [&](const auto &p) { return p.first == label; });
+                    const auto it =
+                        std::find_if(rec.begin(), rec.end(), [&](const auto &p) { return p.first == label; });
                     QVERIFY2(it != rec.end(), qPrintable(label));
                     if (cmd != u"q volhistory" || k == 0)
                         QCOMPARE(it->second, expected(sel.rows.cell(k, row), items[k].section('=', 0, 0).back()));
@@ -517,10 +522,12 @@ private slots:
                                  "copied the following: 8 Domains 2 Policy Sets 10 Management Classes 4 Copy Groups 1 "
                                  "Administrators 746 Bytes (0 errors have been detected) Current input volume(s): "
                                  "C:\\BUILD\\540\\GA\\BUILD\\NT\\I386\\DEBUG\\-00000014.BFS,(6 Seconds)')"
-                              << "query process 202" << "q_pr.txt" << standard;
+                              << "query process 202"
+                              << "q_pr.txt" << standard;
         QTest::newRow("q req") << "DELETE FROM krv_requests; INSERT INTO krv_requests VALUES (1, 'Mount 8MM volume "
                                   "EXP001 R/W in drive 8MM.1 (/dev/mt0) of library MANLIB within 60 minutes.')"
-                               << "q req" << "q_req.txt" << standard;
+                               << "q req"
+                               << "q_req.txt" << standard;
         QTest::newRow("q mo") << "UPDATE drives SET volume_name=NULL; DELETE FROM sessions; DELETE FROM processes; "
                                  "INSERT INTO drives (library_name, drive_name, device_type, online, volume_name) "
                                  "VALUES ('LIB1', 'RMT1', '3590', 'YES', 'D6W992'); INSERT INTO paths (source_name, "
@@ -528,17 +535,21 @@ private slots:
                                  "VALUES ('VEGA', 'SERVER', 'RMT1', 'DRIVE', 'LIB1', '/dev/rmt1', 'YES'); INSERT INTO "
                                  "processes (process_num, process, status) VALUES (5, 'Backup Storage Pool', "
                                  "'Current output volume: D6W992.')"
-                              << "q mount" << "q_mo.txt" << standard;
+                              << "q mount"
+                              << "q_mo.txt" << standard;
         QTest::newRow("q stg") << "DELETE FROM stgpools; INSERT INTO stgpools (stgpool_name, pooltype, devclass, "
                                   "est_capacity_mb, pct_utilized, pct_migr, highmig, lowmig, nextstgpool) VALUES "
                                   "('POOL1', 'PRIMARY', 'DISK', 58.5, 0.8, 0.7, 90, 70, 'POOL2'), "
                                   "('POOL2', 'PRIMARY', 'TAPE', 1000, 10, 10, 90, 70, NULL)"
-                               << "query stgpool pool1" << "q_stg.txt" << standard;
-        QTest::newRow("q node") << "INSERT INTO nodes (node_name, platform_name, domain_name, lastacc_time, pwset_time, "
-                                   "locked) VALUES ('JOE', 'WinNT', 'STANDARD', strftime('%Y-%m-%d %H:%M:%S.000000', "
-                                   "'now', 'localtime', '-6 days', '-1 hours'), strftime('%Y-%m-%d %H:%M:%S.000000', "
-                                   "'now', 'localtime', '-6 days', '-1 hours'), 'No')"
-                                << "query node joe" << "q_node.txt" << standard;
+                               << "query stgpool pool1"
+                               << "q_stg.txt" << standard;
+        QTest::newRow("q node")
+            << "INSERT INTO nodes (node_name, platform_name, domain_name, lastacc_time, pwset_time, "
+               "locked) VALUES ('JOE', 'WinNT', 'STANDARD', strftime('%Y-%m-%d %H:%M:%S.000000', "
+               "'now', 'localtime', '-6 days', '-1 hours'), strftime('%Y-%m-%d %H:%M:%S.000000', "
+               "'now', 'localtime', '-6 days', '-1 hours'), 'No')"
+            << "query node joe"
+            << "q_node.txt" << standard;
         QTest::newRow("q db f=d") << "DELETE FROM db; INSERT INTO db (database_name, tot_file_system_mb, "
                                      "used_db_space_mb, phys_db_space_mb, free_space_mb, total_pages, usable_pages, "
                                      "used_pages, free_pages, buff_hit_ratio, total_buff_req, sort_overflow, "
@@ -546,15 +557,18 @@ private slots:
                                      "last_backup_date) VALUES ('TSMDB1', 511872, 48528, 1632, 463344, 65540, 65348, "
                                      "57736, 7612, 98.9, 178652, 0, 0, 99.5, NULL, 'FILE', 0, "
                                      "'2026-06-15 09:24:05.000000')"
-                                  << "q db f=d" << "q_db_f_d.txt" << standard;
-        QTest::newRow("q db in the list form") << "DELETE FROM db; INSERT INTO db (database_name, tot_file_system_mb, "
-                                     "used_db_space_mb, phys_db_space_mb, free_space_mb, total_pages, usable_pages, "
-                                     "used_pages, free_pages, buff_hit_ratio, total_buff_req, sort_overflow, "
-                                     "lock_escalation, pkg_hit_ratio, last_reorg, full_dev_class, num_backup_incr, "
-                                     "last_backup_date) VALUES ('TSMDB1', 511872, 48528, 1632, 463344, 65540, 65348, "
-                                     "57736, 7612, 98.9, 178652, 0, 0, 99.5, NULL, 'FILE', 0, "
-                                     "'2026-06-15 09:24:05.000000')"
-                                  << "q db" << "q_db_f_d.txt" << int(outform::list);
+                                  << "q db f=d"
+                                  << "q_db_f_d.txt" << standard;
+        QTest::newRow("q db in the list form")
+            << "DELETE FROM db; INSERT INTO db (database_name, tot_file_system_mb, "
+               "used_db_space_mb, phys_db_space_mb, free_space_mb, total_pages, usable_pages, "
+               "used_pages, free_pages, buff_hit_ratio, total_buff_req, sort_overflow, "
+               "lock_escalation, pkg_hit_ratio, last_reorg, full_dev_class, num_backup_incr, "
+               "last_backup_date) VALUES ('TSMDB1', 511872, 48528, 1632, 463344, 65540, 65348, "
+               "57736, 7612, 98.9, 178652, 0, 0, 99.5, NULL, 'FILE', 0, "
+               "'2026-06-15 09:24:05.000000')"
+            << "q db"
+            << "q_db_f_d.txt" << int(outform::list);
     }
 
     void examples()
@@ -618,7 +632,8 @@ private slots:
         QVERIFY(console.contains(console.value(3)) && console.value(3).startsWith("-----------  ----------"));
         // data only, comma- and tab-delimited
         const QStringList comma = text("B", "-comma q stg").split("\r\n", Qt::SkipEmptyParts);
-        const tgrid pools = site.sim(*site.findserver(vega))->select("select stgpool_name from stgpools order by stgpool_name").rows;
+        const tgrid pools =
+            site.sim(*site.findserver(vega))->select("select stgpool_name from stgpools order by stgpool_name").rows;
         QCOMPARE(comma.size(), pools.rows());
         QVERIFY(comma.value(0).startsWith(pools.cell(0, 0) + ','));
         const QStringList tab = text("B", "-tab -dataonly=yes q stg").split("\r\n", Qt::SkipEmptyParts);
@@ -630,7 +645,7 @@ private slots:
         // a failure ends with the client's return code line
         int code = 0;
         QCOMPARE(text("O", "q frob", &code), QStringLiteral("ANR2000E Unknown command - QUERY FROB.\r\n"
-                                                              "ANS8001I Return code 2.\r\n"));
+                                                            "ANS8001I Return code 2.\r\n"));
         QCOMPARE(code, 2);
         // the console doubles its percent signs
         const QString like = text("O", "select node_name from nodes where node_name like 'AIX%%'");
@@ -648,14 +663,22 @@ private slots:
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("cmd");
         QTest::addColumn<bool>("known");
-        QTest::newRow("stgrule before 8.1.3") << "LYRA" << "q stgrule" << false;
-        QTest::newRow("stgrule from 8.1.3") << "ALTAIR" << "q stgrule" << true;
-        QTest::newRow("stgpooldir before 7.1.3") << "VEGA" << "q stgpooldir" << false;
-        QTest::newRow("stgpooldir from 7.1.3") << "LYRA" << "q stgpooldirectory" << true;
-        QTest::newRow("container before 7.1.3") << "ORION" << "q container" << false;
-        QTest::newRow("dbvolume before 6") << "ORION" << "q dbv" << true;
-        QTest::newRow("dbvolume from 6") << "VEGA" << "q dbvolume" << false;
-        QTest::newRow("retrule before 8.1.9") << "LYRA" << "q retrule" << false;
+        QTest::newRow("stgrule before 8.1.3") << "LYRA"
+                                              << "q stgrule" << false;
+        QTest::newRow("stgrule from 8.1.3") << "ALTAIR"
+                                            << "q stgrule" << true;
+        QTest::newRow("stgpooldir before 7.1.3") << "VEGA"
+                                                 << "q stgpooldir" << false;
+        QTest::newRow("stgpooldir from 7.1.3") << "LYRA"
+                                               << "q stgpooldirectory" << true;
+        QTest::newRow("container before 7.1.3") << "ORION"
+                                                << "q container" << false;
+        QTest::newRow("dbvolume before 6") << "ORION"
+                                           << "q dbv" << true;
+        QTest::newRow("dbvolume from 6") << "VEGA"
+                                         << "q dbvolume" << false;
+        QTest::newRow("retrule before 8.1.9") << "LYRA"
+                                              << "q retrule" << false;
     }
 
     void versions()
@@ -681,16 +704,16 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no match") << "q stg NOSUCHPOOL" << 11
                                   << "ANR2034E QUERY STGPOOL: No match found using this criteria.";
-        QTest::newRow("no match by keyword") << "q node * dom=NOSUCHDOMAIN" << 11
-                                             << "ANR2034E QUERY NODE: No match found using this criteria.";
+        QTest::newRow("no match by keyword")
+            << "q node * dom=NOSUCHDOMAIN" << 11 << "ANR2034E QUERY NODE: No match found using this criteria.";
         QTest::newRow("unknown keyword") << "q stg frob=1" << 3 << "ANR2020E QUERY STGPOOL: Invalid parameter - FROB.";
         QTest::newRow("bad format") << "q node f=fancy" << 3 << "ANR2020E QUERY NODE: Invalid parameter - FORMAT.";
         QTest::newRow("extra positional") << "q dom A B" << 3 << "ANR2023E QUERY DOMAIN: Extraneous parameter - B.";
         QTest::newRow("process not a number") << "q pr abc" << 3 << "ANR2020E QUERY PROCESS: Invalid parameter - ABC.";
         QTest::newRow("format on a standard-only object")
             << "q opt f=d" << 3 << "ANR2020E QUERY OPTION: Invalid parameter - F.";
-        QTest::newRow("event without schedule") << "q ev STANDARD" << 3
-                                                << "ANR2022E QUERY EVENT: One or more parameters are missing.";
+        QTest::newRow("event without schedule")
+            << "q ev STANDARD" << 3 << "ANR2022E QUERY EVENT: One or more parameters are missing.";
         QTest::newRow("unknown object") << "q frobnicator" << 2 << "ANR2000E Unknown command - QUERY FROBNICATOR.";
         QTest::newRow("too short an abbreviation") << "q s" << 2 << "ANR2000E Unknown command - QUERY S.";
     }
@@ -727,10 +750,10 @@ private slots:
         const QString pool = s.select("select min(stgpool_name) from volumes where status='FULL'").rows.cell(0, 0);
         const tsimresult full = s.command("q vol stg=" + pool.toLower() + " status=ful", "ADMIN");
         QCOMPARE(full.rc, 0);
-        QCOMPARE(full.rows.rows(), s.select("select count(*) from volumes where stgpool_name='" + pool +
-                                            "' and status='FULL'")
-                                       .rows.cell(0, 0)
-                                       .toInt());
+        QCOMPARE(full.rows.rows(),
+                 s.select("select count(*) from volumes where stgpool_name='" + pool + "' and status='FULL'")
+                     .rows.cell(0, 0)
+                     .toInt());
         for (int i = 0; i < full.rows.rows(); ++i) QCOMPARE(full.rows.cell(5, i), QStringLiteral("FULL"));
     }
 
@@ -738,8 +761,8 @@ private slots:
     void selects()
     {
         tsimserver &s = server("VEGA");
-        const QStringList text =
-            linesof(s.commandtext("select node_name, domain_name from nodes order by node_name", "ADMIN", outform::standard));
+        const QStringList text = linesof(
+            s.commandtext("select node_name, domain_name from nodes order by node_name", "ADMIN", outform::standard));
         QString why;
         const auto t = readtable(text, &why);
         QVERIFY2(t, qPrintable(why));
@@ -747,10 +770,11 @@ private slots:
         const tgrid g = s.select("select node_name, domain_name from nodes order by node_name").rows;
         QCOMPARE(int(t->rows.size()), g.rows());
         QCOMPARE(t->rows[0], g.row(0));
-        const QStringList comma =
-            linesof(s.commandtext("select node_name, domain_name from nodes order by node_name", "ADMIN", outform::comma));
+        const QStringList comma = linesof(
+            s.commandtext("select node_name, domain_name from nodes order by node_name", "ADMIN", outform::comma));
         QCOMPARE(comma.value(0), g.row(0).join(','));
-        const tsimresult none = s.commandtext("select node_name from nodes where node_name='NONE'", "ADMIN", outform::comma);
+        const tsimresult none =
+            s.commandtext("select node_name from nodes where node_name='NONE'", "ADMIN", outform::comma);
         QCOMPARE(none.rc, 11);
         QCOMPARE(linesof(none), QStringList{"ANR2034E SELECT: No match found using this criteria."});
     }
