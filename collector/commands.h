@@ -18,8 +18,14 @@ struct tcmdenv
     std::function<tsimresult(const QString &)> select;  // runs a select of the dialect
 };
 
+// How an answer is written: grid gives the cells of the client's comma
+// mode as table rows; the others give text lines, one cell each: the
+// standard output, its list form (the detailed fields whatever FORMAT says),
+// and the comma- and tab-delimited data without headings.
+enum class outform : int { grid, standard, list, comma, tab };
+
 // Runs one command issued by admin. Commands change the database.
-tsimresult runcommand(tcmdenv &env, const QString &cmd, const QString &admin);
+tsimresult runcommand(tcmdenv &env, const QString &cmd, const QString &admin, outform form = outform::grid);
 
 // Return codes of the administrative client.
 enum : int {

@@ -13,6 +13,8 @@ constexpr std::array kinds{
     // the edit dialog's record, read only to be changed and sent back
     tkind{'X', 'C', sender::credentials, need::system, handle_serverrecord},
     tkind{'X', '0', sender::credentials, need::logon, handle_maillog},
+    tkind{'X', 'B', sender::credentials, need::logon, handle_commandtext},
+    tkind{'X', 'O', sender::credentials, need::logon, handle_commandtext},
     tkind{'Z', 'B', sender::upload, need::system, handle_storeserver},
     tkind{'Z', 'C', sender::upload, need::system, handle_storeserver},
     tkind{'D', 0, sender::credentials, need::system, handle_deleteserver},

@@ -68,6 +68,7 @@ treply handle_storeserver(tcall &);     // Z B, Z C
 treply handle_deleteserver(tcall &);    // D
 treply handle_select(tcall &);          // S
 treply handle_command(tcall &);         // C, F
+treply handle_commandtext(tcall &);     // X B, X O
 treply handle_macro(tcall &);           // M
 treply handle_passwordchange(tcall &);  // Q D
 treply handle_reseterror(tcall &);      // A

@@ -3,10 +3,12 @@
 #include "core/cp1252.h"
 #include "core/protocol.h"
 #include "demo.h"
+#include "queries.h"
 #include "schema.h"
 #include "simdb.h"
 #include "sqldialect.h"
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <atomic>
 #include <cstring>
@@ -278,6 +280,18 @@ public:
         return res;
     }
 
+    tsimresult commandtext(const QString &cmd, const QString &admin, outform form) override
+    {
+        if (isselect(cmd)) return selectlines(select(cmd), form);
+        std::lock_guard lock(mu_);
+        twatched armed(watch_);
+        tcmdenv env{*sdb_,  name_,       vers_,
+                    os390_, nowlocked(), [this](const QString &s) { return runselect(db_, watch_, s); }};
+        tsimresult res = runcommand(env, cmd, admin.toUpper(), form);
+        if (watch_.overdue) return failure(3, overbudget());
+        return res;
+    }
+
     void interrupt() override { ++generation_; }
 
     void tick(const QDateTime &now) override
@@ -376,6 +390,12 @@ private:
         }
         tsimresult r;
         const int ncol = sqlite3_column_count(st);
+        // a plain column keeps its name; anything else is unnamed, as the server says
+        for (int c = 0; c < ncol; ++c) {
+            const QString n = QString::fromUtf8(sqlite3_column_name(st, c));
+            static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+            r.heads << (plain.match(n).hasMatch() ? n.toUpper() : QStringLiteral("Unnamed[%1]").arg(c + 1));
+        }
         // The rows are written in their wire form straight away: the reply
         // is then this buffer itself, with no index and no second copy.
         // Past a small start, room for the largest reply is taken at once:
@@ -456,6 +476,12 @@ private:
 };
 
 }  // namespace
+
+tsimresult tsimserver::commandtext(const QString &cmd, const QString &admin, outform form)
+{
+    if (isselect(cmd)) return selectlines(select(cmd), form);
+    return messagelines(command(cmd, admin), form);
+}
 
 void tsimserver::setbudget(std::chrono::milliseconds budget) { budgetms = qMax<qint64>(1, budget.count()); }
 

@@ -10,10 +10,13 @@
 #include <memory>
 #include <vector>
 
+enum class outform : int;  // commands.h
+
 struct tsimresult
 {
-    int rc = 0;  // 0 success; the storage server's own code otherwise (11 = no match)
-    tgrid rows;  // result rows, or the message rows ("ANR....E ...") of a failure
+    int rc = 0;         // 0 success; the storage server's own code otherwise (11 = no match)
+    tgrid rows;         // result rows, or the message rows ("ANR....E ...") of a failure
+    QStringList heads;  // a select's column names, as the server shows them
 };
 
 class tsimserver
@@ -37,6 +40,9 @@ public:
     virtual tsimresult select(const QString &sql) = 0;
     // An administrative command (a select given here is run as one), issued by admin.
     virtual tsimresult command(const QString &cmd, const QString &admin) = 0;
+    // The same written as the administrative client prints it: one text
+    // line per row (see outform in commands.h).
+    virtual tsimresult commandtext(const QString &cmd, const QString &admin, outform form);
 
     // Moves the simulation on to now: sessions start and end, processes run
     // and finish, activity-log lines accrue.

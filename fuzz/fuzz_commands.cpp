@@ -28,6 +28,13 @@ struct tscratch
         vers = made.front().version;
         sdb = std::make_unique<tsimdb>(db, vers);
         sdb->run(QStringLiteral("PRAGMA case_sensitive_like=ON"));
+        // the server's clock, as the queries' day counts read it
+        sqlite3_create_function(
+            db, "krvnow", 0, SQLITE_UTF8, nullptr,
+            [](sqlite3_context *c, int, sqlite3_value **) {
+                sqlite3_result_text(c, "2026-06-15 12:05:00.000000", -1, SQLITE_STATIC);
+            },
+            nullptr, nullptr);
     }
 };
 
@@ -87,7 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 false,
                 QDateTime(QDate(2026, 6, 15), QTime(12, 5)),
                 [&scratch](const QString &s) { return runselect(scratch.db, scratch.vers, s); }};
-    const tsimresult r = runcommand(env, cmd, QString::fromLatin1(demoadmin));
+    // every output form of the client, chosen by the input's length
+    const auto form = outform(size % 5);
+    const tsimresult r = runcommand(env, cmd, QString::fromLatin1(demoadmin), form);
     scratch.sdb->run(QStringLiteral("ROLLBACK"));
     // a failure always says why
     if (r.rc != 0 && r.rc != 11 && r.rows.rows() == 0) __builtin_trap();
