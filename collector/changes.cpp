@@ -419,7 +419,7 @@ const tkw nodekw[] = {
     choice("BACKUPINITiation", nullptr, "All ROOT").from(620),
     choice("ROLEOVERRIDE", nullptr, "Client Server Other Usereported").from(630),
     choice("RECOVERDamaged", nullptr, "Yes No").from(711),
-    choice("SYNCldapdelete", nullptr, "Yes No").from(717).on(opupdate),
+    choice("SYNCldapdelete", nullptr, "Yes No").from(717).on(opupdate | opdelete | oprename),
     choice("DECOMMissioned", nullptr, "No").from(714).on(opupdate),
 };
 
@@ -433,7 +433,7 @@ const tkw adminkw[] = {
     choice("SSLrequired", "SSL_REQUIRED", "Yes No Default SERVEROnly").from(710).upto(812),
     choice("SESSIONSECurity", "SESSION_SECURITY", "STRict TRANSitional").from(812).dflt("TRANSITIONAL"),
     choice("ALERT", nullptr, "Yes No").from(710),
-    choice("SYNCldapdelete", nullptr, "Yes No").from(717).on(opupdate),
+    choice("SYNCldapdelete", nullptr, "Yes No").from(717).on(opupdate | opdelete | oprename),
 };
 
 // Device classes of every device type share one table, as storage pools do.
@@ -1666,7 +1666,7 @@ tsimresult runobject(tcmdenv &env, const QString &admin, const QString &title, c
         return op == opupdate && kind != kcontainer && (w.kinds & (kdisk | kseq));
     };
     QSet<const tkw *> seen;
-    const quint16 kwop = op == oprename || op == oplock || op == opunlock ? 0 : op;
+    const quint16 kwop = op == oplock || op == opunlock ? 0 : op;
     for (const auto &[k, v] : p.params) {
         const tkw *hit = nullptr;
         for (const tkw &w : obj.kw)
@@ -2019,6 +2019,9 @@ const tbackground backgrounds[] = {
     {"DEACTivate", "DATA", "Deactivate Data", rsystem, 1, 1, "NOde", "TODate TOTime WAIT"},
     {"ENCrypt", "STGpool", "Encrypt Storage Pool", rstorage, 1, 1, "STGpool", "MAXPRocess Preview WAIT"},
     {"PERForm", "LIBACTion", "Perform Library Action", rstorageall, 1, 1, "LIBRary", "ACTion DEVIce PREView PREFix"},
+    {"CONVert", "ARchive", "Convert Archive", rsystem, 1, 1, "NOde", "Wait DUration", 620},
+    {"UNDO", "ARCHCONVersion", "Undo Archive Conversion", rsystem, 1, 1, "NOde", "Wait", 620},
+    {"DECommission", "Node", "Decommission Node", rsystem, 1, 1, "NOde", "Wait", 714},
 };
 // clang-format on
 
@@ -2041,6 +2044,8 @@ const tinstant instants[] = {
     {"DEFine", "DBBackuptrigger", rsystem, 0, 0, "DEVclass INCRDEVclass LOGfullpct NUMINCremental MININTerval MINLOGfreepct", "ANR2275I Database backup trigger defined and enabled."},
     {"UPDate", "DBBackuptrigger", rsystem, 0, 0, "DEVclass INCRDEVclass LOGfullpct NUMINCremental MININTerval MINLOGfreepct", "ANR2276I Database backup trigger updated."},
     {"DEFine", "PROFASSOCiation", rsystem, 1, 1, "ADMins DOmains ADSCHeds SCRipts CLOptsets SERvers SERVERGroups", "ANR3170I %1: Profile association defined."},
+    {"DELete", "SPACETrigger", rsystem, 1, 1, "STGPOOL", "ANR2280I Space trigger deleted."},
+    {"RESet", "PASSExp", rsystem, 0, 0, "Node Admin", "ANR2179I %1 completed."},
 };
 // clang-format on
 
@@ -2128,8 +2133,14 @@ std::optional<tsimresult> runchange(tcmdenv &env, const QStringList &w, const QS
     const tparsed after1 = split(w, 1), after2 = split(w, 2);
 
     for (const tbackground &b : backgrounds)
-        if (abbrev(verbword, b.verb) && (!b.object || abbrev(objword, b.object)))
-            return runbackground(env, admin, titleof(b.verb, b.object), b, b.object ? after2 : after1);
+        if (abbrev(verbword, b.verb) && (!b.object || abbrev(objword, b.object))) {
+            tsimresult r = runbackground(env, admin, titleof(b.verb, b.object), b, b.object ? after2 : after1);
+            // a decommissioned node shows it at once; its data goes with the process
+            if (r.rc == rcok && qstrcmp(b.process, "Decommission Node") == 0)
+                env.db.run(QStringLiteral("UPDATE nodes SET decomm_state='YES', decomm_date=? WHERE node_name=?"),
+                           {sqlts(env.now), after2.positional.value(0).toUpper()});
+            return r;
+        }
     for (const tinstant &i : instants)
         if (abbrev(verbword, i.verb) && abbrev(objword, i.object))
             return runinstant(env, admin, titleof(i.verb, i.object), i, after2);

@@ -199,10 +199,12 @@ private slots:
         const ttabledef &d = *tabledef(tag);
         const tactiondef &a = d.actions[size_t(action)];
         QString cmd = QString::fromUtf8(a.command);
+        const tservrec *rec = serverrecord(0, serverindexbyname(0, server));
+        QVERIFY(rec);
+        // the popup offers it only from its version on
+        if (!checkvers(a.minvers, rec->tsmvers)) QSKIP("the action is off for this server's version");
         if (a.form != tactionform::window) {
             // the window's rows as it shows them: the server in front, the steps applied
-            const tservrec *rec = serverrecord(0, serverindexbyname(0, server));
-            QVERIFY(rec);
             tgrid answer;
             int rc = 0;
             testcmd(QString(QLatin1Char(d.kind)), requesttext(d, rec->tsmvers), QString(), QString(), bypassrc, server,
@@ -215,7 +217,6 @@ private slots:
             }
             applysteps(d.steps, rows, refs);
             if (a.form == tactionform::dialog) {
-                if (!checkvers(a.minvers, rec->tsmvers)) QSKIP("the action is off for this server's version");
                 // every row the window shows has a dialog to open, unless the action says why not
                 for (int r = 0; r < rows.rows(); ++r) {
                     const QString cls = chosendialog(a, [&](int col) { return rows.cell(col, r); });
