@@ -549,7 +549,7 @@ const tpos grpmemberpos[] = {key("GROUP_NAME").ref("SERVERGRoup"), key("MEMBER_N
 const tpos scriptpos[] = {key("NAME"), extra("", false, opdefine | opupdate).as(tk::text).len(1200)};
 const tkw scriptkw[] = {
     text("DESCription", "DESCRIPTION"),
-    num("Line", nullptr, 1, 99999),
+    num("Line", nullptr, 1, 99999).on(opdefine | opupdate | opdelete),
     path("File", nullptr).on(opdefine),
 };
 
@@ -867,7 +867,7 @@ const tobject objects[] = {
      .exists = "ANR1686E %C: Member %2 is already defined in server group %1.",
      .missing = "ANR1687E %C: Member %2 is not defined in server group %1."},
     {.word = "SCRipt", .table = "SCRIPT_NAMES", .noun = "Command script", .ops = dud | oprename | opcopy,
-     .rights = roperator | rpolicyall | rstorageall, .pos = scriptpos, .kw = scriptkw,
+     .rights = roperator | rpolicyall | rstorageall, .pos = scriptpos, .kw = scriptkw, .cascade = "SCRIPTS",
      .defined = "ANR1454I %C: Command script %1 defined.", .updated = "ANR1456I %C: Command script %1 updated.",
      .deleted = "ANR1457I %C: Command script %1 deleted.",
      .exists = "ANR1458E %C: Command script %1 is already defined.",
@@ -1592,6 +1592,30 @@ quint8 poolkind(tcmdenv &env, top op, const tparsed &p, const tchange &c)
                                                                                                             : kseq;
 }
 
+// A script's command lines: define writes line 1, update the line LINE= names
+// or one after the last (in steps of 5, as the server numbers them).
+void scriptline(tchange &c, const tparsed &p)
+{
+    const QString name = c.posvalues.value(0).toUpper();
+    if (c.op == opdelete) {
+        c.env.db.run(QStringLiteral("DELETE FROM scripts WHERE name=?"), {name});
+        return;
+    }
+    const QString command = p.positional.value(1);
+    if ((c.op != opdefine && c.op != opupdate) || command.isEmpty()) return;
+    int line = c.op == opdefine ? 1 : 0;
+    for (const auto &[k, v] : p.params)
+        if (abbrev(k, "Line")) line = v.toInt();
+    if (line == 0)
+        line = c.env.db.scalar(QStringLiteral("SELECT coalesce(max(line),0) FROM scripts WHERE name=?"), {name}).toInt() + 5;
+    c.env.db.run(QStringLiteral("DELETE FROM scripts WHERE name=? AND line=?"), {name, line});
+    c.env.db.insert(QStringLiteral("SCRIPTS"), {{"NAME", name},
+                                                {"LINE", line},
+                                                {"COMMAND", command},
+                                                {"LAST_UPDATE_BY", c.admin},
+                                                {"LAST_UPDATE", sqlts(c.env.now)}});
+}
+
 tsimresult runobject(tcmdenv &env, const QString &admin, const QString &title, const tobject &obj, top op,
                      const tparsed &p)
 {
@@ -1796,9 +1820,22 @@ tsimresult runobject(tcmdenv &env, const QString &admin, const QString &title, c
                                  .arg(QLatin1String(obj.noun), c.posvalues.value(0),
                                       op == oplock ? QStringLiteral("locked") : QStringLiteral("unlocked"))});
     }
+    // DELETE SCRIPT with a line takes the line only
+    if (qstrcmp(obj.table, "SCRIPT_NAMES") == 0 && op == opdelete)
+        for (const auto &[k, v] : p.params)
+            if (abbrev(k, "Line")) {
+                const QString name = c.posvalues.value(0).toUpper();
+                env.db.run(QStringLiteral("DELETE FROM scripts WHERE name=? AND line=?"), {name, v.toInt()});
+                if (env.db.changes() == 0)
+                    return refuse(rcnotfound, QStringLiteral("ANR1459E %1: Line %2 of command script %3 does not exist.")
+                                                  .arg(title, v, name));
+                return answer(rcok, {QStringLiteral("ANR1457I %1: Line %2 of command script %3 deleted.")
+                                         .arg(title, v, name)});
+            }
     // every row of one change lands, or none
     env.db.begin();
     tsimresult r = op == oprename || op == opcopy ? renameorcopy(c, target) : apply(c);
+    if (r.rc == rcok && qstrcmp(obj.table, "SCRIPT_NAMES") == 0) scriptline(c, p);
     env.db.commit();
     return r;
 }

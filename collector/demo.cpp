@@ -1312,12 +1312,34 @@ void clients(tpop &p)
                                                    {"SEQNUMBER", seq++},
                                                    {"OPTION_VALUE", QLatin1String(v)},
                                                    {"FORCE", QStringLiteral("NO")}});
-    for (const char *s : {"DAILY_MAINT", "Q_OCC_TOTAL", "CHECKIN_SCRATCH"})
+    struct tscript
+    {
+        const char *name;
+        const char *lines[4];
+    };
+    static const tscript scripts[] = {
+        {"DAILY_MAINT", {"backup db devclass=FILECLASS type=full wait=yes", "expire inventory wait=yes",
+                         "backup stgpool BACKUPPOOL COPYPOOL wait=yes", "prepare wait=yes"}},
+        {"Q_OCC_TOTAL", {"select node_name,sum(logical_mb) from occupancy group by node_name"}},
+        {"CHECKIN_SCRATCH", {"checkin libvolume $1 search=bulk status=scratch checklabel=barcode"}},
+    };
+    for (const auto &[s, lines] : scripts) {
         p.db.insert(QStringLiteral("SCRIPT_NAMES"), {{"NAME", QLatin1String(s)},
                                                      {"DESCRIPTION", QStringLiteral("Maintenance script")},
                                                      {"CHG_TIME", sqlts(p.base.addDays(-60))},
                                                      {"CHG_ADMIN", QStringLiteral("ADMIN")},
                                                      {"PROFILE", QString()}});
+        int line = 1;
+        for (const char *l : lines) {
+            if (!l) break;
+            p.db.insert(QStringLiteral("SCRIPTS"), {{"NAME", QLatin1String(s)},
+                                                    {"LINE", line},
+                                                    {"COMMAND", QLatin1String(l)},
+                                                    {"LAST_UPDATE_BY", QStringLiteral("ADMIN")},
+                                                    {"LAST_UPDATE", sqlts(p.base.addDays(-60))}});
+            line = line == 1 ? 5 : line + 5;
+        }
+    }
     p.db.insert(QStringLiteral("DRMSTATUS"), {{"PLANPREFIX", QStringLiteral("/tsm/drm/plan")},
                                               {"INSTRPREFIX", QStringLiteral("/tsm/drm/instr")},
                                               {"COURIERNAME", QStringLiteral("COURIER")},

@@ -847,7 +847,8 @@ void Tupdscript_f::adjust()
     testcmd(QStringLiteral("s"),
             QStringLiteral("select line,command from scripts where name=") + *key + QStringLiteral(" order by line"),
             QString(), QString(), bypassrc, mytserv, g, mytcol, rc);
-    linesread = rc == rc::ok;
+    // a script without lines is read too: it just has none
+    linesread = rc == rc::ok || rc == rc::nomatch;
     if (!linesread) {
         editor->setPlaceholderText(QStringLiteral("The lines of this script could not be read"));
         prompter().msgbox(QStringLiteral("The lines of script ") + mydata + QStringLiteral(" could not be read: ") +

@@ -51,6 +51,7 @@ class tst_dialogclasses : public QObject
     Q_OBJECT
     QTemporaryDir home;
     tdemocollector collector;
+    int scriptno = 0;
     recordingprompter ui;
 
     template <typename T> std::unique_ptr<T> open(const char *cls, const QString &p1 = {}, const QString &p2 = {},
@@ -471,43 +472,40 @@ private slots:
         QCOMPARE(*c, commands);
     }
 
-    // The simulated servers keep no script lines: the dialog says so, changes
-    // the description alone, and replaces the lines only after a yes.
-    void scriptlinesunread_data()
+    // An update reads the script's lines, sends only the lines that changed,
+    // and the server then holds the edited script.
+    void scriptlinesedited_data()
     {
         QTest::addColumn<QString>("lines");
-        QTest::addColumn<bool>("yes");
-        QTest::addColumn<QStringList>("commands");  // empty: nothing sent
-        QTest::newRow("description only") << "" << false
-                                          << QStringList{"upd scr DAILY_MAINT desc='Nightly maintenance'"};
-        QTest::newRow("lines, declined") << "q stat" << false << QStringList{};
-        QTest::newRow("lines, confirmed")
-            << "q stat\nq proc" << true
-            << QStringList{"del scr DAILY_MAINT", "def scr DAILY_MAINT 'q stat' desc='Nightly maintenance'",
-                           "upd scr DAILY_MAINT 'q proc' line=5"};
+        QTest::addColumn<QStringList>("held");  // line|command on the server afterwards
+        QTest::newRow("description only") << "q stat\nq pr\nq mo" << QStringList{"1|q stat", "5|q pr", "10|q mo"};
+        QTest::newRow("middle line changed") << "q stat\nq ses\nq mo" << QStringList{"1|q stat", "5|q ses", "10|q mo"};
+        QTest::newRow("last line removed") << "q stat\nq pr" << QStringList{"1|q stat", "5|q pr"};
+        QTest::newRow("line added") << "q stat\nq pr\nq mo\nq act"
+                                    << QStringList{"1|q stat", "5|q pr", "10|q mo", "15|q act"};
     }
-    void scriptlinesunread()
+    void scriptlinesedited()
     {
         QFETCH(QString, lines);
-        QFETCH(bool, yes);
-        QFETCH(QStringList, commands);
-        auto f = open<Tupdscript_f>("Tupdscript_f", QStringLiteral("DAILY_MAINT"));
-        QVERIFY(!f->linesread);
-        QVERIFY(std::any_of(ui.boxes.begin(), ui.boxes.end(), [](const QString &b) {
-            return b.startsWith(QStringLiteral("The lines of script DAILY_MAINT could not be read"));
-        }));
-        QCOMPARE(f->value(fieldindex(f->def, "desc")), QStringLiteral("Maintenance script"));
-        f->setvalue(fieldindex(f->def, "desc"), QStringLiteral("Nightly maintenance"));
+        QFETCH(QStringList, held);
+        const QString name = QStringLiteral("EDIT%1").arg(++scriptno);
+        for (const QString &cmd : {"def scr " + name + " 'q stat' desc='Three lines'", "upd scr " + name + " 'q pr' line=5",
+                                   "upd scr " + name + " 'q mo' line=10"})
+            collector.run(server, cmd);
+        auto f = open<Tupdscript_f>("Tupdscript_f", name);
+        QVERIFY(f->linesread);
+        QCOMPARE(f->editor->toPlainText(), QStringLiteral("q stat\nq pr\nq mo"));
+        QCOMPARE(f->value(fieldindex(f->def, "desc")), QStringLiteral("Three lines"));
+        f->setvalue(fieldindex(f->def, "desc"), QStringLiteral("Edited"));
         f->editor->setPlainText(lines);
-        ui.yes = yes;
-        const auto c = f->commands();
-        if (commands.isEmpty()) {
-            QVERIFY(!c);
-            QCOMPARE(ui.questions.size(), 1);
-            return;
-        }
-        QVERIFY(c);
-        QCOMPARE(*c, commands);
+        QVERIFY2(f->save(), qPrintable(ui.boxes.join(u'\n')));
+        QStringList got;
+        for (const QString &r : collector.run(server, "select line||'|'||command from scripts where name='" + name +
+                                                          "' order by line"))
+            got << r;
+        QCOMPARE(got, held);
+        QCOMPARE(collector.run(server, "select description from script_names where name='" + name + "'"),
+                 QStringList{QStringLiteral("Edited")});
     }
 
     // ------------------------------------------------------------ management class

@@ -533,6 +533,23 @@ private slots:
         QVERIFY(srv("VEGA").checkadmin("LOGTEST2", "Zebra7pw") != 0);
     }
 
+    // A script keeps its lines: line 1 on define, then the numbered or the next line.
+    void scriptlines()
+    {
+        QCOMPARE(run("LYRA", "def scr NIGHTLY 'q ses' desc='Night run'").rc, 0);
+        QCOMPARE(run("LYRA", "upd scr NIGHTLY 'q pr'").rc, 0);
+        QCOMPARE(run("LYRA", "upd scr NIGHTLY 'q mo' line=3").rc, 0);
+        QCOMPARE(run("LYRA", "upd scr NIGHTLY 'q act' line=1").rc, 0);
+        const tsimresult r = srv("LYRA").select("select line,command from scripts where name='NIGHTLY' order by line");
+        QStringList lines;
+        for (int i = 0; i < r.rows.rows(); ++i) lines << r.rows.row(i).join('|');
+        QCOMPARE(lines, (QStringList{"1|q act", "3|q mo", "6|q pr"}));
+        QCOMPARE(run("LYRA", "ren scr NIGHTLY NIGHTLY2").rc, 0);
+        QCOMPARE(count("LYRA", "select count(*) from scripts where name='NIGHTLY2'"), 3);
+        QCOMPARE(run("LYRA", "del scr NIGHTLY2").rc, 0);
+        QCOMPARE(count("LYRA", "select count(*) from scripts where name like 'NIGHTLY%'"), 0);
+    }
+
     void ownpassword()
     {
         // an administrator without system privilege changes his own password, nothing else
