@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -48,6 +49,17 @@ void Thintdisp_f::clear()
 void Thintdisp_f::showtext(const QString &h, const QString &text)
 {
     heading->setText(h);
+    body->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    body->setFont(QFont());
+    body->setPlainText(text);
+}
+
+void Thintdisp_f::showdetail(const QString &h, const QString &text)
+{
+    // the server's own layout: labels aligned on their colons
+    heading->setText(h);
+    body->setLineWrapMode(QPlainTextEdit::NoWrap);
+    body->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     body->setPlainText(text);
 }
 
@@ -177,9 +189,9 @@ void Teditform::buildform()
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    outer->addWidget(myhd, 2);
-    outer->addLayout(right, 3);
-    resize(760, std::min(140 + 34 * int(fieldcount(def)), 640));
+    outer->addWidget(myhd, 1);
+    outer->addLayout(right, 1);
+    resize(1000, std::min(140 + 34 * int(fieldcount(def)), 680));
 }
 
 void Teditform::settarget(const QString &serv, int servnum, int col, int vers)
@@ -352,9 +364,11 @@ void Teditform::display(const QString &key)
     for (QLabel *l : labels_) l->setStyleSheet(QString());
     myhd->clear();
     if (key.startsWith(QStringLiteral("#2")) && key.size() <= 4) {
-        myhd->showtext(QString::fromUtf8(def.caption),
-                       buf.isEmpty() ? QStringLiteral("Point at a field, or click into it, to see what it does.")
-                                     : QString::fromLocal8Bit(buf));
+        if (buf.isEmpty())
+            myhd->showtext(QString::fromUtf8(def.caption),
+                           QStringLiteral("Point at a field, or click into it, to see what it does."));
+        else
+            myhd->showdetail(QString::fromUtf8(def.caption), QString::fromLocal8Bit(buf));
         return;
     }
     if (!key.startsWith(u'#')) return;

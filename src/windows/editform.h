@@ -24,6 +24,7 @@ public:
     explicit Thintdisp_f(QWidget *parent = nullptr);
     void clear();
     void showtext(const QString &heading, const QString &text);
+    void showdetail(const QString &heading, const QString &text);
     QLabel *heading;
     QPlainTextEdit *body;
 };
