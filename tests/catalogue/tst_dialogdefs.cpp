@@ -275,6 +275,60 @@ private slots:
                                                          .arg(g.cell(0, 0))));
         }
     }
+
+    // Every dialog that makes something new or starts work, with only what it
+    // must have filled the way a user would (a new name, the design value, the
+    // first entry of each list), composes a command the newest demo server
+    // understands: it may find an object missing or present, never a syntax
+    // it does not know.
+    void definesaccepted_data()
+    {
+        QTest::addColumn<QString>("cls");
+        for (const tdialogdef *d : dialogdefs())
+            if (!*d->table && !*d->detail && d->route != troute::opener && !QByteArrayView(d->command).startsWith("upd"))
+                QTest::newRow(d->cls) << QString::fromUtf8(d->cls);
+    }
+    void definesaccepted()
+    {
+        QFETCH(QString, cls);
+        const tdialogdef *d = dialogdef(cls);
+        const QString server = QStringLiteral("ALTAIR");
+        const int vers = serverversion(0, server);
+        if (d->minvers && !checkvers(d->minvers, vers)) QSKIP("not on this server");
+        static int made = 0;
+        QStringList values;
+        for (size_t i = 0; i < fieldcount(*d); ++i) {
+            const tfielddef &f = fieldat(*d, i);
+            QString v;
+            if (f.required && fieldinversion(f, vers)) {
+                switch (f.kind) {
+                case tfieldkind::lookup: {
+                    QStringList l;
+                    filllookup(QString::fromUtf8(f.list), l, server, 0, {});
+                    if (l.isEmpty()) QSKIP("the list is filled from the opener's object");
+                    v = l.value(0);
+                    break;
+                }
+                case tfieldkind::choice:
+                case tfieldkind::yesno:
+                case tfieldkind::checklist: v = choicevalue(choiceentries(f).value(0)); break;
+                case tfieldkind::number: v = QString::number(f.lo); break;
+                case tfieldkind::password: v = QStringLiteral("Pw4k9x2q"); break;
+                case tfieldkind::text: v = *f.dflt ? QString::fromUtf8(f.dflt) : QStringLiteral("KV%1").arg(++made); break;
+                }
+            }
+            values << v;
+        }
+        QString why;
+        const auto c = composecommand(*d, vers, tgrid(), values, {}, nullptr, &why);
+        QVERIFY2(c, qPrintable(why));
+        tgrid g;
+        int rc = 0;
+        testcmd(QStringLiteral("C"), c->command, QString(), QString(), QStringLiteral("BYPASSRC"), server, g, 0, rc,
+                nullptr, 10);
+        QVERIFY2(rc != 2 && rc != 3,
+                 qPrintable(QStringLiteral("%1: rc %2: %3").arg(c->command).arg(rc).arg(g.cell(0, 0))));
+    }
 };
 
 QTEST_MAIN(tst_dialogdefs)

@@ -94,7 +94,7 @@ constexpr tfielddef retrulehead[] = {
 };
 // The schedule and retention of a rule, shared by define and update.
 #define KORVALA_RETPROPS                                                                                                  \
-    text("ret", "Retention (days)").req().about("Days the retention sets are kept (NOLIMIT or a number)"),               \
+    text("ret", "Retention (days)").req().init("NOLIMIT").about("Days the retention sets are kept (NOLIMIT or a number)"), \
     text("startt", "Start time").about("When the first set is made (HH:MM:SS or NOW)"),                                   \
     text("startd", "Start date").about("The day the first set is made (MM/DD/YYYY or TODAY)"),                           \
     choice("schedstyle", "Schedule style", "CLASSIC=Classic;ENHANCED=Enhanced").about("A frequency, or calendar days, weeks and months"), \
