@@ -1607,7 +1607,9 @@ void scriptline(tchange &c, const tparsed &p)
     for (const auto &[k, v] : p.params)
         if (abbrev(k, "Line")) line = v.toInt();
     if (line == 0)
-        line = c.env.db.scalar(QStringLiteral("SELECT coalesce(max(line),0) FROM scripts WHERE name=?"), {name}).toInt() + 5;
+        line =
+            c.env.db.scalar(QStringLiteral("SELECT coalesce(max(line),0) FROM scripts WHERE name=?"), {name}).toInt() +
+            5;
     c.env.db.run(QStringLiteral("DELETE FROM scripts WHERE name=? AND line=?"), {name, line});
     c.env.db.insert(QStringLiteral("SCRIPTS"), {{"NAME", name},
                                                 {"LINE", line},
@@ -1827,10 +1829,11 @@ tsimresult runobject(tcmdenv &env, const QString &admin, const QString &title, c
                 const QString name = c.posvalues.value(0).toUpper();
                 env.db.run(QStringLiteral("DELETE FROM scripts WHERE name=? AND line=?"), {name, v.toInt()});
                 if (env.db.changes() == 0)
-                    return refuse(rcnotfound, QStringLiteral("ANR1459E %1: Line %2 of command script %3 does not exist.")
-                                                  .arg(title, v, name));
-                return answer(rcok, {QStringLiteral("ANR1457I %1: Line %2 of command script %3 deleted.")
-                                         .arg(title, v, name)});
+                    return refuse(rcnotfound,
+                                  QStringLiteral("ANR1459E %1: Line %2 of command script %3 does not exist.")
+                                      .arg(title, v, name));
+                return answer(
+                    rcok, {QStringLiteral("ANR1457I %1: Line %2 of command script %3 deleted.").arg(title, v, name)});
             }
     // every row of one change lands, or none
     env.db.begin();

@@ -1318,8 +1318,9 @@ void clients(tpop &p)
         const char *lines[4];
     };
     static const tscript scripts[] = {
-        {"DAILY_MAINT", {"backup db devclass=FILECLASS type=full wait=yes", "expire inventory wait=yes",
-                         "backup stgpool BACKUPPOOL COPYPOOL wait=yes", "prepare wait=yes"}},
+        {"DAILY_MAINT",
+         {"backup db devclass=FILECLASS type=full wait=yes", "expire inventory wait=yes",
+          "backup stgpool BACKUPPOOL COPYPOOL wait=yes", "prepare wait=yes"}},
         {"Q_OCC_TOTAL", {"select node_name,sum(logical_mb) from occupancy group by node_name"}},
         {"CHECKIN_SCRATCH", {"checkin libvolume $1 search=bulk status=scratch checklabel=barcode"}},
     };

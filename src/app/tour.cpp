@@ -5,17 +5,17 @@
 #include "core/registry.h"
 #include "core/request.h"
 #include "core/servers.h"
+#include "defs/dialogdef.h"
 #include "defs/windowcatalogue.h"
 #include "main/mainform.h"
 #include "main/navigator.h"
 #include "main/startwindow.h"
-#include "defs/dialogdef.h"
-#include "windows/editform.h"
-#include "windows/nodeselfull.h"
 #include "manifest.h"
+#include "windows/editform.h"
 #include "windows/jform.h"
 #include "windows/loglist.h"
 #include "windows/logon.h"
+#include "windows/nodeselfull.h"
 #include "windows/preview.h"
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -361,7 +361,8 @@ std::vector<tourstep> toursteps()
         {"06_processes.png", [] { return opentablewindow(16, glob().curcol, glob().server()); }},
         {"07_failed_command.png", openfailedcommand},
         {"08_print_preview.png", openpreview},
-        {"09_node_selection.png", [] {
+        {"09_node_selection.png",
+         [] {
              auto *d = new Tnodeselfull_f(glob().server(), glob().curcol);
              d->localformshow();
              d->applyselectionstring(QStringLiteral("D,STANDARD"));

@@ -1,9 +1,9 @@
 #include "tablewindow.h"
-#include "defs/dialogdef.h"
-#include "windows/editform.h"
 #include "core/debuglog.h"
 #include "core/prompts.h"
+#include "defs/dialogdef.h"
 #include "defs/windowcatalogue.h"
+#include "windows/editform.h"
 #include "windows/headgrid.h"
 #include "windows/topbar.h"
 #include <QComboBox>

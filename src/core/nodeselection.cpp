@@ -71,8 +71,8 @@ std::optional<tselcollected> collectselection(const tselchoice &c, tselkind kind
         if (c.specific.isEmpty())
             return refuse(nodes ? "You need to specify at least one node" : "You need to specify at least one VM");
         parms << QStringLiteral("S") << c.specific;
-        out.description =
-            QString::number(c.specific.size()) + (nodes ? QStringLiteral(" specific nodes") : QStringLiteral(" specific VMs"));
+        out.description = QString::number(c.specific.size()) +
+                          (nodes ? QStringLiteral(" specific nodes") : QStringLiteral(" specific VMs"));
         break;
     default:
         parms << QStringLiteral("A") << QStringLiteral("dummy");

@@ -24,11 +24,11 @@ struct tfielddef
     const char *key = "";    // the command keyword as written ("desc", "acc", "maxsi"); "" positional
     const char *label = "";  // caption of the field
     tfieldkind kind = tfieldkind::text;
-    const char *col = "";   // column of the object's table holding the current value; "" not preloaded
-    const char *list = "";  // choice values, or the lookup list's name
-    int pos = 0;            // >0: the n-th positional operand after the command, not a keyword
-    int vers = 0;           // lowest server version knowing the keyword (below 100 read tenfold); 0 any
-    int upto = 0;           // highest server version knowing it; 0 no limit
+    const char *col = "";    // column of the object's table holding the current value; "" not preloaded
+    const char *list = "";   // choice values, or the lookup list's name
+    int pos = 0;             // >0: the n-th positional operand after the command, not a keyword
+    int vers = 0;            // lowest server version knowing the keyword (below 100 read tenfold); 0 any
+    int upto = 0;            // highest server version knowing it; 0 no limit
     int64_t lo = 0, hi = 0;  // number range (hi 0: no upper limit)
     int tag = 0;             // >=1: always written, even empty
     bool required = false;   // the dialog refuses to send without a value
@@ -138,19 +138,19 @@ struct tdialogdef
 {
     const char *cls = "";
     const char *caption = "";
-    const char *command = "";   // the command words ("def stg", "upd node")
-    const char *operands = "";  // written after them from the opener's parameters: "%1", "%1 %2"
+    const char *command = "";    // the command words ("def stg", "upd node")
+    const char *operands = "";   // written after them from the opener's parameters: "%1", "%1 %2"
     const char *fixedargs = "";  // written after the positional operands as they stand ("DISK", "pooltype=copy")
-    const char *detail = "";    // update dialogs: the detail request, "%1".."%3" the parameters
-    const char *table = "";     // update dialogs: the table read back
-    const char *where = "";     // its condition, "%1".."%3" the parameters as SQL strings
+    const char *detail = "";     // update dialogs: the detail request, "%1".."%3" the parameters
+    const char *table = "";      // update dialogs: the table read back
+    const char *where = "";      // its condition, "%1".."%3" the parameters as SQL strings
     const char *fixedcols = "";  // columns read before the fields' own ("nodetype")
     const char *success = "";    // shown when the server accepted the command
     const char *failure = "";    // shown instead of the server's answer when it refused
     troute route = troute::command;
     std::span<const tfielddef> head;    // the positional operands a define dialog asks for
     std::span<const tfielddef> fields;  // the keywords, often shared by a define and an update dialog
-    int minvers = 0;  // the dialog's own lowest server version
+    int minvers = 0;                    // the dialog's own lowest server version
 };
 
 // The fields in the order the dialog shows them and the values are indexed:

@@ -73,8 +73,7 @@ std::optional<tpreload> preloadstatement(const tdialogdef &d, int vers, const td
 
 std::optional<QString> detailrequest(const tdialogdef &d, const tdialogparms &parms, QString *why)
 {
-    return substitute(d.detail, parms,
-                      [why](const QString &v) { return cmdoperand(v, tquote::asneeded, u'\'', why); });
+    return substitute(d.detail, parms, [why](const QString &v) { return cmdoperand(v, tquote::asneeded, u'\'', why); });
 }
 
 std::optional<QString> addparm(const QString &keyword, const QString &value, bool quoted, bool always,
@@ -117,9 +116,8 @@ QStringList choiceentries(const tfielddef &f)
     return QString::fromUtf8(f.list).split(u';', Qt::SkipEmptyParts);
 }
 
-std::optional<tcomposed> composecommand(const tdialogdef &d, int vers, const tgrid &preload,
-                                        const QStringList &values, const tdialogparms &parms,
-                                        const QStringList *initial, QString *why)
+std::optional<tcomposed> composecommand(const tdialogdef &d, int vers, const tgrid &preload, const QStringList &values,
+                                        const tdialogparms &parms, const QStringList *initial, QString *why)
 {
     auto refuse = [why](const QString &text) -> std::optional<tcomposed> {
         if (why) *why = text;
@@ -127,11 +125,10 @@ std::optional<tcomposed> composecommand(const tdialogdef &d, int vers, const tgr
     };
     tcomposed out;
     out.command = QString::fromUtf8(d.command);
-    const auto ops =
-        substitute(d.operands, parms, [why](const QString &v) -> std::optional<QString> {
-            if (v.trimmed().isEmpty()) return QString();
-            return cmdoperand(v.trimmed(), tquote::asneeded, u'\'', why);
-        });
+    const auto ops = substitute(d.operands, parms, [why](const QString &v) -> std::optional<QString> {
+        if (v.trimmed().isEmpty()) return QString();
+        return cmdoperand(v.trimmed(), tquote::asneeded, u'\'', why);
+    });
     if (!ops) return std::nullopt;
     if (!ops->trimmed().isEmpty()) out.command += u' ' + ops->trimmed();
 
@@ -198,26 +195,22 @@ struct tlookupdef
 const tlookupdef lookups[] = {
     KORVALA_PLAINLISTS(KORVALA_LOOKUP)
     // the filtered lists read their filter from the opener's first parameter
-    {"nodes", [](QStringList &l, const QString &s, int c, const tdialogparms &) { return mylist_nodes(l, {}, {}, s, c); }},
+    {"nodes",
+     [](QStringList &l, const QString &s, int c, const tdialogparms &) { return mylist_nodes(l, {}, {}, s, c); }},
     {"domainnodes",
      [](QStringList &l, const QString &s, int c, const tdialogparms &p) { return mylist_nodes(l, {}, p[0], s, c); }},
-    {"policysets",
-     [](QStringList &l, const QString &s, int c, const tdialogparms &p) {
-         return mylist_policysets(l, {}, p[0], false, s, c);
-     }},
-    {"mgmtclasses",
-     [](QStringList &l, const QString &s, int c, const tdialogparms &p) {
-         return mylist_mgmtclasses(l, {}, p[0], p[1], s, c);
-     }},
+    {"policysets", [](QStringList &l, const QString &s, int c,
+                      const tdialogparms &p) { return mylist_policysets(l, {}, p[0], false, s, c); }},
+    {"mgmtclasses", [](QStringList &l, const QString &s, int c,
+                       const tdialogparms &p) { return mylist_mgmtclasses(l, {}, p[0], p[1], s, c); }},
     {"clientscheds",
      [](QStringList &l, const QString &s, int c, const tdialogparms &p) { return mylist_clientscheds(l, p[0], s, c); }},
-    {"filespaces",
-     [](QStringList &l, const QString &s, int c, const tdialogparms &p) {
-         return mylist_filespaces(l, {}, p[0], s, c);
-     }},
+    {"filespaces", [](QStringList &l, const QString &s, int c,
+                      const tdialogparms &p) { return mylist_filespaces(l, {}, p[0], s, c); }},
     {"pooldirs",
      [](QStringList &l, const QString &s, int c, const tdialogparms &p) { return mylist_pooldirs(l, {}, p[0], s, c); }},
-    {"movers", [](QStringList &l, const QString &s, int c, const tdialogparms &) { return mylist_movers(l, {}, s, c); }},
+    {"movers",
+     [](QStringList &l, const QString &s, int c, const tdialogparms &) { return mylist_movers(l, {}, s, c); }},
 };
 #undef KORVALA_LOOKUP
 

@@ -62,9 +62,9 @@ struct tcomposed
 // sends a value back in the form the server displays it ("No Limit"). nullopt with the reason when a
 // required value is missing, a number is outside its range or a value cannot
 // be written safely.
-std::optional<tcomposed> composecommand(const tdialogdef &d, int vers, const tgrid &preload,
-                                        const QStringList &values, const tdialogparms &parms,
-                                        const QStringList *initial = nullptr, QString *why = nullptr);
+std::optional<tcomposed> composecommand(const tdialogdef &d, int vers, const tgrid &preload, const QStringList &values,
+                                        const tdialogparms &parms, const QStringList *initial = nullptr,
+                                        QString *why = nullptr);
 
 // The lookup lists a field may name, and filling one on a server.
 bool knownlookup(QStringView name);

@@ -56,7 +56,7 @@ struct tactiondef
     // ("COL:VALUE=class" tests column COL instead, "*=class" fits any row);
     // keycol and col2 give its first two parameters (-1 none)
     int choosecol = -1;
-    bool ondouble = false;  // a double click on a row runs it too
+    bool ondouble = false;   // a double click on a row runs it too
     const char *nofit = "";  // dialog actions: said (box "Attention") when no dialog fits the row
 };
 
@@ -81,15 +81,15 @@ struct tfilterdef
 // The shared steps a window may apply to the merged rows (column 0 the
 // server), in the order listed.
 enum class tstepkind {
-    joinlines,   // rows whose col does not begin with a digit continue the row above
-    formatcell,  // col is rendered with display format arg
-    msgfilter,   // message lines from col on: those carrying one of the numbers
-                 // in text are dropped, the rest split at the first colon
-    percentof,   // col := arg's value times arg2's percentage, the fraction cut off,
-                 // when both are given and the unlesscol cell is not text
-    privmark,    // columns col to arg: "Y", or empty where the server says "no"
-    samemark,    // col := "Yes" when its cell equals arg's, else "No"
-    firstfilled, // col := its own cell, or when empty arg's, or when empty too arg2's
+    joinlines,    // rows whose col does not begin with a digit continue the row above
+    formatcell,   // col is rendered with display format arg
+    msgfilter,    // message lines from col on: those carrying one of the numbers
+                  // in text are dropped, the rest split at the first colon
+    percentof,    // col := arg's value times arg2's percentage, the fraction cut off,
+                  // when both are given and the unlesscol cell is not text
+    privmark,     // columns col to arg: "Y", or empty where the server says "no"
+    samemark,     // col := "Yes" when its cell equals arg's, else "No"
+    firstfilled,  // col := its own cell, or when empty arg's, or when empty too arg2's
 };
 
 struct tstep
@@ -113,7 +113,7 @@ struct tselcol
 struct ttabledef
 {
     int tag = 0;
-    char kind = 'S';  // request kind
+    char kind = 'S';        // request kind
     const char *text = "";  // with selcols: what follows the column list (" from stgpools")
     std::span<const treqvariant> variants;
     std::span<const tselcol> selcols;  // "select " + these for the server's version + text

@@ -3,8 +3,8 @@
 #include "core/quoting.h"
 #include "core/selcols.h"
 #include "core/servref.h"
-#include "tabledef.h"
 #include "dialogdef.h"
+#include "tabledef.h"
 #include "windowcatalogue.h"
 #include <QSet>
 #include <algorithm>
@@ -201,14 +201,15 @@ void applysteps(std::span<const tstep> steps, tgrid &grid, std::vector<tservref>
             for (int r = 0; r < grid.rows(); ++r)
                 for (int c = s.col; c <= s.arg; ++c)
                     grid.setcell(c, r,
-                                 grid.cell(c, r).trimmed().compare(u"no", Qt::CaseInsensitive) == 0 ? QString()
-                                                                                                   : QStringLiteral("Y"));
+                                 grid.cell(c, r).trimmed().compare(u"no", Qt::CaseInsensitive) == 0
+                                     ? QString()
+                                     : QStringLiteral("Y"));
             break;
         case tstepkind::samemark:
             for (int r = 0; r < grid.rows(); ++r)
                 grid.setcell(s.col, r,
                              grid.cell(s.col, r).trimmed() == grid.cell(s.arg, r).trimmed() ? QStringLiteral("Yes")
-                                                                                              : QStringLiteral("No"));
+                                                                                            : QStringLiteral("No"));
             break;
         case tstepkind::firstfilled:
             for (int r = 0; r < grid.rows(); ++r)

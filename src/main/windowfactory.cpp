@@ -4,9 +4,9 @@
 #include "catalogue/tablewindow.h"
 #include "defs/dialogdef.h"
 #include "defs/tabledef.h"
-#include "windows/editform.h"
 #include "defs/windowcatalogue.h"
 #include "startwindow.h"
+#include "windows/editform.h"
 #include "windows/jform.h"
 #include <algorithm>
 
@@ -47,7 +47,8 @@ twindowopener windowopener(int id)
         if (r.id == id) return r.open;
     if (tabledef(id)) return tablewindow;
     // a catalogued command dialog opens on the chosen server
-    if (const tformdescriptor *fd = formdescriptor(id); fd && (fd->flags & tfr::modal) && dialogdef(QString::fromUtf8(fd->cls)))
+    if (const tformdescriptor *fd = formdescriptor(id);
+        fd && (fd->flags & tfr::modal) && dialogdef(QString::fromUtf8(fd->cls)))
         return [](int tag, bool, const QString &serv, int col, const QString &) -> Tjform * {
             Teditform::showdialogon(*dialogdef(QString::fromUtf8(formdescriptor(tag)->cls)), serv, col);
             return nullptr;

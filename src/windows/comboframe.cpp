@@ -53,7 +53,10 @@ void Tcomboframe_f::additem(const QString &caption, bool ticked)
     if (ticked) updatecount();
 }
 
-bool Tcomboframe_f::getchecked(int index) const { return index >= 0 && index < count() && mylist[size_t(index)].ticked; }
+bool Tcomboframe_f::getchecked(int index) const
+{
+    return index >= 0 && index < count() && mylist[size_t(index)].ticked;
+}
 
 void Tcomboframe_f::setchecked(int index, bool value)
 {

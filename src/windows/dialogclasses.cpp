@@ -46,8 +46,8 @@ const QString nothingchanged = QStringLiteral("Nothing has been changed.");
 bool sendmacro(const Teditform &f, const QStringList &commands)
 {
     // the trace names the dialog, never the values
-    logline(QStringLiteral("Dialog ") + QString::fromUtf8(f.def.cls) + QStringLiteral(" sends %1 commands")
-                                                                           .arg(commands.size()));
+    logline(QStringLiteral("Dialog ") + QString::fromUtf8(f.def.cls) +
+            QStringLiteral(" sends %1 commands").arg(commands.size()));
     return performmacro(commands.join(u'\n'), QString(), f.mytserv, f.mytcol);
 }
 
@@ -125,8 +125,7 @@ QString tnodepresets::text() const
     QStringList lines(names.begin(), names.end());
     for (int s = 0; s < slotcount; ++s) {
         if (isfree(s)) continue;
-        for (const auto &[k, v] : values[size_t(s)])
-            lines << QStringLiteral("abc%1%2=%3").arg(s + 1).arg(k, v);
+        for (const auto &[k, v] : values[size_t(s)]) lines << QStringLiteral("abc%1%2=%3").arg(s + 1).arg(k, v);
     }
     return lines.join(u'\n') + u'\n';
 }
@@ -171,20 +170,34 @@ struct tpresetkey
     const char *field;
 };
 const tpresetkey presetkeys[] = {
-    {"complist", "compr"},         {"archdellist", "archdel"},
-    {"nodetype", "type"},          {"backdellist", "backdel"},
-    {"keepmplist", "keepmp"},      {"edpassexp", "passexp"},
-    {"edmaxmp", "maxnummp"},       {"cloptlist", "clo"},
-    {"domainlist", "do"},          {"edcontact", "con"},
-    {"edhla", "hla"},              {"edlla", "lla"},
-    {"edtxngm", "txng"},           {"edurl", "url"},
-    {"emailaddress", "email"},     {"forcep", "forcep"},
-    {"authentication", "auth"},    {"autofslist", "autofsr"},
-    {"backupinit", "backupinit"},  {"dedup", "dedup"},
-    {"readpathlist", "datar"},     {"writepathlist", "dataw"},
-    {"roleoverride", "roleoverride"}, {"sesinitlist", "sessioninit"},
-    {"sessionsec", "sessionsec"},  {"splitlargeobjects", "splitlargeobjects"},
-    {"sslrequired", "sslrequired"}, {"userid", "userid"},
+    {"complist", "compr"},
+    {"archdellist", "archdel"},
+    {"nodetype", "type"},
+    {"backdellist", "backdel"},
+    {"keepmplist", "keepmp"},
+    {"edpassexp", "passexp"},
+    {"edmaxmp", "maxnummp"},
+    {"cloptlist", "clo"},
+    {"domainlist", "do"},
+    {"edcontact", "con"},
+    {"edhla", "hla"},
+    {"edlla", "lla"},
+    {"edtxngm", "txng"},
+    {"edurl", "url"},
+    {"emailaddress", "email"},
+    {"forcep", "forcep"},
+    {"authentication", "auth"},
+    {"autofslist", "autofsr"},
+    {"backupinit", "backupinit"},
+    {"dedup", "dedup"},
+    {"readpathlist", "datar"},
+    {"writepathlist", "dataw"},
+    {"roleoverride", "roleoverride"},
+    {"sesinitlist", "sessioninit"},
+    {"sessionsec", "sessionsec"},
+    {"splitlargeobjects", "splitlargeobjects"},
+    {"sslrequired", "sslrequired"},
+    {"userid", "userid"},
     {"valprotlist", "valip"},
 };
 
@@ -602,8 +615,8 @@ std::optional<QStringList> cloptsetcommands(const QString &name, const QString &
     }
     for (size_t k = 0; k < now.size(); ++k) {
         const tclientopt &n = now[k];
-        const auto it = std::find_if(before.opts.begin(), before.opts.end(),
-                                     [&](const tclientopt &old) { return same(n, old); });
+        const auto it =
+            std::find_if(before.opts.begin(), before.opts.end(), [&](const tclientopt &old) { return same(n, old); });
         if (it != before.opts.end() && unchanged(n, *it)) continue;
         const auto opt = written(n.name, tquote::asneeded, &reason);
         const auto val = opt ? written(n.value, tquote::asneeded, &reason) : std::nullopt;
@@ -660,10 +673,11 @@ void Tclopted_f::readset()
     }
     if (readok && before.existing) {
         tgrid o;
-        testcmd(QStringLiteral("s"),
-                QStringLiteral("select option_name,option_value,seqnumber,force from clientopts where optionset_name=") +
-                    *key + QStringLiteral(" order by option_name,seqnumber"),
-                QString(), QString(), bypassrc, mytserv, o, mytcol, rc);
+        testcmd(
+            QStringLiteral("s"),
+            QStringLiteral("select option_name,option_value,seqnumber,force from clientopts where optionset_name=") +
+                *key + QStringLiteral(" order by option_name,seqnumber"),
+            QString(), QString(), bypassrc, mytserv, o, mytcol, rc);
         if (rc != rc::ok && rc != rc::nomatch) readok = false;
         QStringList lines;
         for (int r = 0; readok && rc == rc::ok && r < o.rows(); ++r) {
@@ -886,8 +900,8 @@ std::optional<QStringList> Tupdscript_f::commands()
                                  QStringLiteral("Attention")))
             return std::nullopt;
         const size_t d = fieldof(def, "desc");
-        const auto desc = addparm(QStringLiteral("desc"), d < fieldcount(def) ? value(d) : QString(), true, false,
-                                  nullptr, &why);
+        const auto desc =
+            addparm(QStringLiteral("desc"), d < fieldcount(def) ? value(d) : QString(), true, false, nullptr, &why);
         const auto n = desc ? written(mydata.trimmed(), tquote::asneeded, &why) : std::nullopt;
         const auto c = n ? scriptdefine(mydata, lines, *desc, &why) : std::nullopt;
         if (!c) {
@@ -1054,9 +1068,8 @@ struct tdialogclass
 };
 
 const tdialogclass dialogclasses[] = {
-    {"Tupdnode_f", make<Tupdnode_f>},     {"Tcopynode_f", make<Tcopynode_f>},
-    {"Tregnode_f", make<Tregnode_f>},     {"Tclopted_f", make<Tclopted_f>},
-    {"Tdefscript_f", make<Tdefscript_f>}, {"Tupdscript_f", make<Tupdscript_f>},
+    {"Tupdnode_f", make<Tupdnode_f>},       {"Tcopynode_f", make<Tcopynode_f>},   {"Tregnode_f", make<Tregnode_f>},
+    {"Tclopted_f", make<Tclopted_f>},       {"Tdefscript_f", make<Tdefscript_f>}, {"Tupdscript_f", make<Tupdscript_f>},
     {"Tupdmanclas_f", make<Tupdmanclas_f>},
 };
 

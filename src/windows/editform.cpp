@@ -161,8 +161,8 @@ void Teditform::buildform()
         c->setObjectName(f.pos ? QStringLiteral("operand%1").arg(f.pos) : QString::fromUtf8(f.key));
         c->setToolTip(QString::fromUtf8(f.help));
         c->setProperty("hint", key);
-        auto *l = new QLabel(QString::fromUtf8(f.label) + (f.required ? QStringLiteral(" *:") : QStringLiteral(":")),
-                             page);
+        auto *l =
+            new QLabel(QString::fromUtf8(f.label) + (f.required ? QStringLiteral(" *:") : QStringLiteral(":")), page);
         l->setProperty("hint", key);
         l->setBuddy(c);
         c->installEventFilter(new tfocuswatch(this, key, c));
@@ -285,14 +285,18 @@ void Teditform::compsetup(int pass)
     }
     if (pass == 3) {
         QString why;
-        const auto c = composecommand(def, mytservvers, datagrid, [this, n] {
-            QStringList v;
-            for (size_t i = 0; i < n; ++i) v << value(i);
-            return v;
-        }(), parms(), changesonly() ? &initial_ : nullptr, &why);
+        const auto c = composecommand(
+            def, mytservvers, datagrid,
+            [this, n] {
+                QStringList v;
+                for (size_t i = 0; i < n; ++i) v << value(i);
+                return v;
+            }(),
+            parms(), changesonly() ? &initial_ : nullptr, &why);
         cmdarg = c ? c->args : QString();
         composed = c ? c->command : QString();
-        if (!c) prompter().msgbox(why, QStringLiteral("Error"));
+        if (!c)
+            prompter().msgbox(why, QStringLiteral("Error"));
         else
             for (const QString &w : c->warnings) prompter().msgbox(w, QStringLiteral("Error"));
         return;
@@ -339,8 +343,8 @@ void Teditform::prepare()
             const auto st = preloadstatement(def, mytservvers, p, &why);
             int rc = 0;
             if (st && !st->statement.isEmpty())
-                testcmd(QStringLiteral("s"), st->statement, QString(), QString(), QString(), mytserv, datagrid,
-                        mytcol, rc);
+                testcmd(QStringLiteral("s"), st->statement, QString(), QString(), QString(), mytserv, datagrid, mytcol,
+                        rc);
             preloadok = st && rc == 0 && datagrid.rows() > 0;
         }
         compsetup(2);
@@ -466,8 +470,8 @@ tdialogparms Teditform::sampleobject(const tdialogdef &def, const QString &serv,
     if (cols.isEmpty()) return out;
     tgrid g;
     int rc = 0;
-    testcmd(QStringLiteral("s"), QStringLiteral("select ") + cols.join(u',') + QStringLiteral(" from ") +
-                                     QString::fromUtf8(def.table),
+    testcmd(QStringLiteral("s"),
+            QStringLiteral("select ") + cols.join(u',') + QStringLiteral(" from ") + QString::fromUtf8(def.table),
             QString(), QString(), QStringLiteral("BYPASSRC"), serv, g, col, rc);
     if (rc != 0 || g.rows() == 0) return out;
     for (size_t k = 0; k < parmat.size(); ++k) out[size_t(parmat[k])] = g.cell(int(k), 0);
@@ -495,7 +499,8 @@ int Teditform::showdialogon(const tdialogdef &def, const QString &serv, int col,
     int num = 0;
     if (col >= 0 && col < colslots)
         for (int i = 0; i < servslots; ++i)
-            if (const tservrec *r = serverrecord(col, i); r && r->inuse && r->con[conname].compare(serv, Qt::CaseInsensitive) == 0)
+            if (const tservrec *r = serverrecord(col, i);
+                r && r->inuse && r->con[conname].compare(serv, Qt::CaseInsensitive) == 0)
                 num = i;
     const std::unique_ptr<Teditform> form = make(def, parent);
     Teditform &f = *form;

@@ -65,11 +65,11 @@ public:
     // The steps of a run, public for the tour and the tests.
     void settarget(const QString &serv, int servnum, int col, int vers);
     void setparms(const QString &p1, const QString &p2, const QString &p3);
-    void prepare();          // fills the lists, reads an existing object back, gates the fields
+    void prepare();  // fills the lists, reads an existing object back, gates the fields
     void initfill(const QString &text);
     void compsetup(int pass);
     void display(const QString &key);
-    virtual bool save();     // "Save and exit": composes and sends; true when accepted
+    virtual bool save();  // "Save and exit": composes and sends; true when accepted
     // A dialog's own additions after the fields are filled (buttons, labels).
     virtual void adjust() {}
     // Sends a composed command the way the definition says; true when accepted.
@@ -95,7 +95,7 @@ public:
     std::vector<int> colnum;
     QString mydata, mydata2, mydata3;
     QString dbcols, cmdarg;
-    QString composed;     // the last command composed
+    QString composed;       // the last command composed
     bool preloadok = true;  // false when an update dialog could not read its object
 
 protected:

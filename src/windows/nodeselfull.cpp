@@ -42,10 +42,10 @@ Tselfull::Tselfull(tselkind k, const QString &s, int c, QWidget *parent) : QDial
     rball = new QRadioButton(nodes ? QStringLiteral("All nodes") : QStringLiteral("All VMs"), group);
     rball->setChecked(true);
     g->addWidget(rball, row++, 0);
-    rbprefix = new QRadioButton(nodes ? QStringLiteral("Nodes prefixed by :") : QStringLiteral("VMs prefixed by :"),
-                                group);
-    rbpostfix = new QRadioButton(nodes ? QStringLiteral("Nodes postfixed by :") : QStringLiteral("VMs postfixed by :"),
-                                 group);
+    rbprefix =
+        new QRadioButton(nodes ? QStringLiteral("Nodes prefixed by :") : QStringLiteral("VMs prefixed by :"), group);
+    rbpostfix =
+        new QRadioButton(nodes ? QStringLiteral("Nodes postfixed by :") : QStringLiteral("VMs postfixed by :"), group);
     prepostfix = new QLineEdit(group);
     g->addWidget(rbprefix, row++, 0);
     g->addWidget(rbpostfix, row, 0);
@@ -214,8 +214,9 @@ QStringList Tselfull::storednames()
 {
     tgrid g;
     int rc = 0;
-    testcmd(QStringLiteral("O"), QStringLiteral("J"), kind == tselkind::nodes ? QStringLiteral("A") : QStringLiteral("B"),
-            QString(), QString(), serv, g, col, rc);
+    testcmd(QStringLiteral("O"), QStringLiteral("J"),
+            kind == tselkind::nodes ? QStringLiteral("A") : QStringLiteral("B"), QString(), QString(), serv, g, col,
+            rc);
     return rc == 0 ? g.cell(0, 0).split(u'\n', Qt::SkipEmptyParts) : QStringList();
 }
 
@@ -248,8 +249,8 @@ void Tselfull::load()
     if (name.isEmpty() || !isvalidfilename(name)) return;
     tgrid g;
     int rc = 0;
-    testcmd(QStringLiteral("O"), QStringLiteral("K"), kind == tselkind::nodes ? QStringLiteral("A") : QStringLiteral("B"),
-            name, QString(), serv, g, col, rc);
+    testcmd(QStringLiteral("O"), QStringLiteral("K"),
+            kind == tselkind::nodes ? QStringLiteral("A") : QStringLiteral("B"), name, QString(), serv, g, col, rc);
     if (rc != 0) {
         prompter().msgbox(QStringLiteral("The selection ") + name + QStringLiteral(" could not be read"),
                           QStringLiteral("Error"));
@@ -270,6 +271,7 @@ void Tselfull::remove()
         return;
     tgrid g;
     int rc = 0;
-    testcmd(QStringLiteral("Y"), QStringLiteral("B"), QString(), selectionfile(name, kind), QString(), serv, g, col, rc);
+    testcmd(QStringLiteral("Y"), QStringLiteral("B"), QString(), selectionfile(name, kind), QString(), serv, g, col,
+            rc);
     if (rc != 0) prompter().msgbox(QStringLiteral("The selection could not be deleted"), QStringLiteral("Error"));
 }

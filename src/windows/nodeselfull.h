@@ -60,8 +60,7 @@ class Tnodeselfull_f : public Tselfull
 public:
     Tnodeselfull_f(const QString &serv, int col, QWidget *parent = nullptr)
         : Tselfull(tselkind::nodes, serv, col, parent)
-    {
-    }
+    {}
 };
 
 class Tvmselfull_f : public Tselfull
@@ -69,6 +68,5 @@ class Tvmselfull_f : public Tselfull
     Q_OBJECT
 public:
     Tvmselfull_f(const QString &serv, int col, QWidget *parent = nullptr) : Tselfull(tselkind::vms, serv, col, parent)
-    {
-    }
+    {}
 };

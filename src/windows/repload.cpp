@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Trepload_f::Trepload_f(const QString &caption, const QString &button, const QStringList &names,
-                       const QString &preset, bool editable, QWidget *parent)
+Trepload_f::Trepload_f(const QString &caption, const QString &button, const QStringList &names, const QString &preset,
+                       bool editable, QWidget *parent)
     : QDialog(parent)
 {
     setWindowTitle(caption);

@@ -54,8 +54,8 @@ class tst_dialogclasses : public QObject
     int scriptno = 0;
     recordingprompter ui;
 
-    template <typename T> std::unique_ptr<T> open(const char *cls, const QString &p1 = {}, const QString &p2 = {},
-                                                  const QString &p3 = {})
+    template <typename T>
+    std::unique_ptr<T> open(const char *cls, const QString &p1 = {}, const QString &p2 = {}, const QString &p3 = {})
     {
         const tdialogdef *d = dialogdef(QString::fromUtf8(cls));
         if (!d) return nullptr;
@@ -110,8 +110,8 @@ private slots:
     void everyclassisregistered_data()
     {
         QTest::addColumn<QString>("cls");
-        for (const char *c : {"Tregnode_f", "Tclopted_f", "Tdefscript_f", "Tupdscript_f", "Tupdmanclas_f",
-                              "Tupdnode_f", "Tcopynode_f"})
+        for (const char *c :
+             {"Tregnode_f", "Tclopted_f", "Tdefscript_f", "Tupdscript_f", "Tupdmanclas_f", "Tupdnode_f", "Tcopynode_f"})
             QTest::newRow(c) << QString::fromUtf8(c);
     }
     void everyclassisregistered()
@@ -198,8 +198,8 @@ private slots:
         QCOMPARE(f->presetnames().size(), 20);
         ui.answers = {QStringLiteral("Preset 21")};
         QVERIFY(!f->saveasnew());
-        QCOMPARE(ui.boxes, QStringList{QStringLiteral(
-                               "All 20 configurations are in use. Delete one before saving a new one.")});
+        QCOMPARE(ui.boxes,
+                 QStringList{QStringLiteral("All 20 configurations are in use. Delete one before saving a new one.")});
         QCOMPARE(ui.answers.size(), 1);  // not even asked for a name
         QVERIFY(!presetfile().contains(QStringLiteral("Preset 21")));
         // one deleted, the 21st fits in its slot
@@ -253,11 +253,14 @@ private slots:
         QTest::addColumn<QString>("node");
         QTest::addColumn<QString>("schedule");
         QTest::addColumn<QStringList>("commands");  // empty: refused
-        QTest::newRow("plain") << "NODE7" << "" << QStringList{"reg no NODE7 pw7 do=STANDARD con='Lab'"};
-        QTest::newRow("with a schedule")
-            << "NODE8" << "STANDARD   DAILY_INCR"
-            << QStringList{"reg no NODE8 pw7 do=STANDARD con='Lab'", "def assoc STANDARD DAILY_INCR NODE8"};
-        QTest::newRow("name with both quotes") << "N'8\"" << "" << QStringList{};
+        QTest::newRow("plain") << "NODE7"
+                               << "" << QStringList{"reg no NODE7 pw7 do=STANDARD con='Lab'"};
+        QTest::newRow("with a schedule") << "NODE8"
+                                         << "STANDARD   DAILY_INCR"
+                                         << QStringList{"reg no NODE8 pw7 do=STANDARD con='Lab'",
+                                                        "def assoc STANDARD DAILY_INCR NODE8"};
+        QTest::newRow("name with both quotes") << "N'8\""
+                                               << "" << QStringList{};
     }
     void registercommands()
     {
@@ -328,38 +331,64 @@ private slots:
         QTest::addColumn<QString>("box");  // a refusal's message
         const QString read = QStringLiteral("=");
         const QString syntax = QStringLiteral("Syntax error, option set is NOT saved !");
-        QTest::newRow("unchanged") << "WINDOWS" << "WINDOWS" << "Windows clients" << read << QStringList{} << "";
-        QTest::newRow("description") << "WINDOWS" << "WINDOWS" << "Windows 11 clients" << read
+        QTest::newRow("unchanged") << "WINDOWS"
+                                   << "WINDOWS"
+                                   << "Windows clients" << read << QStringList{} << "";
+        QTest::newRow("description") << "WINDOWS"
+                                     << "WINDOWS"
+                                     << "Windows 11 clients" << read
                                      << QStringList{"upd clo WINDOWS desc='Windows 11 clients'"} << "";
         QTest::newRow("value changed, one removed, one added")
-            << "WINDOWS" << "WINDOWS" << "Windows clients"
+            << "WINDOWS"
+            << "WINDOWS"
+            << "Windows clients"
             << "COMPRESSION NO seqnumber=2\nDOMAIN ALL-LOCAL seqnumber=0\nMAXCMDRETRIES 5"
-            << QStringList{"del clientopt WINDOWS COMPRESSION seqnumber=2",
-                           "del clientopt WINDOWS EXCLUDE seqnumber=1",
+            << QStringList{"del clientopt WINDOWS COMPRESSION seqnumber=2", "del clientopt WINDOWS EXCLUDE seqnumber=1",
                            "def clientopt WINDOWS COMPRESSION NO seqnumber=2", "def clientopt WINDOWS MAXCMDRETRIES 5"}
             << "";
         QTest::newRow("forced, quoted value with blanks")
-            << "WINDOWS" << "WINDOWS" << "Windows clients"
+            << "WINDOWS"
+            << "WINDOWS"
+            << "Windows clients"
             << "COMPRESSION YES seqnumber=2\nDOMAIN ALL-LOCAL seqnumber=0\nEXCLUDE *:\\...\\pagefile.sys seqnumber=1\n"
                "INCLEXCL \"exclude 'c:\\my temp\\*'\" force=yes seq=4"
             << QStringList{"def clientopt WINDOWS INCLEXCL \"exclude 'c:\\my temp\\*'\" force=yes seqnumber=4"} << "";
-        QTest::newRow("new set") << "" << "LINUX" << "Linux clients" << "DOMAIN /home\ncompression yes f=y"
+        QTest::newRow("new set") << ""
+                                 << "LINUX"
+                                 << "Linux clients"
+                                 << "DOMAIN /home\ncompression yes f=y"
                                  << QStringList{"define cloptset LINUX desc='Linux clients'",
                                                 "def clientopt LINUX DOMAIN /home",
                                                 "def clientopt LINUX COMPRESSION yes force=yes"}
                                  << "";
-        QTest::newRow("no name") << "" << "" << "x" << "DOMAIN /home" << QStringList{}
-                                 << "You must specify a name for the option set";
-        QTest::newRow("name only") << "WINDOWS" << "WINDOWS" << "" << "MAXCMDRETRIES" << QStringList{} << syntax;
-        QTest::newRow("sequence not a number")
-            << "WINDOWS" << "WINDOWS" << "" << "MAXCMDRETRIES 5 seqnumber=abc" << QStringList{} << syntax;
-        QTest::newRow("unclosed quote") << "WINDOWS" << "WINDOWS" << "" << "DOMAIN \"c: d:" << QStringList{}
-                                        << syntax;
-        QTest::newRow("force neither yes nor no")
-            << "WINDOWS" << "WINDOWS" << "" << "DOMAIN c: force=maybe" << QStringList{} << syntax;
-        QTest::newRow("same option and number twice")
-            << "WINDOWS" << "WINDOWS" << "" << "DOMAIN c: seq=3\nDOMAIN d: seq=3" << QStringList{} << syntax;
-        QTest::newRow("not a name") << "WINDOWS" << "WINDOWS" << "" << "9LIVES yes" << QStringList{} << syntax;
+        QTest::newRow("no name") << ""
+                                 << ""
+                                 << "x"
+                                 << "DOMAIN /home" << QStringList{} << "You must specify a name for the option set";
+        QTest::newRow("name only") << "WINDOWS"
+                                   << "WINDOWS"
+                                   << ""
+                                   << "MAXCMDRETRIES" << QStringList{} << syntax;
+        QTest::newRow("sequence not a number") << "WINDOWS"
+                                               << "WINDOWS"
+                                               << ""
+                                               << "MAXCMDRETRIES 5 seqnumber=abc" << QStringList{} << syntax;
+        QTest::newRow("unclosed quote") << "WINDOWS"
+                                        << "WINDOWS"
+                                        << ""
+                                        << "DOMAIN \"c: d:" << QStringList{} << syntax;
+        QTest::newRow("force neither yes nor no") << "WINDOWS"
+                                                  << "WINDOWS"
+                                                  << ""
+                                                  << "DOMAIN c: force=maybe" << QStringList{} << syntax;
+        QTest::newRow("same option and number twice") << "WINDOWS"
+                                                      << "WINDOWS"
+                                                      << ""
+                                                      << "DOMAIN c: seq=3\nDOMAIN d: seq=3" << QStringList{} << syntax;
+        QTest::newRow("not a name") << "WINDOWS"
+                                    << "WINDOWS"
+                                    << ""
+                                    << "9LIVES yes" << QStringList{} << syntax;
     }
     void optionset()
     {
@@ -425,8 +454,7 @@ private slots:
             << "q stat\n\n   \nq proc  "
             << QStringList{"def scr NIGHTLY 'q stat' desc='Nightly checks'", "upd scr NIGHTLY 'q proc' line=5"};
         QTest::newRow("a keyword inside a line stays in it")
-            << "q node desc='x' f=d"
-            << QStringList{"def scr NIGHTLY \"q node desc='x' f=d\" desc='Nightly checks'"};
+            << "q node desc='x' f=d" << QStringList{"def scr NIGHTLY \"q node desc='x' f=d\" desc='Nightly checks'"};
         QTest::newRow("no lines") << "" << QStringList{};
         QTest::newRow("both kinds of quote") << "q stat\nupd no 'a' con=\"b\"" << QStringList{};
     }
@@ -489,8 +517,8 @@ private slots:
         QFETCH(QString, lines);
         QFETCH(QStringList, held);
         const QString name = QStringLiteral("EDIT%1").arg(++scriptno);
-        for (const QString &cmd : {"def scr " + name + " 'q stat' desc='Three lines'", "upd scr " + name + " 'q pr' line=5",
-                                   "upd scr " + name + " 'q mo' line=10"})
+        for (const QString &cmd : {"def scr " + name + " 'q stat' desc='Three lines'",
+                                   "upd scr " + name + " 'q pr' line=5", "upd scr " + name + " 'q mo' line=10"})
             collector.run(server, cmd);
         auto f = open<Tupdscript_f>("Tupdscript_f", name);
         QVERIFY(f->linesread);
@@ -500,8 +528,8 @@ private slots:
         f->editor->setPlainText(lines);
         QVERIFY2(f->save(), qPrintable(ui.boxes.join(u'\n')));
         QStringList got;
-        for (const QString &r : collector.run(server, "select line||'|'||command from scripts where name='" + name +
-                                                          "' order by line"))
+        for (const QString &r :
+             collector.run(server, "select line||'|'||command from scripts where name='" + name + "' order by line"))
             got << r;
         QCOMPARE(got, held);
         QCOMPARE(collector.run(server, "select description from script_names where name='" + name + "'"),
@@ -533,13 +561,23 @@ private slots:
         QTest::addColumn<QStringList>("commands");
         const QString mg = QStringLiteral("upd mg SERVERS STANDARD LONGTERM");
         const QString co = QStringLiteral("upd co SERVERS STANDARD LONGTERM standard");
-        QTest::newRow("nothing") << "" << "2" << "TAPEPOOL" << "2555" << QStringList{};
-        QTest::newRow("class alone") << "Kept seven years" << "2" << "TAPEPOOL" << "2555"
-                                     << QStringList{mg + " desc='Kept seven years'"};
+        QTest::newRow("nothing") << ""
+                                 << "2"
+                                 << "TAPEPOOL"
+                                 << "2555" << QStringList{};
+        QTest::newRow("class alone") << "Kept seven years"
+                                     << "2"
+                                     << "TAPEPOOL"
+                                     << "2555" << QStringList{mg + " desc='Kept seven years'"};
         QTest::newRow("backup copy group alone")
-            << "" << "NOLIMIT" << "BACKUPPOOL" << "2555"
-            << QStringList{co + " type=backup dest=BACKUPPOOL verexists='NOLIMIT'"};
-        QTest::newRow("all three") << "Kept seven years" << "3" << "TAPEPOOL" << "3650"
+            << ""
+            << "NOLIMIT"
+            << "BACKUPPOOL"
+            << "2555" << QStringList{co + " type=backup dest=BACKUPPOOL verexists='NOLIMIT'"};
+        QTest::newRow("all three") << "Kept seven years"
+                                   << "3"
+                                   << "TAPEPOOL"
+                                   << "3650"
                                    << QStringList{mg + " desc='Kept seven years'", co + " type=backup verexists='3'",
                                                   co + " type=archive retver='3650'"};
     }

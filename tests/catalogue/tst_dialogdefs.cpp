@@ -22,8 +22,13 @@ constexpr tfielddef libfields[] = {
     choice("acc", "Access", "READWRITE;READONLY", "access"),
     choice("crcd", "CRC", "YES;NO").always(),
 };
-constexpr tdialogdef libdialog{.cls = "Tfixture_f", .caption = "Fixture", .command = "upd libr", .operands = "%1",
-                               .table = "libraries", .where = "library_name=%1", .fixedcols = "library_type",
+constexpr tdialogdef libdialog{.cls = "Tfixture_f",
+                               .caption = "Fixture",
+                               .command = "upd libr",
+                               .operands = "%1",
+                               .table = "libraries",
+                               .where = "library_name=%1",
+                               .fixedcols = "library_type",
                                .fields = libfields};
 
 constexpr tfielddef twicefields[] = {text("desc", "Description"), text("DESC", "Description again")};
@@ -37,8 +42,8 @@ constexpr tdialogdef versioned{.cls = "Tb_f", .caption = "B", .command = "def b"
 constexpr tdialogdef badlist{.cls = "Tc_f", .caption = "C", .command = "def c", .fields = unknownlist};
 constexpr tdialogdef nochoices{.cls = "Td_f", .caption = "D", .command = "def d", .fields = emptychoice};
 constexpr tdialogdef misplaced{.cls = "Te_f", .caption = "E", .command = "def e", .fields = operandlate};
-constexpr tdialogdef pwback{.cls = "Tf_f", .caption = "F", .command = "upd f", .table = "t", .where = "n=%1",
-                            .fields = readpassword};
+constexpr tdialogdef pwback{
+    .cls = "Tf_f", .caption = "F", .command = "upd f", .table = "t", .where = "n=%1", .fields = readpassword};
 constexpr tfielddef onefield[] = {text("desc", "Description")};
 constexpr tdialogdef nowhere{.cls = "Tg_f", .caption = "G", .command = "upd g", .table = "t", .fields = onefield};
 
@@ -96,8 +101,7 @@ private slots:
         QTest::newRow("choice without entries") << &nochoices << "Td_f: acc: a drop-down without entries";
         QTest::newRow("operand after keywords") << &misplaced << "Te_f: operand 1: an operand among the keywords";
         QTest::newRow("password read back") << &pwback << "Tf_f: pass: a password is never read back";
-        QTest::newRow("read back without condition") << &nowhere
-                                                     << "Tg_f: reads its object back without a condition";
+        QTest::newRow("read back without condition") << &nowhere << "Tg_f: reads its object back without a condition";
     }
     void checksfindfaults()
     {
@@ -118,11 +122,14 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("command");
         QTest::newRow("5.5 server leaves out the 6.1 keyword, SCSI enables the serial")
-            << 556 << "SCSI" << "upd libr LIB1 desc='d' serial='S1' hi='90' acc=READWRITE crcd='YES'";
+            << 556 << "SCSI"
+            << "upd libr LIB1 desc='d' serial='S1' hi='90' acc=READWRITE crcd='YES'";
         QTest::newRow("manual library: serial disabled and omitted")
-            << 556 << "MANUAL" << "upd libr LIB1 desc='d' hi='90' acc=READWRITE crcd='YES'";
+            << 556 << "MANUAL"
+            << "upd libr LIB1 desc='d' hi='90' acc=READWRITE crcd='YES'";
         QTest::newRow("6.3 server writes the 6.1 keyword")
-            << 635 << "MANUAL" << "upd libr LIB1 desc='d' hi='90' dedup=Yes acc=READWRITE crcd='YES'";
+            << 635 << "MANUAL"
+            << "upd libr LIB1 desc='d' hi='90' dedup=Yes acc=READWRITE crcd='YES'";
     }
     void gating()
     {
@@ -161,11 +168,10 @@ private slots:
         QTest::newRow("empty, not always") << "" << true << false << "" << 0;
         QTest::newRow("empty, always") << "" << true << true << " desc=''" << 0;
         QTest::newRow("drop-down bare") << "READWRITE" << false << false << " desc=READWRITE" << 0;
-        QTest::newRow("double quote gets a backslash") << "say \"hi\"" << true << false << " desc='say \\\"hi\\\"'"
-                                                       << 0;
+        QTest::newRow("double quote gets a backslash")
+            << "say \"hi\"" << true << false << " desc='say \\\"hi\\\"'" << 0;
         QTest::newRow("single quote: the other quotes") << "it's" << true << false << " desc=\"it's\"" << 1;
-        QTest::newRow("keyword inside the value") << "x acc=unavail" << true << false << " desc='x acc=unavail'"
-                                                  << 0;
+        QTest::newRow("keyword inside the value") << "x acc=unavail" << true << false << " desc='x acc=unavail'" << 0;
         QTest::newRow("semicolon") << "a;b" << true << false << " desc='a;b'" << 0;
         QTest::newRow("both quote kinds refused") << "it's \"x\"" << true << false << "!" << 1;
         QTest::newRow("line break refused") << "a\nb" << true << false << "!" << 0;
@@ -243,10 +249,7 @@ private slots:
         QCOMPARE(tocommatext(items), text);
         QCOMPARE(fromcommatext(text), items);
     }
-    void commatextblankseparates()
-    {
-        QCOMPARE(fromcommatext(u"NODE A,B"), (QStringList{"NODE", "A", "B"}));
-    }
+    void commatextblankseparates() { QCOMPARE(fromcommatext(u"NODE A,B"), (QStringList{"NODE", "A", "B"})); }
 
     // Every update dialog reads its object back on every server its fields
     // allow: the table and columns must be the server's.
@@ -267,12 +270,11 @@ private slots:
             QVERIFY(p);
             tgrid g;
             int rc = 0;
-            testcmd(QStringLiteral("s"), p->statement, QString(), QString(), QStringLiteral("BYPASSRC"), server, g,
-                    0, rc, nullptr, 10);
-            QVERIFY2(rc == 0 || rc == 11, qPrintable(QStringLiteral("%1 on %2: rc %3: %4")
-                                                         .arg(p->statement, server)
-                                                         .arg(rc)
-                                                         .arg(g.cell(0, 0))));
+            testcmd(QStringLiteral("s"), p->statement, QString(), QString(), QStringLiteral("BYPASSRC"), server, g, 0,
+                    rc, nullptr, 10);
+            QVERIFY2(
+                rc == 0 || rc == 11,
+                qPrintable(QStringLiteral("%1 on %2: rc %3: %4").arg(p->statement, server).arg(rc).arg(g.cell(0, 0))));
         }
     }
 
@@ -285,7 +287,8 @@ private slots:
     {
         QTest::addColumn<QString>("cls");
         for (const tdialogdef *d : dialogdefs())
-            if (!*d->table && !*d->detail && d->route != troute::opener && !QByteArrayView(d->command).startsWith("upd"))
+            if (!*d->table && !*d->detail && d->route != troute::opener &&
+                !QByteArrayView(d->command).startsWith("upd"))
                 QTest::newRow(d->cls) << QString::fromUtf8(d->cls);
     }
     void definesaccepted()
@@ -314,7 +317,9 @@ private slots:
                 case tfieldkind::checklist: v = choicevalue(choiceentries(f).value(0)); break;
                 case tfieldkind::number: v = QString::number(f.lo); break;
                 case tfieldkind::password: v = QStringLiteral("Pw4k9x2q"); break;
-                case tfieldkind::text: v = *f.dflt ? QString::fromUtf8(f.dflt) : QStringLiteral("KV%1").arg(++made); break;
+                case tfieldkind::text:
+                    v = *f.dflt ? QString::fromUtf8(f.dflt) : QStringLiteral("KV%1").arg(++made);
+                    break;
                 }
             }
             values << v;

@@ -64,13 +64,28 @@ private slots:
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("selection");  // "" refused
+        QTest::addColumn<QString>("selection");    // "" refused
         QTest::addColumn<QString>("description");  // or the message
-        QTest::newRow("all") << "A" << "" << "A,dummy" << "All nodes";
-        QTest::newRow("prefix") << "E" << "DB" << "E,DB" << "Nodes prefixed by DB";
-        QTest::newRow("postfix") << "O" << "_SQL" << "O,_SQL" << "Nodes postfixed by _SQL";
-        QTest::newRow("prefix empty") << "E" << "" << "" << "You need to specify the prefix or postfix string";
-        QTest::newRow("specific, none ticked") << "S" << "" << "" << "You need to specify at least one node";
+        QTest::newRow("all") << "A"
+                             << ""
+                             << "A,dummy"
+                             << "All nodes";
+        QTest::newRow("prefix") << "E"
+                                << "DB"
+                                << "E,DB"
+                                << "Nodes prefixed by DB";
+        QTest::newRow("postfix") << "O"
+                                 << "_SQL"
+                                 << "O,_SQL"
+                                 << "Nodes postfixed by _SQL";
+        QTest::newRow("prefix empty") << "E"
+                                      << ""
+                                      << ""
+                                      << "You need to specify the prefix or postfix string";
+        QTest::newRow("specific, none ticked") << "S"
+                                               << ""
+                                               << ""
+                                               << "You need to specify at least one node";
     }
     void collect()
     {
@@ -80,7 +95,10 @@ private slots:
         QFETCH(QString, description);
         Tnodeselfull_f d(server, 0);
         d.localformshow();
-        QRadioButton *b = mode == u"A" ? d.rball : mode == u"E" ? d.rbprefix : mode == u"O" ? d.rbpostfix : d.rbspecific;
+        QRadioButton *b = mode == u"A"   ? d.rball
+                          : mode == u"E" ? d.rbprefix
+                          : mode == u"O" ? d.rbpostfix
+                                         : d.rbspecific;
         b->setChecked(true);
         d.prepostfix->setText(text);
         QCOMPARE(d.closeifcollected(), !selection.isEmpty());

@@ -221,9 +221,8 @@ private slots:
                 for (int r = 0; r < rows.rows(); ++r) {
                     const QString cls = chosendialog(a, [&](int col) { return rows.cell(col, r); });
                     if (cls.isEmpty() && *a.nofit) continue;
-                    QVERIFY2(dialogdef(cls), qPrintable(QStringLiteral("no dialog for row %1: %2")
-                                                            .arg(r)
-                                                            .arg(rows.row(r).join(u'|'))));
+                    QVERIFY2(dialogdef(cls),
+                             qPrintable(QStringLiteral("no dialog for row %1: %2").arg(r).arg(rows.row(r).join(u'|'))));
                 }
                 return;
             }

@@ -93,29 +93,31 @@ private slots:
         QTest::addColumn<trows>("before");
         QTest::addColumn<trows>("after");
         // storage pools: space used is capacity times utilisation, not for cloud pools
-        QTest::newRow("percent of")
-            << int(tstepkind::percentof)
-            << trows{{"VEGA", "TAPEPOOL", "60000000.0", "45.5", "", "PRIMARY"},
-                     {"VEGA", "CLOUDPOOL", "800.0", "50.0", "123", "CLOUD"},
-                     {"VEGA", "NEWPOOL", "", "0.0", "", "PRIMARY"}}
-            << trows{{"VEGA", "TAPEPOOL", "60000000.0", "45.5", "27300000", "PRIMARY"},
-                     {"VEGA", "CLOUDPOOL", "800.0", "50.0", "123", "CLOUD"},
-                     {"VEGA", "NEWPOOL", "", "0.0", "", "PRIMARY"}};
+        QTest::newRow("percent of") << int(tstepkind::percentof)
+                                    << trows{{"VEGA", "TAPEPOOL", "60000000.0", "45.5", "", "PRIMARY"},
+                                             {"VEGA", "CLOUDPOOL", "800.0", "50.0", "123", "CLOUD"},
+                                             {"VEGA", "NEWPOOL", "", "0.0", "", "PRIMARY"}}
+                                    << trows{{"VEGA", "TAPEPOOL", "60000000.0", "45.5", "27300000", "PRIMARY"},
+                                             {"VEGA", "CLOUDPOOL", "800.0", "50.0", "123", "CLOUD"},
+                                             {"VEGA", "NEWPOOL", "", "0.0", "", "PRIMARY"}};
         // administrators: a privilege shows Y unless the server says no, whatever its case
-        QTest::newRow("privilege marks")
-            << int(tstepkind::privmark) << trows{{"VEGA", "ADMIN", "YES", "No", "NO", "RESTRICTED"}}
-            << trows{{"VEGA", "ADMIN", "Y", "", "", "Y"}};
+        QTest::newRow("privilege marks") << int(tstepkind::privmark)
+                                         << trows{{"VEGA", "ADMIN", "YES", "No", "NO", "RESTRICTED"}}
+                                         << trows{{"VEGA", "ADMIN", "Y", "", "", "Y"}};
         // policy sets: active when the set is the domain's last activated one
-        QTest::newRow("same value")
-            << int(tstepkind::samemark) << trows{{"VEGA", "STANDARD", "D1", "STANDARD"}, {"VEGA", "NEW", "D1", "STANDARD"}}
-            << trows{{"VEGA", "STANDARD", "D1", "Yes"}, {"VEGA", "NEW", "D1", "No"}};
+        QTest::newRow("same value") << int(tstepkind::samemark)
+                                    << trows{{"VEGA", "STANDARD", "D1", "STANDARD"}, {"VEGA", "NEW", "D1", "STANDARD"}}
+                                    << trows{{"VEGA", "STANDARD", "D1", "Yes"}, {"VEGA", "NEW", "D1", "No"}};
         // device classes: the destination is the library, else the directory, else the server
-        QTest::newRow("first filled")
-            << int(tstepkind::firstfilled)
-            << trows{{"VEGA", "LTOCLASS", "LIB1", "", ""}, {"VEGA", "FILECLASS", "", "/tsm/f1", ""},
-                     {"VEGA", "SRVCLASS", "", "", "LYRA"}, {"VEGA", "DISK", "", "", ""}}
-            << trows{{"VEGA", "LTOCLASS", "LIB1"}, {"VEGA", "FILECLASS", "/tsm/f1"}, {"VEGA", "SRVCLASS", "LYRA"},
-                     {"VEGA", "DISK", ""}};
+        QTest::newRow("first filled") << int(tstepkind::firstfilled)
+                                      << trows{{"VEGA", "LTOCLASS", "LIB1", "", ""},
+                                               {"VEGA", "FILECLASS", "", "/tsm/f1", ""},
+                                               {"VEGA", "SRVCLASS", "", "", "LYRA"},
+                                               {"VEGA", "DISK", "", "", ""}}
+                                      << trows{{"VEGA", "LTOCLASS", "LIB1"},
+                                               {"VEGA", "FILECLASS", "/tsm/f1"},
+                                               {"VEGA", "SRVCLASS", "LYRA"},
+                                               {"VEGA", "DISK", ""}};
     }
     void cellsteps()
     {
@@ -130,7 +132,9 @@ private slots:
         }
         tstep step{tstepkind(kind)};
         switch (tstepkind(kind)) {
-        case tstepkind::percentof: step = {.kind = tstepkind::percentof, .col = 4, .arg = 2, .text = "CLOUD", .arg2 = 3, .unlesscol = 5}; break;
+        case tstepkind::percentof:
+            step = {.kind = tstepkind::percentof, .col = 4, .arg = 2, .text = "CLOUD", .arg2 = 3, .unlesscol = 5};
+            break;
         case tstepkind::privmark: step = {tstepkind::privmark, 2, 5}; break;
         case tstepkind::samemark: step = {tstepkind::samemark, 3, 1}; break;
         case tstepkind::firstfilled: step = {.kind = tstepkind::firstfilled, .col = 2, .arg = 3, .arg2 = 4}; break;

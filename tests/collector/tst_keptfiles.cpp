@@ -72,17 +72,39 @@ private slots:
         QTest::addColumn<QString>("p1");
         QTest::addColumn<QString>("p2");
         QTest::addColumn<QString>("p3");
-        QTest::newRow("store climbing out") << 'P' << "E" << "../evil.nos" << "A,dummy";
-        QTest::newRow("store in a folder") << 'P' << "E" << "sub/evil.nos" << "A,dummy";
-        QTest::newRow("store another extension") << 'P' << "E" << "evil.txt" << "A,dummy";
-        QTest::newRow("store a hidden name") << 'P' << "E" << ".nos" << "A,dummy";
-        QTest::newRow("store odd characters") << 'P' << "E" << "a;b.nos" << "A,dummy";
-        QTest::newRow("read climbing out") << 'O' << "K" << "A" << "../servers";
-        QTest::newRow("read unknown kind") << 'O' << "K" << "Z" << "x";
-        QTest::newRow("delete the server table") << 'Y' << "B" << "" << "servers.dat";
-        QTest::newRow("delete climbing out") << 'Y' << "B" << "" << "../x.nos";
-        QTest::newRow("read any file") << 'O' << "X" << "servers.dat" << "";
-        QTest::newRow("write any file") << 'P' << "X" << "servers.dat" << "x";
+        QTest::newRow("store climbing out") << 'P' << "E"
+                                            << "../evil.nos"
+                                            << "A,dummy";
+        QTest::newRow("store in a folder") << 'P' << "E"
+                                           << "sub/evil.nos"
+                                           << "A,dummy";
+        QTest::newRow("store another extension") << 'P' << "E"
+                                                 << "evil.txt"
+                                                 << "A,dummy";
+        QTest::newRow("store a hidden name") << 'P' << "E"
+                                             << ".nos"
+                                             << "A,dummy";
+        QTest::newRow("store odd characters") << 'P' << "E"
+                                              << "a;b.nos"
+                                              << "A,dummy";
+        QTest::newRow("read climbing out") << 'O' << "K"
+                                           << "A"
+                                           << "../servers";
+        QTest::newRow("read unknown kind") << 'O' << "K"
+                                           << "Z"
+                                           << "x";
+        QTest::newRow("delete the server table") << 'Y' << "B"
+                                                 << ""
+                                                 << "servers.dat";
+        QTest::newRow("delete climbing out") << 'Y' << "B"
+                                             << ""
+                                             << "../x.nos";
+        QTest::newRow("read any file") << 'O' << "X"
+                                       << "servers.dat"
+                                       << "";
+        QTest::newRow("write any file") << 'P' << "X"
+                                        << "servers.dat"
+                                        << "x";
     }
     void hostilenames()
     {

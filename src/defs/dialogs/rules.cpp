@@ -12,9 +12,11 @@ constexpr tfielddef optional(tfielddef f)
 
 constexpr const char *tieractions = "TIERBYAGE=Tier by age;TIERBYSTATE=Tier by state;NOTIERING=No tiering";
 constexpr const char *frequency = "WEEKLY=Weekly;MONTHLY=Monthly;QUARTERLY=Quarterly;YEARLY=Yearly;ONETIME=One time";
-constexpr const char *weekdays = "ANY=Any;WEEKDAY=Weekday;WEEKEND=Weekend;SUNDAY=Sunday;MONDAY=Monday;"
-                                 "TUESDAY=Tuesday;WEDNESDAY=Wednesday;THURSDAY=Thursday;FRIDAY=Friday;SATURDAY=Saturday";
-constexpr const char *months = "ANY;JANUARY;FEBRUARY;MARCH;APRIL;MAY;JUNE;JULY;AUGUST;SEPTEMBER;OCTOBER;NOVEMBER;DECEMBER";
+constexpr const char *weekdays =
+    "ANY=Any;WEEKDAY=Weekday;WEEKEND=Weekend;SUNDAY=Sunday;MONDAY=Monday;"
+    "TUESDAY=Tuesday;WEDNESDAY=Wednesday;THURSDAY=Thursday;FRIDAY=Friday;SATURDAY=Saturday";
+constexpr const char *months =
+    "ANY;JANUARY;FEBRUARY;MARCH;APRIL;MAY;JUNE;JULY;AUGUST;SEPTEMBER;OCTOBER;NOVEMBER;DECEMBER";
 constexpr const char *weeks = "ANY;FIRST;SECOND;THIRD;FOURTH;LAST";
 
 // clang-format off

@@ -16,10 +16,12 @@ constexpr const char *actions = "INCREMENTAL=Incremental;SELECTIVE=Selective;ARC
 constexpr const char *subactions = "FASTBACK=FastBack;SYSTEMSTATE=System state;VAPP=vApp;VM=Virtual machine";
 constexpr const char *durunits = "MINUTES=Minutes;HOURS=Hours;DAYS=Days;INDEFINITE=Indefinite";
 constexpr const char *perunits = "HOURS=Hours;DAYS=Days;WEEKS=Weeks;MONTHS=Months;YEARS=Years;ONETIME=One time";
-constexpr const char *weekdays = "ANY=Any;WEEKDAY=Weekday;WEEKEND=Weekend;SUNDAY=Sunday;MONDAY=Monday;"
-                                 "TUESDAY=Tuesday;WEDNESDAY=Wednesday;THURSDAY=Thursday;FRIDAY=Friday;SATURDAY=Saturday";
+constexpr const char *weekdays =
+    "ANY=Any;WEEKDAY=Weekday;WEEKEND=Weekend;SUNDAY=Sunday;MONDAY=Monday;"
+    "TUESDAY=Tuesday;WEDNESDAY=Wednesday;THURSDAY=Thursday;FRIDAY=Friday;SATURDAY=Saturday";
 constexpr const char *enhdays = "SUNDAY;MONDAY;TUESDAY;WEDNESDAY;THURSDAY;FRIDAY;SATURDAY;WEEKDAY;WEEKEND;ANY";
-constexpr const char *months = "JANUARY;FEBRUARY;MARCH;APRIL;MAY;JUNE;JULY;AUGUST;SEPTEMBER;OCTOBER;NOVEMBER;DECEMBER;ANY";
+constexpr const char *months =
+    "JANUARY;FEBRUARY;MARCH;APRIL;MAY;JUNE;JULY;AUGUST;SEPTEMBER;OCTOBER;NOVEMBER;DECEMBER;ANY";
 constexpr const char *weeks = "FIRST;SECOND;THIRD;FOURTH;LAST;ANY";
 
 // clang-format off
