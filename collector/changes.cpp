@@ -2086,6 +2086,8 @@ const tinstant instants[] = {
     {"DEFine", "PROFASSOCiation", rsystem, 1, 1, "ADMins DOmains ADSCHeds SCRipts CLOptsets SERvers SERVERGroups", "ANR3170I %1: Profile association defined."},
     {"DELete", "SPACETrigger", rsystem, 1, 1, "STGPOOL", "ANR2280I Space trigger deleted."},
     {"RESet", "PASSExp", rsystem, 0, 0, "Node Admin", "ANR2179I %1 completed."},
+    {"VARy", "ONline", rsystem, 1, 1, "Wait", "ANR1305I Disk volume %1 varied online."},
+    {"VARy", "OFfline", rsystem, 1, 1, "Wait", "ANR1306I Disk volume %1 varied offline."},
 };
 // clang-format on
 
