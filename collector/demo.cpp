@@ -1349,6 +1349,33 @@ void clients(tpop &p)
                                               {"CHECKLABEL", QStringLiteral("Yes")},
                                               {"FILEPROCESS", QStringLiteral("No")},
                                               {"RPFEXPIREDAYS", 60}});
+    p.db.insert(QStringLiteral("DRMRECOVERYMEDIA"), {{"RECMEDIA_NAME", QStringLiteral("BOOTCD1")},
+                                                     {"TYPE", QStringLiteral("BOOT")},
+                                                     {"LOCATION", QStringLiteral("VAULT")},
+                                                     {"DESCRIPTION", QStringLiteral("Boot media for RECOVERY1")},
+                                                     {"PRODUCT", QStringLiteral("Linux")},
+                                                     {"PRODUCT_INFO", QStringLiteral("Rescue system 8.6")},
+                                                     {"VOLUMES", QStringLiteral("CD0001")}});
+    // the NAS filer's data mover, and one virtual file space on it
+    for (const tnode &node : p.nodes) {
+        if (node.type != QLatin1String("NAS") || p.def.vers < 520) continue;
+        p.db.insert(QStringLiteral("DATAMOVERS"), {{"MOVER_NAME", node.name},
+                                                   {"TYPE", QStringLiteral("NAS")},
+                                                   {"HL_ADDRESS", node.address},
+                                                   {"LL_ADDRESS", QStringLiteral("10000")},
+                                                   {"USER_NAME", QStringLiteral("ndmpadmin")},
+                                                   {"DATA_FORMAT", QStringLiteral("NETAPPDUMP")},
+                                                   {"ONLINE", QStringLiteral("YES")},
+                                                   {"LAST_UPDATE_BY", QStringLiteral("ADMIN")},
+                                                   {"LAST_UPDATE", sqlts(p.base.addDays(-120))}});
+        p.db.insert(QStringLiteral("VFSMAPPINGS"),
+                    {{"NODE_NAME", node.name},
+                     {"VIRTUAL_FS_NAME", QStringLiteral("/vfs/projects")},
+                     {"FILESPACE_NAME", node.filespaces.value(0, QStringLiteral("/vol/vol1"))},
+                     {"PATH", QStringLiteral("/projects")},
+                     {"HEXADECIMAL", QStringLiteral("NO")}});
+        break;
+    }
     p.db.insert(QStringLiteral("DRMMACHINE"), {{"MACHINE_NAME", QStringLiteral("RECOVERY1")},
                                                {"PRIORITY", 1},
                                                {"BUILDING", QStringLiteral("B2")},

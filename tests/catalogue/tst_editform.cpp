@@ -5,6 +5,7 @@
 #include "common/democollector.h"
 #include "core/prompts.h"
 #include "core/requesthooks.h"
+#include "core/selcols.h"
 #include "windows/comboframe.h"
 #include "windows/editform.h"
 #include <QComboBox>
@@ -187,6 +188,39 @@ private slots:
         QVERIFY(!c.getchecked(0));
         QVERIFY(c.getchecked(1) && c.getchecked(2));
         QCOMPARE(c.getcommastring(), QStringLiteral("NODE,A"));
+    }
+
+    // Every dialog opens on every demo server: filled without a message, an
+    // update on an object the server has, and each field enabled exactly
+    // when the server's version and the object allow it.
+    void opensoneveryserver_data()
+    {
+        QTest::addColumn<QString>("cls");
+        for (const tdialogdef *d : dialogdefs()) QTest::newRow(d->cls) << QString::fromUtf8(d->cls);
+    }
+    void opensoneveryserver()
+    {
+        QFETCH(QString, cls);
+        const tdialogdef *d = dialogdef(cls);
+        QVERIFY(d);
+        int opened = 0;
+        for (const QString &server : std::as_const(servers)) {
+            const int vers = serverversion(0, server);
+            if (d->minvers && !checkvers(d->minvers, vers)) continue;
+            const tdialogparms p = Teditform::sampleobject(*d, server, 0);
+            if (*d->table && p[0].isEmpty()) continue;  // nothing of this kind to update here
+            boxes.boxes.clear();
+            const auto f = Teditform::make(*d);
+            f->settarget(server, 0, 0, vers);
+            f->setparms(p[0], p[1], p[2]);
+            f->prepare();
+            QVERIFY2(boxes.boxes.isEmpty(), qPrintable(server + QStringLiteral(": ") + boxes.boxes.join(u'\n')));
+            for (size_t i = 0; i < fieldcount(*d); ++i)
+                QVERIFY2(f->control(i)->isEnabled() == fieldactive(fieldat(*d, i), vers, f->datagrid),
+                         qPrintable(server + QStringLiteral(": ") + QString::fromUtf8(fieldat(*d, i).label)));
+            ++opened;
+        }
+        QVERIFY(opened > 0);
     }
 };
 
