@@ -1,6 +1,6 @@
 #pragma once
 // A plain table window as constant data: one request with its version
-// variants, the columns with their codes, the actions in their four forms,
+// variants, the columns with their codes, the actions in their five forms,
 // the filters, and the named steps that reshape the rows. Caption, class,
 // cross flag and related-window group come from the window catalogue by tag.
 // No widget or thread header may come in here.
