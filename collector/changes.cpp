@@ -258,7 +258,7 @@ const tkw stgpoolkw[] = {
     yn("DEDUPlicate", "DEDUPLICATE").from(610).dflt("NO").only(kseq),
     num("IDENTIFYPRocess", "IDENTIFYPROCESS", 0, 50).from(610).only(kseq),
     name("PROTECTstgpool", "PROTECTSTGPOOL").from(713).ref("STGpool").only(kcontainer),
-    choice("CLOUDType", "CLOUD_TYPE", "SWift V1Swift S3 AZure IBMCLOUDobjectstorage").from(713).on(opdefine)
+    choice("CLOUDType", "CLOUD_TYPE", "SWift V1Swift S3 AZure").from(713).on(opdefine)
         .only(kcontainer),
     path("CLOUDUrl", nullptr).from(713).only(kcontainer),
     text("IDentity", nullptr).from(713).only(kcontainer),

@@ -1201,7 +1201,7 @@ void clients(tpop &p)
                      {"SESSION_SECURITY", QStringLiteral("STRICT")},
                      {"HYPERVISOR", vm ? QStringLiteral("VMware") : QString()},
                      {"CLIENT_PRODUCTS", db ? QStringLiteral("BA,TDP") : QStringLiteral("BA")},
-                     {"PVENDOR", aix ? QStringLiteral("IBM") : QStringLiteral("GenuineIntel")},
+                     {"PVENDOR", aix ? QStringLiteral("POWER") : QStringLiteral("GenuineIntel")},
                      {"PBRAND", aix ? QStringLiteral("POWER9") : QStringLiteral("Intel(R) Xeon(R) Gold 6248")},
                      {"PMODEL", aix ? QStringLiteral("9009-42A") : QStringLiteral("85")},
                      {"PTYPE", aix ? QStringLiteral("ppc64") : QStringLiteral("x64")},

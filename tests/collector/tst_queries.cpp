@@ -328,7 +328,7 @@ private slots:
             "'ReadWrite', '2026-05-30 08:00:00.000000'), ('A00002', 'Mountable not in library', "
             "'2026-06-02 10:00:00.000000', 'VAULT, SHELF 4', 'COPYPOOL', NULL, 'Filling', 'ReadOnly', NULL);"
             "INSERT INTO san (device_type, vendor, product, serial, device, is_datamover, node_wwn, port_wwn, lun, "
-            "scsi_port, scsi_bus, scsi_target) VALUES ('DRIVE', 'IBM', 'ULT3580-TD5', '1013000001', '/dev/rmt0', 'NO', "
+            "scsi_port, scsi_bus, scsi_target) VALUES ('DRIVE', 'TAPEVEND', 'LTO5-DRIVE', '1013000001', '/dev/rmt0', 'NO', "
             "'500507630F000001', '500507630F000002', 0, 0, 0, 1);"
             "INSERT INTO vfsmappings (node_name, virtual_fs_name, filespace_name, path, hexadecimal) VALUES "
             "('NAS001', '/vfs1', '/vol/vol1', '/projects/a long path that wraps in its column', 'NO');"
