@@ -105,6 +105,16 @@ void Ttablewindow::buildcontent()
     req.p1 = requesttext(servvers());
     mydomulticmd(req, *grid, rowserv);
     applysteps(def_.steps, *grid, rowserv);
+    for (const tfilldef &f : def_.fills) {
+        if (grid->rows() == 0 || !checkvers(f.minvers)) continue;
+        tmultireq fill;
+        fill.cmd = QStringLiteral("S");
+        fill.p1 = QString::fromUtf8(f.text);
+        tgrid answer;
+        std::vector<tservref> answerserv;
+        mydomulticmd(fill, answer, answerserv);
+        applyfill(f, *grid, answer);
+    }
     const int count = grid->rows();
     if (count == 0) {
         myhg->clear();

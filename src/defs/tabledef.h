@@ -110,6 +110,19 @@ struct tselcol
     int vers = 0;  // 999: no server has it
 };
 
+// A column filled from a second select sent to the same servers: the
+// answer's first one or two columns are matched with the row's key columns
+// and its last column is the value.
+struct tfilldef
+{
+    const char *text = "";
+    int keycol = 1;
+    int keycol2 = -1;
+    int target = 0;
+    const char *none = "";  // shown where the answer has no row for the key
+    int minvers = 0;        // below 100 read tenfold; the lowest server version shown decides
+};
+
 struct ttabledef
 {
     int tag = 0;
@@ -122,7 +135,11 @@ struct ttabledef
     std::span<const tactiondef> actions;
     std::span<const tfilterdef> filters;
     std::span<const tstep> steps;
+    std::span<const tfilldef> fills;  // applied after the steps
 };
+
+// Fills f.target of rows from answer; both have the server name in column 0.
+void applyfill(const tfilldef &f, tgrid &rows, const tgrid &answer);
 
 // Every definition, in tag order; checked once when first asked for (debug
 // builds stop on a fault).

@@ -6,6 +6,7 @@
 #include "dialogdef.h"
 #include "tabledef.h"
 #include "windowcatalogue.h"
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <cstdio>
@@ -84,6 +85,26 @@ void checkaction(const ttabledef &d, const tactiondef &a, QStringList &out)
 }
 }  // namespace
 
+void applyfill(const tfilldef &f, tgrid &rows, const tgrid &answer)
+{
+    // server, key and second key; the value is the answer's last column
+    const bool two = f.keycol2 >= 0;
+    QHash<QString, QString> values;
+    const QChar sep(u'\x1f');
+    for (int r = 0; r < answer.rows(); ++r) {
+        const int last = answer.cols() - 1;
+        const QString key = answer.cell(0, r) + sep + answer.cell(1, r).trimmed() +
+                            (two ? sep + answer.cell(2, r).trimmed() : QString());
+        values.insert(key, answer.cell(std::max(last, two ? 3 : 2), r).trimmed());
+    }
+    for (int r = 0; r < rows.rows(); ++r) {
+        const QString key = rows.cell(0, r) + sep + rows.cell(f.keycol, r).trimmed() +
+                            (two ? sep + rows.cell(f.keycol2, r).trimmed() : QString());
+        const auto it = values.constFind(key);
+        rows.setcell(f.target, r, it == values.constEnd() ? QString::fromUtf8(f.none) : *it);
+    }
+}
+
 QString chosendialog(const tactiondef &a, const std::function<QString(int col)> &cell)
 {
     const QString cmd = QString::fromUtf8(a.command);
@@ -128,6 +149,10 @@ QStringList checktabledefs(std::span<const ttabledef *const> defs)
         for (const tstep &s : d->steps)
             if (s.col < 0 || s.col >= int(d->columns.size()))
                 out << where + QStringLiteral("a step works on column %1 outside the columns").arg(s.col);
+        for (const tfilldef &f : d->fills)
+            if (f.target < 1 || f.target >= int(d->columns.size()) || f.keycol < 1 ||
+                f.keycol >= int(d->columns.size()) || f.keycol2 >= int(d->columns.size()))
+                out << where + QStringLiteral("a filled column or its key outside the columns");
     }
     return out;
 }

@@ -159,6 +159,12 @@ private slots:
                     QTest::addRow("%d f%d %s", d->tag, int(item), qPrintable(s))
                         << s << d->kind << requesttext(*d, vers, chosen);
                 }
+                // the selects that fill a column, on the servers they are sent to
+                int n = 0;
+                for (const tfilldef &fill : d->fills)
+                    if (opensfor(*d, s) && checkvers(fill.minvers, vers))
+                        QTest::addRow("%d fill%d %s", d->tag, n++, qPrintable(s))
+                            << s << 'S' << QString::fromUtf8(fill.text);
             }
         }
     }

@@ -146,6 +146,38 @@ private slots:
         for (int r = 0; r < g.rows(); ++r) got << g.row(r).mid(0, after.value(r).size());
         QCOMPARE(got, after);
     }
+
+    // A column filled from a second answer, matched by server and key(s).
+    void fill_data()
+    {
+        QTest::addColumn<int>("keycol2");
+        QTest::addColumn<trows>("answer");
+        QTest::addColumn<QStringList>("filled");
+        // client schedules: the associations counted per domain and schedule
+        QTest::newRow("two keys") << 2 << trows{{"VEGA", "STANDARD", "DAILY", "12"}, {"LYRA", "STANDARD", "DAILY", "3"}}
+                                  << QStringList{"12", "0", "3"};
+        // storage pools: the used share of the pool's directories, by pool name alone
+        QTest::newRow("one key") << -1 << trows{{"VEGA", "STANDARD", "40"}} << QStringList{"40", "40", "0"};
+    }
+    void fill()
+    {
+        QFETCH(int, keycol2);
+        QFETCH(trows, answer);
+        QFETCH(QStringList, filled);
+        tgrid rows, ans;
+        for (const QStringList &r : trows{{"VEGA", "STANDARD", "DAILY", ""},
+                                          {"VEGA", "STANDARD", "WEEKLY", ""},
+                                          {"LYRA", "STANDARD", "DAILY", ""}})
+            rows.appendrow(r);
+        // the second server's rows do not take the first one's value
+        if (keycol2 < 0) rows.setcell(1, 2, QStringLiteral("OTHER"));
+        for (const QStringList &r : answer) ans.appendrow(r);
+        const tfilldef f{.text = "", .keycol = 1, .keycol2 = keycol2, .target = 3, .none = "0"};
+        applyfill(f, rows, ans);
+        QStringList got;
+        for (int r = 0; r < rows.rows(); ++r) got << rows.cell(3, r);
+        QCOMPARE(got, filled);
+    }
 };
 
 QTEST_MAIN(tst_tablesteps)

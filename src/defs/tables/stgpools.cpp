@@ -83,6 +83,11 @@ constexpr tactiondef actions[] = {
      .success = "Space trigger was deleted"},
     {.form = tactionform::opens, .caption = "Show volumes in storage pool", .opentag = 7},
 };
+// the used share of a container pool's directories
+constexpr tfilldef fills[] = {
+    {.text = "select stgpool_name, 100-100*sum(free_space_mb)/sum(total_space_mb) from stgpool_dirs group by stgpool_name",
+     .keycol = 1, .target = 5, .minvers = 713},
+};
 }  // namespace
 
 extern const ttabledef tbl_stgpools{
@@ -93,5 +98,6 @@ extern const ttabledef tbl_stgpools{
     .noun = " storage pools",
     .actions = actions,
     .steps = steps,
+    .fills = fills,
 };
 // clang-format on
