@@ -61,10 +61,12 @@ constexpr tactiondef actions[] = {
     {.form = tactionform::dialog, .caption = "Reconcile volumes", .command = "Treconvols_f", .keycol = -1, .minvers = 52},
     {.form = tactionform::dialog, .caption = "Restore volume", .command = "Trestorevol_f", .keycol = 1},
 };
+// the library a volume is checked into
+constexpr tfilldef fills[] = {
+    {.text = "select volume_name,library_name from libvolumes", .keycol = 1, .target = 8},
+};
 }  // namespace
 
-// The library column is left empty here: the second list that names each
-// volume's library is not read yet.
 extern const ttabledef tbl_volumes{
     .tag = 7,
     .text = "select volume_name,stgpool_name,est_capacity_mb,pct_utilized,pct_reclaim,status,access,'',location,devclass_name,'',scratch,error_state,write_errors,read_errors,times_mounted,last_write_date,last_read_date,pending_date,chg_admin,vol_encr_keymgr from volumes where 1=1%f%f",
@@ -73,5 +75,6 @@ extern const ttabledef tbl_volumes{
     .actions = actions,
     .filters = filters,
     .steps = steps,
+    .fills = fills,
 };
 // clang-format on
