@@ -6,6 +6,8 @@
 // No widget or thread header may come in here.
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -124,6 +126,16 @@ constexpr tfielddef checklist(const char *key, const char *label, const char *va
 constexpr tfielddef operand(int n, const char *label, tfieldkind kind = tfieldkind::text, const char *list = "")
 {
     return {.key = "", .label = label, .kind = kind, .list = list, .pos = n, .required = true};
+}
+
+// One field table from parts, in order: the keywords a define and an update
+// share are written once.
+template <size_t... N> constexpr std::array<tfielddef, (N + ...)> joinfields(const tfielddef (&...parts)[N])
+{
+    std::array<tfielddef, (N + ...)> out{};
+    size_t at = 0;
+    ((std::copy(std::begin(parts), std::end(parts), out.begin() + at), at += N), ...);
+    return out;
 }
 
 // How the composed command is sent.

@@ -76,6 +76,14 @@ std::optional<QString> detailrequest(const tdialogdef &d, const tdialogparms &pa
     return substitute(d.detail, parms, [why](const QString &v) { return cmdoperand(v, tquote::asneeded, u'\'', why); });
 }
 
+std::optional<QString> commandvalue(const QString &value, tquote mode, QString *why)
+{
+    auto w = cmdoperand(value, mode, u'\'', why);
+    // a bare double quote inside single quotes would end the argument on the collector's command line
+    if (w && w->startsWith(u'\'')) w->replace(QStringLiteral("\""), QStringLiteral("\\\""));
+    return w;
+}
+
 std::optional<QString> addparm(const QString &keyword, const QString &value, bool quoted, bool always,
                                QStringList *warnings, QString *why)
 {
@@ -87,14 +95,11 @@ std::optional<QString> addparm(const QString &keyword, const QString &value, boo
         if (v.count(u'"') % 2)
             *warnings << QStringLiteral("There is an uneven number of double quotes in this parameter : ") + keyword;
     }
-    auto written = cmdoperand(v, quoted ? tquote::always : tquote::asneeded, u'\'', why);
+    const auto written = commandvalue(v, quoted ? tquote::always : tquote::asneeded, why);
     if (!written) {
         if (why) *why = keyword + QStringLiteral(": ") + *why;
         return std::nullopt;
     }
-    // the collector hands commands on through a command line, where a bare
-    // double quote inside single quotes would end the argument
-    if (written->startsWith(u'\'')) written->replace(QStringLiteral("\""), QStringLiteral("\\\""));
     return QStringLiteral(" ") + keyword + u'=' + *written;
 }
 

@@ -3,6 +3,7 @@
 // server of a given version and an object with given values allows, the
 // statement that reads the object back, and the command composed from the
 // fields' values. The dialog window (windows/editform) only shows this.
+#include "core/quoting.h"
 #include "dialogdef.h"
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,11 @@ std::optional<tpreload> preloadstatement(const tdialogdef &d, int vers, const td
                                          QString *why = nullptr);
 // The detail request of an update dialog, or "" when it has none.
 std::optional<QString> detailrequest(const tdialogdef &d, const tdialogparms &parms, QString *why = nullptr);
+
+// A value as a command takes it: quoted by cmdoperand, and a double quote
+// inside single quotes given a backslash, since the collector hands commands
+// on through a command line.
+std::optional<QString> commandvalue(const QString &value, tquote mode, QString *why = nullptr);
 
 // One keyword argument: a blank, the keyword, "=" and the value. An edit
 // box's value and an always-written one are quoted; a drop-down's is bare.

@@ -32,23 +32,25 @@ size_t fieldof(const tdialogdef &d, const char *key)
     return size_t(-1);
 }
 
-// An operand as the collector hands it on through a command line: a double
-// quote inside single quotes gets a backslash, as keyword values do.
-std::optional<QString> written(const QString &v, tquote mode, QString *why)
-{
-    auto w = cmdoperand(v, mode, u'\'', why);
-    if (w && w->startsWith(u'\'')) w->replace(QStringLiteral("\""), QStringLiteral("\\\""));
-    return w;
-}
-
-const QString nothingchanged = QStringLiteral("Nothing has been changed.");
-
 bool sendmacro(const Teditform &f, const QStringList &commands)
 {
     // the trace names the dialog, never the values
     logline(QStringLiteral("Dialog ") + QString::fromUtf8(f.def.cls) +
             QStringLiteral(" sends %1 commands").arg(commands.size()));
     return performmacro(commands.join(u'\n'), QString(), f.mytserv, f.mytcol);
+}
+
+// "Save and exit" of the dialogs that send several commands as one run,
+// ended on the server by the first command it refuses.
+bool savemacro(Teditform &f, const std::optional<QStringList> &cmds)
+{
+    if (!cmds) return false;
+    if (cmds->isEmpty()) {
+        prompter().msgbox(nothingchanged, QStringLiteral("Info"));
+        return false;
+    }
+    f.composed = cmds->join(u'\n');
+    return sendmacro(f, *cmds);
 }
 
 }  // namespace
@@ -278,9 +280,9 @@ std::optional<QStringList> Tregnode_f::commands()
     if (!chosen.isEmpty()) {
         const QStringList parts = chosen.split(u' ', Qt::SkipEmptyParts);
         QString why;
-        const auto dom = written(parts.value(0), tquote::asneeded, &why);
-        const auto sch = dom ? written(parts.value(1), tquote::asneeded, &why) : std::nullopt;
-        const auto node = sch ? written(value(0).trimmed(), tquote::asneeded, &why) : std::nullopt;
+        const auto dom = commandvalue(parts.value(0), tquote::asneeded, &why);
+        const auto sch = dom ? commandvalue(parts.value(1), tquote::asneeded, &why) : std::nullopt;
+        const auto node = sch ? commandvalue(value(0).trimmed(), tquote::asneeded, &why) : std::nullopt;
         if (!node || parts.size() != 2) {
             prompter().msgbox(why.isEmpty() ? QStringLiteral("Not a client schedule: ") + chosen : why,
                               QStringLiteral("Error"));
@@ -575,7 +577,7 @@ std::optional<QStringList> cloptsetcommands(const QString &name, const QString &
     if (badline) *badline = -1;
     const QString syntax = QStringLiteral("Syntax error, option set is NOT saved !");
     QString reason;
-    const auto set = written(name.trimmed(), tquote::asneeded, &reason);
+    const auto set = commandvalue(name.trimmed(), tquote::asneeded, &reason);
     if (!set) return refuse(reason, -1);
 
     std::vector<tclientopt> now;
@@ -609,7 +611,7 @@ std::optional<QStringList> cloptsetcommands(const QString &name, const QString &
     for (const tclientopt &old : before.opts) {
         const auto it = std::find_if(now.begin(), now.end(), [&](const tclientopt &n) { return same(n, old); });
         if (it != now.end() && unchanged(*it, old)) continue;
-        const auto opt = written(old.name, tquote::asneeded, &reason);
+        const auto opt = commandvalue(old.name, tquote::asneeded, &reason);
         if (!opt) return refuse(reason, -1);
         out << QStringLiteral("del clientopt ") + *set + u' ' + *opt + QStringLiteral(" seqnumber=%1").arg(old.seq);
     }
@@ -618,8 +620,8 @@ std::optional<QStringList> cloptsetcommands(const QString &name, const QString &
         const auto it =
             std::find_if(before.opts.begin(), before.opts.end(), [&](const tclientopt &old) { return same(n, old); });
         if (it != before.opts.end() && unchanged(n, *it)) continue;
-        const auto opt = written(n.name, tquote::asneeded, &reason);
-        const auto val = opt ? written(n.value, tquote::asneeded, &reason) : std::nullopt;
+        const auto opt = commandvalue(n.name, tquote::asneeded, &reason);
+        const auto val = opt ? commandvalue(n.value, tquote::asneeded, &reason) : std::nullopt;
         if (!val) return refuse(n.name + QStringLiteral(": ") + reason, at[k]);
         QString c = QStringLiteral("def clientopt ") + *set + u' ' + *opt + u' ' + *val;
         if (n.force) c += QStringLiteral(" force=yes");
@@ -724,17 +726,7 @@ std::optional<QStringList> Tclopted_f::commands()
     return c;
 }
 
-bool Tclopted_f::save()
-{
-    const auto cmds = commands();
-    if (!cmds) return false;
-    if (cmds->isEmpty()) {
-        prompter().msgbox(nothingchanged, QStringLiteral("Info"));
-        return false;
-    }
-    composed = cmds->join(u'\n');
-    return sendmacro(*this, *cmds);
-}
+bool Tclopted_f::save() { return savemacro(*this, commands()); }
 
 // ---------------------------------------------------------------- scripts
 
@@ -748,7 +740,7 @@ std::optional<QString> scriptline(const QString &line, int n, QString *why)
         return std::nullopt;
     }
     QString reason;
-    auto w = written(line, tquote::always, &reason);
+    auto w = commandvalue(line, tquote::always, &reason);
     if (!w && why) *why = QStringLiteral("Line %1: ").arg(n) + reason;
     return w;
 }
@@ -771,7 +763,7 @@ std::optional<QStringList> scriptdefine(const QString &name, const QStringList &
         if (why) *why = QStringLiteral("A script needs at least one command line");
         return std::nullopt;
     }
-    const auto n = written(name.trimmed(), tquote::asneeded, why);
+    const auto n = commandvalue(name.trimmed(), tquote::asneeded, why);
     if (!n) return std::nullopt;
     QStringList out;
     for (qsizetype k = 0; k < lines.size(); ++k) {
@@ -789,7 +781,7 @@ std::optional<QStringList> scriptdefine(const QString &name, const QStringList &
 std::optional<QStringList> scriptupdate(const QString &name, const std::vector<tscriptline> &before,
                                         const QStringList &lines, QString *why)
 {
-    const auto n = written(name.trimmed(), tquote::asneeded, why);
+    const auto n = commandvalue(name.trimmed(), tquote::asneeded, why);
     if (!n) return std::nullopt;
     QStringList out;
     const int last = before.empty() ? 0 : before.back().number;
@@ -831,18 +823,7 @@ std::optional<QStringList> Tdefscript_f::commands()
     return c;
 }
 
-bool Tdefscript_f::save()
-{
-    const auto cmds = commands();
-    if (!cmds) return false;
-    if (cmds->isEmpty()) {
-        prompter().msgbox(nothingchanged, QStringLiteral("Info"));
-        return false;
-    }
-    const QStringList sent = *cmds;
-    composed = sent.join(u'\n');
-    return sendmacro(*this, sent);
-}
+bool Tdefscript_f::save() { return savemacro(*this, commands()); }
 
 void Tupdscript_f::adjust()
 {
@@ -902,7 +883,7 @@ std::optional<QStringList> Tupdscript_f::commands()
         const size_t d = fieldof(def, "desc");
         const auto desc =
             addparm(QStringLiteral("desc"), d < fieldcount(def) ? value(d) : QString(), true, false, nullptr, &why);
-        const auto n = desc ? written(mydata.trimmed(), tquote::asneeded, &why) : std::nullopt;
+        const auto n = desc ? commandvalue(mydata.trimmed(), tquote::asneeded, &why) : std::nullopt;
         const auto c = n ? scriptdefine(mydata, lines, *desc, &why) : std::nullopt;
         if (!c) {
             prompter().msgbox(why, QStringLiteral("Error"));
@@ -1039,18 +1020,7 @@ std::optional<QStringList> Tupdmanclas_f::commands()
     return out;
 }
 
-bool Tupdmanclas_f::save()
-{
-    const auto cmds = commands();
-    if (!cmds) return false;
-    if (cmds->isEmpty()) {
-        prompter().msgbox(nothingchanged, QStringLiteral("Info"));
-        return false;
-    }
-    composed = cmds->join(u'\n');
-    // one run on the server, ended by the first command it refuses
-    return sendmacro(*this, *cmds);
-}
+bool Tupdmanclas_f::save() { return savemacro(*this, commands()); }
 
 // ---------------------------------------------------------------- the classes
 

@@ -275,6 +275,8 @@ void Teditform::compsetup(int pass)
     if (pass == 1) {
         const auto p = preloadstatement(def, mytservvers, parms());
         colnum = p ? p->colnum : std::vector<int>(n, -1);
+        preloadsql = p ? p->statement : QString();
+        preloadwritable = p.has_value();
         QStringList cols;
         for (size_t i = 0; i < n; ++i)
             if (colnum[i] >= 0) cols << QString::fromUtf8(fieldat(def, i).col);
@@ -339,13 +341,11 @@ void Teditform::prepare()
         datagrid.clear();
         preloadok = true;
         if (readsback()) {
-            QString why;
-            const auto st = preloadstatement(def, mytservvers, p, &why);
             int rc = 0;
-            if (st && !st->statement.isEmpty())
-                testcmd(QStringLiteral("s"), st->statement, QString(), QString(), QString(), mytserv, datagrid, mytcol,
+            if (!preloadsql.isEmpty())
+                testcmd(QStringLiteral("s"), preloadsql, QString(), QString(), QString(), mytserv, datagrid, mytcol,
                         rc);
-            preloadok = st && rc == 0 && datagrid.rows() > 0;
+            preloadok = preloadwritable && rc == 0 && datagrid.rows() > 0;
         }
         compsetup(2);
         if (!preloadok)
@@ -411,7 +411,7 @@ bool Teditform::save()
     compsetup(3);
     if (composed.isEmpty()) return false;
     if (changesonly() && cmdarg.isEmpty()) {
-        prompter().msgbox(QStringLiteral("Nothing has been changed."), QStringLiteral("Info"));
+        prompter().msgbox(nothingchanged, QStringLiteral("Info"));
         return false;
     }
     return send(composed);

@@ -11,6 +11,9 @@
 #include <memory>
 #include <vector>
 
+// What a dialog says when there is nothing to send.
+inline const QString nothingchanged = QStringLiteral("Nothing has been changed.");
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -95,8 +98,10 @@ public:
     std::vector<int> colnum;
     QString mydata, mydata2, mydata3;
     QString dbcols, cmdarg;
-    QString composed;       // the last command composed
-    bool preloadok = true;  // false when an update dialog could not read its object
+    QString preloadsql;           // the read-back select, written by compsetup(1); empty when none
+    bool preloadwritable = true;  // false when a parameter cannot be written as an SQL string
+    QString composed;             // the last command composed
+    bool preloadok = true;        // false when an update dialog could not read its object
 
 protected:
     void buildform();

@@ -36,8 +36,10 @@ constexpr tfielddef reghead[] = {
 
 // Register and copy: every keyword the node is created with. The role
 // override does not apply to server nodes (the copied node's type is read first).
-constexpr tfielddef regfields[] = {
+constexpr tfielddef nodetype[] = {
     choice("type", "Node type", "CLIENT=Client;NAS=NAS;SERVER=Server").about("A backup-archive client, a NAS file server, or another server"),
+};
+constexpr tfielddef nodecommon[] = {
     lookup("do", "Policy domain", "domains", "domain_name").about("The policy domain the node belongs to"),
     text("con", "Contact", "contact").about("Who to contact about the node, up to 255 characters"),
     number("passexp", "Password expiration (days)", 0, 9999, "passexp").about("Days the password stays valid; 0 never expires"),
@@ -58,49 +60,37 @@ constexpr tfielddef regfields[] = {
     text("hla", "Client address", "client_hla").since(53).about("The address the server contacts the node at"),
     text("lla", "Client port", "client_lla").since(53).about("The port the server contacts the node at"),
     text("email", "E-mail address", "email_address").since(54).about("The e-mail address of the node's owner"),
+};
+constexpr tfielddef regdedup[] = {
     choice("dedup", "Deduplication", dedup, "deduplication").since(62).about("Whether duplicate data is removed by the server only or also by the client"),
+};
+constexpr tfielddef noderoles[] = {
     choice("backupinit", "Backup initiation", backupinit).since(62).about("Whether any user or only root may back up the node's files"),
     choice("roleoverride", "Role override", roles).since(63).when(0, 2, "SERVER").about("The role counted for licensing instead of the one the client reports"),
+};
+constexpr tfielddef nodesecurity[] = {
     choice("auth", "Authentication", authentication, "authentication").since(71).about("Whether the password is checked by the server or an LDAP directory"),
     choice("sslrequired", "SSL required", sslreq).since(71).until(811).about("Whether the node must sign on through SSL"),
     choice("sessionsec", "Session security", sessionsec, "session_security").since(812).about("Whether the node must use the strictest security protocols"),
     yesno("splitlargeobjects", "Split large objects").since(71).about("Whether large objects are split into smaller transactions"),
+};
+constexpr tfielddef reguser[] = {
     text("userid", "Administrator").since(51).about("The administrator created with the node (NONE for none)"),
 };
+constexpr auto regfields = joinfields(nodetype, nodecommon, regdedup, noderoles, nodesecurity, reguser);
 
-constexpr tfielddef updfields[] = {
-    lookup("do", "Policy domain", "domains", "domain_name").about("The policy domain the node belongs to"),
-    text("con", "Contact", "contact").about("Who to contact about the node, up to 255 characters"),
-    number("passexp", "Password expiration (days)", 0, 9999, "passexp").about("Days the password stays valid; 0 never expires"),
-    yesno("forcep", "Force password reset").about("Whether the password must be changed at the next sign-on"),
-    lookup("clo", "Client option set", "optionsets", "option_set").about("The option set whose options the server imposes on the node"),
-    choice("compr", "Compression", compression, "compression").about("Whether the node compresses files before sending them"),
-    yesno("archdel", "Archive delete allowed", "archdelete").about("Whether the node may delete its own archive copies"),
-    yesno("backdel", "Backup delete allowed", "backdelete").about("Whether the node may delete its own backup copies"),
-    text("url", "Client URL", "url").about("The web address of the node's client interface"),
-    number("maxnummp", "Maximum mount points", 0, 999, "max_mp_allowed").about("Mount points the node may use at the same time"),
-    yesno("keepmp", "Keep mount points", "keep_mp").since(52).about("Whether the node keeps its mount points between transactions"),
-    choice("autofsr", "Rename file spaces to Unicode", autofs, "auto_fs_rename").since(52).about("Whether existing file spaces are renamed for Unicode"),
-    choice("vali", "Validate protocol", validation, "validateprotocol").since(52).about("Whether transfers to the server are checked with a cyclic redundancy check"),
-    text("txng", "Transaction group maximum", "txngroupmax").since(52).about("Files per transaction: DEFAULT or 4 to 65000"),
-    choice("dataw", "Data write path", paths, "datawritepath").since(52).about("Which network the node uses to store data"),
-    choice("datar", "Data read path", paths, "datareadpath").since(52).about("Which network the node uses to read data"),
-    choice("sessioninit", "Session initiation", sessinit, "session_initiation").since(53).about("Whether the node may start sessions or only the server"),
-    text("hla", "Client address", "client_hla").since(53).about("The address the server contacts the node at"),
-    text("lla", "Client port", "client_lla").since(53).about("The port the server contacts the node at"),
-    text("email", "E-mail address", "email_address").since(54).about("The e-mail address of the node's owner"),
+// Update: the same keywords without the type and the administrator, with the
+// replication settings; deduplication is a client node's.
+constexpr tfielddef upddedup[] = {
     choice("dedup", "Deduplication", dedup, "deduplication").since(62).when(0, 1, "CLIENT").about("Whether duplicate data is removed by the server only or also by the client"),
-    choice("backupinit", "Backup initiation", backupinit).since(62).about("Whether any user or only root may back up the node's files"),
-    choice("roleoverride", "Role override", roles).since(63).when(0, 2, "SERVER").about("The role counted for licensing instead of the one the client reports"),
+};
+constexpr tfielddef replrules[] = {
     choice("replstate", "Replication state", "ENABLED=Enabled;DISABLED=Disabled", "repl_state").since(63).about("Whether the node's data is replicated"),
     choice("bkreplruledefault", "Backup replication rule", "ALL_DATA;ACTIVE_DATA;ALL_DATA_HIGH_PRIORITY;ACTIVE_DATA_HIGH_PRIORITY;DEFAULT;NONE", "bkrepl_rule_default").since(63).about("The replication rule for the node's backup data"),
     choice("arreplruledefault", "Archive replication rule", "ALL_DATA;ALL_DATA_HIGH_PRIORITY;DEFAULT;NONE", "arrepl_rule_default").since(63).about("The replication rule for the node's archive data"),
     choice("spreplruledefault", "Space-managed replication rule", "ALL_DATA;ALL_DATA_HIGH_PRIORITY;DEFAULT;NONE", "sprepl_rule_default").since(63).about("The replication rule for the node's space-managed data"),
-    choice("auth", "Authentication", authentication, "authentication").since(71).about("Whether the password is checked by the server or an LDAP directory"),
-    choice("sslrequired", "SSL required", sslreq).since(71).until(811).about("Whether the node must sign on through SSL"),
-    choice("sessionsec", "Session security", sessionsec, "session_security").since(812).about("Whether the node must use the strictest security protocols"),
-    yesno("splitlargeobjects", "Split large objects").since(71).about("Whether large objects are split into smaller transactions"),
 };
+constexpr auto updfields = joinfields(nodecommon, upddedup, noderoles, replrules, nodesecurity);
 
 constexpr tfielddef nodehead[] = {
     operand(1, "Node", tfieldkind::lookup, "nodes").from(1).about("The node the command works on"),
