@@ -538,7 +538,7 @@ const tkw serverkw[] = {
     choice("VALIdateprotocol", nullptr, "No All"),
     num("DELgraceperiod", nullptr, 0, 9999),
     yn("SSL", "SSL").from(630).dflt("NO"),
-    choice("SESSIONSECurity", nullptr, "STRict TRANSitional").from(812),
+    choice("SESSIONSECurity", "SESSION_SECURITY", "STRict TRANSitional").from(812),
     choice("TRANSFERMethod", nullptr, "Tcpip Fasp").from(720),
     yn("FORCESync", nullptr),
 };
@@ -639,7 +639,7 @@ const tkw stgrulekw[] = {
 const tpos subrulepos[] = {key("PARENTRULENAME").ref("STGRule"), key("SUBRULENAME"),
                            extra("NODENAME", false).as(tk::names).len(2048)};
 const tkw subrulekw[] = {
-    choice("ACTiontype", "ACTION_TYPE", "TIERBYAge TIERBYState NOTiering").req().on(opdefine),
+    choice("ACTiontype", "ACTION_TYPE", "TIERBYAge TIERBYState NOTiering").req().on(opdefine | opupdate),
     name("NODEname", "NODENAME", 64).ref("NOde"),
     path("FIlespace", "PATTERN"),
     name("TARGETSTGpool", nullptr).ref("STGpool"),
@@ -682,7 +682,7 @@ const tkw retrulekw[] = {
 const tpos retsetpos[] = {key("ID").as(tk::num)};
 const tkw retsetkw[] = {
     num("RETention", "RETPERIOD", 0, 30000, "NOLimit"),
-    text("DESCription", "DESCRIPTION"),
+    text("DESCription", "DESCR"),
 };
 
 const tpos statthreshpos[] = {key("NAME").len(48), extra("ACTIVITY", true).len(64)};

@@ -46,6 +46,7 @@ Ttablewindow::Ttablewindow(const ttabledef &def, QWidget *parent)
         bodylayout->addWidget(bar);
     }
     Theadgrid_f *hg = addheadgrid();
+    hg->setframetag(def_.frame);
     std::vector<tgridcolumn> cols;
     for (const tcoldef &c : def_.columns) {
         tgridcolumn g;

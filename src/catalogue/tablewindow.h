@@ -17,6 +17,8 @@ public:
     Ttablewindow(const ttabledef &def, QWidget *parent = nullptr);
 
     void buildcontent() override;
+    // Every grid keeps the server column; a one-server window's bindings do not count it.
+    int bindingshift() const override { return crosscapable ? 0 : 1; }
     // The request text for a server of version vers, with the filters applied.
     QString requesttext(int vers) const;
     // Runs action i of the definition (as its popup item does).

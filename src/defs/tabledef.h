@@ -126,6 +126,8 @@ struct tfilldef
 struct ttabledef
 {
     int tag = 0;
+    // The frame tag the cell bindings know the grid by (1 for the tabbed frames).
+    int frame = 0;
     char kind = 'S';        // request kind
     const char *text = "";  // with selcols: what follows the column list (" from stgpools")
     std::span<const treqvariant> variants;

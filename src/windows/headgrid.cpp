@@ -7,6 +7,7 @@
 #include "core/quoting.h"
 #include "core/registry.h"
 #include "core/request.h"
+#include "defs/cellbindings.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
@@ -723,7 +724,10 @@ void Theadgrid_f::onpress(const QPoint &pos)
 void Theadgrid_f::onrelease()
 {
     if (clickrow < 0 || clickrow >= model_->visiblerows()) return;
-    if (clickoninfo && !model_->rawtext(clickcol, clickrow).isEmpty()) emit infoclicked(clickcol, clickrow);
+    if (clickoninfo && !model_->rawtext(clickcol, clickrow).isEmpty()) {
+        emit infoclicked(clickcol, clickrow);
+        opendetail(clickcol, clickrow);
+    }
     if (clickonaction && myparent) myparent->hgactionclick(clickcol, clickrow);
     onclick();
 }
@@ -739,7 +743,8 @@ void Theadgrid_f::onclick()
     if (clickonbutton) {
         // the edit bindings decide; without one the window hears nothing
         emit editclicked(clickcol, clickrow);
-        return;
+        if (!myparent || !findcmdrec(myparent->windowtag(), frametag, clickcol - myparent->bindingshift())) return;
+        inplaceedit(clickcol, clickrow);
     }
     if (myparent) myparent->hgclick(this);
 }

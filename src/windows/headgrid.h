@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QPointer>
+#include <QStringList>
 #include <QTableView>
 #include <functional>
 #include <optional>
@@ -47,6 +48,13 @@ public:
     virtual void hgclick(Theadgrid_f *) {}
     virtual void hgactionclick(int col, int row) {}
     virtual QColor gethgcolor(int col, int row, QColor def) { return def; }
+    // The window's own template or query for a cell binding that names none.
+    virtual QString getcmd(int col, int row) { return {}; }
+    virtual QString getquery(int frametag, int col) { return {}; }
+    // What a binding's column 0 is in this grid: 1 when the grid keeps a
+    // server column the window's bindings do not count.
+    virtual int bindingshift() const { return 0; }
+    virtual void updatecontent() {}
 };
 
 // One administrative command on one server (the row commands' runner).
@@ -93,6 +101,20 @@ public:
     // Queued on a command thread; false when there is nothing to run.
     bool docommand(const QString &tmpl, int keycol, int col2);
     void locate(int col, const QString &prompt);
+
+    // From the cell bindings: the in-place edit of a drop-marked cell (true
+    // when its command ran and succeeded) and the detail window of an info
+    // mark (true when one opened).
+    bool inplaceedit(int col, int row);
+    bool opendetail(int col, int row);
+    // How the new value is chosen: the value editor over the cell unless a
+    // test gives another. An empty list is free text.
+    std::function<std::optional<QString>(int col, int row, const QString &text, const QStringList &choices)> chooser;
+    // How a detail opens: method 0 name/value detail, 1 list.
+    std::function<void(int method, const QString &title, const QString &query, const QString &server, int colslot)>
+        detailer;
+    // A tabbed frame ignores the bindings for any column.
+    bool tabbed = false;
 
     void dofilter();
     void setstatlabel();
@@ -166,6 +188,9 @@ public:
 private:
     void onrelease();
     void onclick();
+    // The row's server and collector, as its commands go.
+    std::pair<QString, int> rowtarget(int row) const;
+    QString bindingcell(int bindcol, int row) const;
     QString layoutname(int wintag, const char *suffix) const;
 
     tgridmodel *model_ = nullptr;

@@ -42,6 +42,10 @@ public:
     void hgclick(Theadgrid_f *f) override { w_->hgclick(f); }
     void hgactionclick(int col, int row) override { w_->hgactionclick(col, row); }
     QColor gethgcolor(int col, int row, QColor def) override { return w_->gethgcolor(col, row, def); }
+    QString getcmd(int col, int row) override { return w_->getcmd(col, row); }
+    QString getquery(int frametag, int col) override { return w_->getquery(frametag, col); }
+    int bindingshift() const override { return w_->bindingshift(); }
+    void updatecontent() override { w_->updatecontent(); }
 
 private:
     Tjtform *w_;

@@ -30,6 +30,8 @@ public:
     virtual QColor gethgcolor(int col, int row, QColor def) { return def; }
     virtual QString getcmd(int col, int row) { return {}; }
     virtual QString getquery(int frametag, int col) { return {}; }
+    // 1 when the grid keeps a server column that the cell bindings do not count.
+    virtual int bindingshift() const { return 0; }
 
     void savecols() override;
     void print() override;

@@ -86,6 +86,7 @@ constexpr tactiondef actions[] = {
 
 extern const ttabledef tbl_allnodes{
     .tag = 20,
+    .frame = 1,
     .text = " from nodes order by node_name",
     .selcols = selcols,
     .columns = columns,

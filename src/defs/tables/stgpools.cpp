@@ -25,6 +25,7 @@ constexpr tcoldef columns[] = {
     {"Deduplicate",       101,  true,    60},
     {"Compress",          101,  true,    70},
     {"Encrypt",           101,  true,    70},
+    {"Collocate",         101,  true,    70},
 };
 
 constexpr tselcol selcols[] = {
@@ -33,6 +34,7 @@ constexpr tselcol selcols[] = {
     {"comp_space_saved_mb", 716}, {"migr_running", 0}, {"recl_running", 0}, {"pooltype", 0}, {"stg_type", 713},
     {"devclass", 0}, {"description", 0}, {"nextstgpool", 0}, {"maxscratch", 0}, {"deduplicate", 713},
     {"compressed", 800}, {"encrypted", 800},
+    {"collocate", 0},
 };
 
 // "Space used" for pools that are not in the cloud: capacity times the utilisation
@@ -92,6 +94,7 @@ constexpr tfilldef fills[] = {
 
 extern const ttabledef tbl_stgpools{
     .tag = 29,
+    .frame = 1,
     .text = " from stgpools",
     .selcols = selcols,
     .columns = columns,
