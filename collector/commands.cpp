@@ -2,6 +2,7 @@
 #include "changes.h"
 #include "cmdparse.h"
 #include "core/credentials.h"
+#include "msghelp.h"
 #include "queries.h"
 #include "simdb.h"
 #include <QRegularExpression>
@@ -111,6 +112,18 @@ tsimresult reply(tcommand &c)
     return o.r;
 }
 
+// Explanations of message numbers, as "help ANR0406" gives them.
+tsimresult help(tcommand &c)
+{
+    const QString number = c.ops.positional.value(0);
+    const QStringList lines = messagehelp(number);
+    if (lines.isEmpty())
+        return fail(rcnotfound, QStringLiteral("ANR2000E Unknown command - HELP %1.").arg(number.toUpper()));
+    tout o;
+    for (const QString &l : lines) o.message(l);
+    return o.r;
+}
+
 tsimresult sessions(tcommand &c, bool enable)
 {
     const QString kind = c.ops.positional.value(0, QStringLiteral("CLIENT")).toUpper();
@@ -181,6 +194,7 @@ const tform forms[] = {
     {{"DISABLE", 4}, {"SESSIONS", 3}, authority::privilege, disablesessions},
     {{"ENABLE", 3}, {"SESSIONS", 3}, authority::privilege, enablesessions},
     {{"REPLY", 3}, {nullptr, 0}, authority::privilege, reply},
+    {{"HELP", 1}, {nullptr, 0}, authority::any, help},
     {{"DISMOUNT", 4}, {"VOLUME", 3}, authority::privilege, dismount},
     {{"CANCEL", 3}, {"EXPORT", 3}, authority::privilege, exportop},
     {{"RESTART", 7}, {"EXPORT", 3}, authority::privilege, exportop},
@@ -204,7 +218,8 @@ tsimresult rungrid(tcmdenv &env, const QString &cmd, const QString &admin)
     if (w.isEmpty()) return fail(rcunknown, QStringLiteral("ANR2000E Unknown command - ."));
     // Every command but a query is in the activity log as it was issued,
     // without its password operands.
-    if (!isquery(w[0]))
+    // help is answered by the administrative client itself
+    if (!isquery(w[0]) && !matches(w[0], {"HELP", 1}))
         env.db.insert(QStringLiteral("ACTLOG"),
                       {{"DATE_TIME", sqlts(env.now)},
                        {"MSGNO", 2017},

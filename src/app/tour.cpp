@@ -11,12 +11,15 @@
 #include "main/navigator.h"
 #include "main/startwindow.h"
 #include "manifest.h"
+#include "windows/detailwindows.h"
 #include "windows/editform.h"
+#include "windows/headgrid.h"
 #include "windows/jform.h"
 #include "windows/loglist.h"
 #include "windows/logon.h"
 #include "windows/nodeselfull.h"
 #include "windows/preview.h"
+#include "windows/valueeditor.h"
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -350,6 +353,50 @@ bool writemanifest(const QString &dir)
 }
 
 // One row per window the tour shows, in the order a user meets them.
+// A table window of the current server with its rows, kept for the steps that work on it.
+QPointer<Ttablewindow> cellwindow(int tag)
+{
+    QPointer<Ttablewindow> w = qobject_cast<Ttablewindow *>(opentablewindow(tag, glob().curcol, glob().server()));
+    if (w) waitshown(w, 20000);
+    return w;
+}
+
+// The value editor over the access cell of the first private volume, photographed on its window.
+QWidget *openinplaceedit()
+{
+    QPointer<Ttablewindow> w = cellwindow(7);
+    if (!w || w->myhg->model()->visiblerows() == 0) return nullptr;
+    Theadgrid_f *hg = w->myhg;
+    constexpr int accesscol = 7;
+    w->show();
+    QApplication::processEvents();
+    const QRect cell = hg->localgrid->visualRect(hg->model()->index(0, accesscol));
+    const QPoint at = hg->localgrid->viewport()->mapTo(w, cell.topLeft());
+    Toptions_ed_f ed(QRect(w->mapToGlobal(at), cell.size()), hg->model()->rawtext(accesscol, 0),
+                     {QStringLiteral("Readwrite"), QStringLiteral("Readonly"), QStringLiteral("Unavailable"),
+                      QStringLiteral("Offsite")});
+    ed.show();
+    QApplication::processEvents();
+    QPixmap shot = w->grab();
+    QPainter(&shot).drawPixmap(at, ed.grab());
+    ed.close();
+    w->close();
+    auto *l = new QLabel;
+    l->setPixmap(shot);
+    l->resize(shot.size());
+    return l;
+}
+
+// The detail of the first storage pool, as its info mark opens it.
+QWidget *opendetailwindow()
+{
+    QPointer<Ttablewindow> w = cellwindow(29);
+    if (!w || w->myhg->model()->visiblerows() == 0) return nullptr;
+    const bool opened = w->myhg->opendetail(1, 0);
+    w->close();
+    return opened ? det_gendetail_f() : nullptr;
+}
+
 std::vector<tourstep> toursteps()
 {
     return {
@@ -368,6 +415,8 @@ std::vector<tourstep> toursteps()
              d->applyselectionstring(QStringLiteral("D,STANDARD"));
              return static_cast<QWidget *>(d);
          }},
+        {"10_inplace_edit.png", openinplaceedit},
+        {"11_detail_window.png", opendetailwindow},
     };
 }
 }  // namespace
