@@ -120,7 +120,7 @@ Ttrendwindow::Ttrendwindow(const ttrenddef &def, const QString &caption, QWidget
                 radios.push_back(b);
                 bar->addWidget(b);
                 connect(b, &QRadioButton::toggled, this, [this](bool on) {
-                    if (!on || building_) return;
+                    if (!on || building_ || !ml) return;
                     if (def_.kind == ttrenddef::quarterhour)
                         drawqh();
                     else

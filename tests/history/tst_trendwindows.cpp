@@ -7,6 +7,7 @@
 #include "history/histdisp.h"
 #include "history/myline.h"
 #include "history/trendwindow.h"
+#include <QComboBox>
 #include <QDir>
 #include <QListWidget>
 #include <QRadioButton>
@@ -206,7 +207,6 @@ private slots:
         w->hd->radio_bar->setChecked(true);
         w->hd->timecombo->setCurrentIndex(5);
         saveshot(w.get(), QStringLiteral("serverhistory_bars14.png"));
-        w->close();
     }
 
     void nodeWindowsShowChartsByType()
@@ -259,7 +259,6 @@ private slots:
         QVERIFY(w->ml->hourmode || w->ml->stop - w->ml->start > 13);
         w->resize(1100, 520);
         saveshot(w.get(), QStringLiteral("qh%1.png").arg(tag));
-        w->close();
     }
 
     void diskPoolWindowKeepsLegend()
@@ -277,7 +276,6 @@ private slots:
             QVERIFY(w->ml->checked(1));
         }
         saveshot(w.get(), QStringLiteral("diskpools.png"));
-        w->close();
     }
 
     void multiServerWindows()
@@ -292,7 +290,6 @@ private slots:
         QCOMPARE(per->ml->ylabel, QStringLiteral("Gigabytes"));
         per->resize(1100, 560);
         saveshot(per.get(), QStringLiteral("perserver46.png"));
-        per->close();
         auto sum = open(45, servers.first());
         QVERIFY(sum);
         QCOMPARE(int(sum->ml->linelist().size()), 1);
@@ -300,7 +297,6 @@ private slots:
         // one point per day of two years
         QVERIFY(sum->ml->linelist().front().points.size() >= 700);
         saveshot(sum.get(), QStringLiteral("summed45.png"));
-        sum->close();
     }
 
     void detailSaves()
@@ -324,7 +320,6 @@ private slots:
         const QStringList ml = QString::fromUtf8(g.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QCOMPARE(ml.first(), QStringLiteral("dummy"));
         QCOMPARE(ml.size(), int(w->minic[0]->linelist().front().points.size()) + 1);
-        w->close();
     }
 };
 
