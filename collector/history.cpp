@@ -157,7 +157,8 @@ int32_t pastvalue(const tserieskind &k, int32_t now, quint64 seed, qint64 day, i
     case K::level:
         return int32_t(now * (1 - growth * t) * (1 + 0.03 * (u - 0.5)));
     case K::count:
-        return int32_t(std::lround(now * (1 - growth * t) + 2 * (u - 0.5)));
+        // steps now and then, not every day
+        return int32_t(std::lround(now * (1 - growth * t) + (u < 0.04 ? 1 : u > 0.96 ? -1 : 0)));
     case K::percent: {
         const double period = 40 + 120 * unit(seed, -3);
         const double v = now + 12 * std::sin(2 * M_PI * back / period) + 6 * (u - 0.5) - 10 * t;
@@ -165,7 +166,7 @@ int32_t pastvalue(const tserieskind &k, int32_t now, quint64 seed, qint64 day, i
     }
     case K::daily: {
         const double week = (weekday == 0 || weekday == 6) ? 0.35 : 1.0;
-        return int32_t(now * week * (0.6 + 0.8 * u) * (1 - 0.3 * t));
+        return int32_t(now * week * (0.8 + 0.4 * u) * (1 - 0.3 * t));
     }
     case K::packed: {
         const int dbb = now % 65536, data = now / 65536;

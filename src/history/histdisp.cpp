@@ -27,7 +27,7 @@ QDate dateof(double ole) { return QDate(1899, 12, 30).addDays(qint64(std::floor(
 
 QString axistext(double v, double max)
 {
-    return max < 10 ? QString::number(v, 'f', 1) : QString::number(qint64(std::llround(v)));
+    return max < 10 ? QString::number(v, 'g', 3) : QString::number(qint64(std::llround(v)));
 }
 
 // A swatch and its caption, for the legend of the option panel.
@@ -83,11 +83,17 @@ void tdetailchart::paintto(QPainter &p, const QRect &r) const
     const QRect plot(QPoint(left, top), QPoint(right, bottom));
     p.fillRect(plot, QColor(0xF4, 0xF4, 0xF4));
 
-    // left axis: five steps from 0 to the fixed maximum
+    // left axis up to the fixed maximum, labelled at round steps below it
     QPen gridpen(QColor(0xC0, 0xC0, 0xC0), 1, Qt::DotLine);
-    for (int i = 0; i <= 5; ++i) {
-        const double v = max * i / 5;
-        const int y = bottom - int(std::lround(plot.height() * double(i) / 5));
+    double step = std::pow(10.0, std::floor(std::log10(max / 5)));
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+        if (max / (step * m) <= 8) {
+            step *= m;
+            break;
+        }
+    for (int i = 0; i * step <= max + 1e-9; ++i) {
+        const double v = i * step;
+        const int y = bottom - int(std::lround(plot.height() * v / max));
         p.setPen(gridpen);
         p.drawLine(left, y, right, y);
         p.setPen(Qt::black);
@@ -153,7 +159,8 @@ void tdetailchart::paintto(QPainter &p, const QRect &r) const
     const int every = std::max(1, int(std::ceil(double(widest) * n / std::max(plot.width(), 1))));
     for (int i = n - 1; i >= 0; i -= every) {
         const QString t = all[size_t(i)].label.trimmed();
-        p.drawText(QRectF(xs[size_t(i)] - widest / 2.0, bottom + 3, widest, th), Qt::AlignCenter, t);
+        const double x = std::clamp(xs[size_t(i)] - widest / 2.0, double(left) - widest / 2.0, double(r.right() - widest));
+        p.drawText(QRectF(x, bottom + 3, widest, th), Qt::AlignCenter, t);
     }
     p.restore();
 }

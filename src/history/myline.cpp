@@ -258,6 +258,7 @@ void Tmyline_f::shownow()
     panelleft->setVisible(lines.size() > 1);
     paneltitle->setVisible(!title.isEmpty());
     pbtitle->setText(title);
+    sbmain->setHorizontalScrollBarPolicy(fullmode ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     if (stop - start < 1.0 / 24) start = stop - 1.0 / 24;
     filllegend();
     legendlist->setEnabled(!fillmode);
@@ -267,6 +268,7 @@ void Tmyline_f::shownow()
     const QFontMetrics lfm(legendlist->font());
     for (const tline &l : lines) widest = std::max(widest, lfm.horizontalAdvance(l.name));
     panelleft->setFixedWidth(std::min(widest + 30 + 10, std::max(120, width() / 3)));
+    if (QWidget::layout()) QWidget::layout()->activate();  // the panels shown or hidden above take their room now
     for (tline &l : lines)
         std::stable_sort(l.points.begin(), l.points.end(),
                          [](const tlinepoint &a, const tlinepoint &b) { return a.t < b.t; });
