@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QSlider>
 #include <cmath>
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "dispatch.h"
-#include "history.h"
 #include "core/version.h"
+#include "history.h"
 #include "site.h"
 #include <array>
 

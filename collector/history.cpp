@@ -91,7 +91,10 @@ const struct { K::objkind obj; const char *sql; } objectchecks[] = {
 };
 // clang-format on
 
-int partsof(K::objkind o) { return o == K::none ? 0 : (o == K::nodefs || o == K::nodepool || o == K::domsched) ? 2 : 1; }
+int partsof(K::objkind o)
+{
+    return o == K::none ? 0 : (o == K::nodefs || o == K::nodepool || o == K::domsched) ? 2 : 1;
+}
 
 // ---- deterministic noise -----------------------------------------------------------
 quint64 mix(quint64 x)
@@ -131,7 +134,8 @@ int32_t measure(tsimserver &sim, const tserieskind &k, const QStringList &quoted
 {
     double v = 0;
     if (*k.sql)
-        if (const std::optional<double> m = firstnumber(sim, fillsql(QString::fromLatin1(k.sql), quoted))) v = *m * k.scale;
+        if (const std::optional<double> m = firstnumber(sim, fillsql(QString::fromLatin1(k.sql), quoted)))
+            v = *m * k.scale;
     if (k.form == K::packed) {
         // private volumes split into database backups and data volumes
         const int priv = std::max(int(v), 0);
@@ -145,17 +149,18 @@ int32_t measure(tsimserver &sim, const tserieskind &k, const QStringList &quoted
 }
 
 // The value days back from today, today's being now.
-int32_t pastvalue(const tserieskind &k, int32_t now, quint64 seed, qint64 day, int back)
+// serverseed decides the days the collector could not reach the server:
+// every series of the server misses them.
+int32_t pastvalue(const tserieskind &k, int32_t now, quint64 seed, quint64 serverseed, qint64 day, int back)
 {
     if (back == 0) return now;
     const double u = unit(seed, day);
-    if (unit(seed ^ 0x5A5A, day) < 0.012) return 0;  // nothing measured that day
+    if (unit(serverseed, day) < 0.012) return 0;  // nothing measured that day
     const double growth = 0.2 + 0.4 * unit(seed, -2);
     const double t = back / double(ring365 - 1);
     const int weekday = int((day + 6) % 7);  // 0 = Sunday; day 0 was a Saturday
     switch (k.form) {
-    case K::level:
-        return int32_t(now * (1 - growth * t) * (1 + 0.03 * (u - 0.5)));
+    case K::level: return int32_t(now * (1 - growth * t) * (1 + 0.03 * (u - 0.5)));
     case K::count:
         // steps now and then, not every day
         return int32_t(std::lround(now * (1 - growth * t) + (u < 0.04 ? 1 : u > 0.96 ? -1 : 0)));
@@ -171,7 +176,7 @@ int32_t pastvalue(const tserieskind &k, int32_t now, quint64 seed, qint64 day, i
     case K::packed: {
         const int dbb = now % 65536, data = now / 65536;
         const int d = int(std::lround(data * (1 - growth * t)));
-        const int b = std::max(1, dbb + int(u * 3) - 1);
+        const int b = std::max(1, dbb + (u < 0.05 ? 1 : u > 0.95 ? -1 : 0));
         return int32_t(d) * 65536 + b;
     }
     }
@@ -201,14 +206,13 @@ std::map<const tsimserver *, tserverbook> books;
 // The book of sim; a book whose server is gone is dropped.
 tserverbook &bookof(const std::shared_ptr<tsimserver> &sim)
 {
-    for (auto it = books.begin(); it != books.end();)
-        it = it->second.sim.expired() ? books.erase(it) : std::next(it);
+    for (auto it = books.begin(); it != books.end();) it = it->second.sim.expired() ? books.erase(it) : std::next(it);
     tserverbook &b = books[sim.get()];
     if (b.sim.lock() != sim) b = tserverbook{sim, {}, 0, nullptr, -1};
     return b;
 }
 
-void advance(tseries &s, const tserieskind &k, int32_t value, quint64 seed, const QDateTime &now)
+void advance(tseries &s, const tserieskind &k, int32_t value, quint64 seed, quint64 serverseed, const QDateTime &now)
 {
     const double today = std::floor(toole(now));
     const qint64 day = qint64(today);
@@ -221,13 +225,13 @@ void advance(tseries &s, const tserieskind &k, int32_t value, quint64 seed, cons
             const qint64 d = day - back;
             const size_t slot = size_t(d % ring365);
             s.rec.dt[slot] = double(d) + 0.99;
-            s.rec.dat[slot] = pastvalue(k, value, seed, d, back);
+            s.rec.dat[slot] = pastvalue(k, value, seed, serverseed, d, back);
         }
     } else {
         for (qint64 d = s.lastday + 1; d < day; ++d) {
             const size_t slot = size_t(d % ring365);
             s.rec.dt[slot] = double(d) + 0.99;
-            s.rec.dat[slot] = pastvalue(k, value, seed, d, int(day - d));
+            s.rec.dat[slot] = pastvalue(k, value, seed, serverseed, d, int(day - d));
         }
     }
     const size_t slot = size_t(day % ring365);
@@ -250,7 +254,8 @@ struct tqhnow
 tqhnow measureqh(tsimserver &sim, quint64 seed)
 {
     tqhnow m;
-    m.sessions = int(firstnumber(sim, QStringLiteral("select count(*) from sessions where session_type='Node'")).value_or(0));
+    m.sessions =
+        int(firstnumber(sim, QStringLiteral("select count(*) from sessions where session_type='Node'")).value_or(0));
     const double logused = firstnumber(sim, QStringLiteral("select used_space_mb from log")).value_or(0);
     const double logtotal = firstnumber(sim, QStringLiteral("select total_space_mb from log")).value_or(0);
     m.logpct = logtotal > 0 ? int(100 * logused / logtotal) : int(20 + 30 * unit(seed, -4));
@@ -345,7 +350,7 @@ const tserieskind *serieskind(const QString &key, QStringList *parts)
 }
 
 std::optional<trec365> thistorybook::dayseries(const std::shared_ptr<tsimserver> &sim, const QString &key,
-                                                const QDateTime &now, int32_t *rc)
+                                               const QDateTime &now, int32_t *rc)
 {
     auto fail = [rc](int32_t code) {
         if (rc) *rc = code;
@@ -371,13 +376,14 @@ std::optional<trec365> thistorybook::dayseries(const std::shared_ptr<tsimserver>
             if (c.obj == k->obj && firstnumber(*sim, fillsql(QString::fromLatin1(c.sql), quoted)).value_or(0) < 1)
                 return fail(rc::nomatch);
         if (int(b.series.size()) >= maxseriesperserver)
-            b.series.erase(std::min_element(b.series.begin(), b.series.end(),
-                                            [](const auto &x, const auto &y) { return x.second.used < y.second.used; }));
+            b.series.erase(std::min_element(b.series.begin(), b.series.end(), [](const auto &x, const auto &y) {
+                return x.second.used < y.second.used;
+            }));
         it = b.series.emplace(key, tseries{}).first;
     }
     tseries &s = it->second;
     const quint64 seed = hashof(sim->name() + u'|' + key.toUpper());
-    advance(s, *k, measure(*sim, *k, quoted, seed), seed, now);
+    advance(s, *k, measure(*sim, *k, quoted, seed), seed, hashof(sim->name()), now);
     s.used = ++b.clock;
     if (rc) *rc = rc::ok;
     return s.rec;
@@ -395,7 +401,8 @@ QByteArray thistorybook::qhblock(const std::shared_ptr<tsimserver> &sim, const Q
         b.lastquarter = quarter - qhsamples;
     }
     tqhblock &q = *b.qh;
-    for (size_t i = 0; i < size_t(qhpools); ++i) q.pools[i] = i < size_t(m.pools.size()) ? m.pools[qsizetype(i)] : QString();
+    for (size_t i = 0; i < size_t(qhpools); ++i)
+        q.pools[i] = i < size_t(m.pools.size()) ? m.pools[qsizetype(i)] : QString();
     for (qint64 n = std::max(b.lastquarter + 1, quarter - qhsamples + 1); n <= quarter; ++n) {
         tqhsample &s = q.samples[size_t(n % qhsamples)];
         s = tqhsample{};
@@ -432,7 +439,8 @@ treply handle_dayseries(tcall &c)
 {
     int32_t code = rc::ok;
     const QString key = c.d.req.p2.trimmed();
-    const std::optional<trec365> r = thistorybook::dayseries(c.site.sim(c.server), key, QDateTime::currentDateTime(), &code);
+    const std::optional<trec365> r =
+        thistorybook::dayseries(c.site.sim(c.server), key, QDateTime::currentDateTime(), &code);
     if (!r) return failed(code, QStringLiteral("no day series %1").arg(key.left(60)));
     return {rc::ok, r->encode(), {}};
 }

@@ -57,7 +57,7 @@ public:
 };
 
 // The history request kinds.
-treply handle_dayseries(tcall &);   // X D
-treply handle_qhblock(tcall &);     // X A
-treply handle_serverlist(tcall &);  // L
-treply handle_historykeys(tcall &); // U I
+treply handle_dayseries(tcall &);    // X D
+treply handle_qhblock(tcall &);      // X A
+treply handle_serverlist(tcall &);   // L
+treply handle_historykeys(tcall &);  // U I

@@ -52,8 +52,8 @@ QDateTime fromole(double d)
 {
     const double day = std::floor(d);
     const qint64 ms = qint64(std::llround((d - day) * 86400000.0));
-    return QDateTime(oleepoch().date().addDays(qint64(day)), QTime::fromMSecsSinceStartOfDay(int(std::min<qint64>(ms, 86399999))),
-                     Qt::LocalTime);
+    return QDateTime(oleepoch().date().addDays(qint64(day)),
+                     QTime::fromMSecsSinceStartOfDay(int(std::min<qint64>(ms, 86399999))), Qt::LocalTime);
 }
 
 std::optional<trec365> trec365::decode(const QByteArray &bytes, QString *why)
@@ -138,8 +138,7 @@ QByteArray tqhblock::encode() const
 tringwalk::tringwalk(int size, int first, int count, direction dir, const double *dates, size_t stride)
     : size_(size), first_(size > 0 ? ((first % size) + size) % size : 0), count_(std::max(0, std::min(count, size))),
       step_(dir == oldestfirst ? 1 : size - 1), dates_(dates), stride_(stride)
-{
-}
+{}
 
 tringwalk tringwalk::forward(const trec365 &r)
 {

@@ -159,7 +159,8 @@ void tdetailchart::paintto(QPainter &p, const QRect &r) const
     const int every = std::max(1, int(std::ceil(double(widest) * n / std::max(plot.width(), 1))));
     for (int i = n - 1; i >= 0; i -= every) {
         const QString t = all[size_t(i)].label.trimmed();
-        const double x = std::clamp(xs[size_t(i)] - widest / 2.0, double(left) - widest / 2.0, double(r.right() - widest));
+        const double x =
+            std::clamp(xs[size_t(i)] - widest / 2.0, double(left) - widest / 2.0, double(r.right() - widest));
         p.drawText(QRectF(x, bottom + 3, widest, th), Qt::AlignCenter, t);
     }
     p.restore();
@@ -253,8 +254,8 @@ void Thistdisp_f::fillmaxichart(const trec365 &series, bool mb, const QString &t
     rec365 = series;
     megs = mb;
     tit = title;
-    mychart->chart = maxichart(rec365, megs, timecombo->currentIndex(), radio_average->isChecked(),
-                               trendcombo->currentIndex());
+    mychart->chart =
+        maxichart(rec365, megs, timecombo->currentIndex(), radio_average->isChecked(), trendcombo->currentIndex());
     mychart->bar = radio_bar->isChecked();
     mychart->title = title;
     mychart->update();
@@ -302,8 +303,10 @@ bool Thistdisp_f::saveas(int fmt, const QString &file, QString *why)
             values << QString::asprintf("%f", t.dat[size_t(i)]);
         }
         QFile f(file);
-        const QByteArray out = (dates.join(u';') + QStringLiteral("\r\n") + values.join(u';') + QStringLiteral("\r\n")).toUtf8();
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(out) != out.size()) return fail(f.errorString());
+        const QByteArray out =
+            (dates.join(u';') + QStringLiteral("\r\n") + values.join(u';') + QStringLiteral("\r\n")).toUtf8();
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(out) != out.size())
+            return fail(f.errorString());
         return true;
     }
     case 3: {

@@ -26,8 +26,9 @@ Tjgform::Tjgform(int tag, const QString &caption, const QString &name, QWidget *
 bool Tjgform::checkforpoints(int count)
 {
     if (count >= 2) return false;
-    prompter().msgbox(QStringLiteral("There has not been enough data collected yet to show a line, wait another day or two."),
-                      QStringLiteral("Information"));
+    prompter().msgbox(
+        QStringLiteral("There has not been enough data collected yet to show a line, wait another day or two."),
+        QStringLiteral("Information"));
     return true;
 }
 

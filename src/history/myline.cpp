@@ -19,17 +19,17 @@
 
 namespace {
 // Colours in creation order, then again from the first.
-const std::array<QColor, 9> cycle = {QColor(0xFF, 0, 0),    QColor(0, 0, 0xFF),       QColor(0, 0x80, 0),
-                                     QColor(0xFF, 0, 0xFF), QColor(0, 0x80, 0x80),    QColor(0, 0, 0),
-                                     QColor(0, 0xFF, 0),    QColor(0, 0, 0x80),       QColor(0x80, 0x80, 0x80)};
+const std::array<QColor, 9> cycle = {QColor(0xFF, 0, 0),    QColor(0, 0, 0xFF),    QColor(0, 0x80, 0),
+                                     QColor(0xFF, 0, 0xFF), QColor(0, 0x80, 0x80), QColor(0, 0, 0),
+                                     QColor(0, 0xFF, 0),    QColor(0, 0, 0x80),    QColor(0x80, 0x80, 0x80)};
 // The bands of fill mode from the second line up.
 const std::array<QColor, 8> fills = {QColor(0x80, 0x80, 0xFF), QColor(0x80, 0xFF, 0x80), QColor(0xFF, 0, 0xFF),
                                      QColor(0, 0x80, 0x80),    QColor(0, 0, 0),          QColor(0, 0xFF, 0),
                                      QColor(0, 0, 0x80),       QColor(0x80, 0x80, 0x80)};
 const QColor lightgrey(0xE0, 0xE0, 0xE0), grey(0xD0, 0xD0, 0xD0), lightred(0xFF, 0x80, 0x80);
 
-constexpr int steptable[] = {1,      5,      10,      20,      50,      100,     200,      500,
-                             1000,   2000,   5000,    10000,   20000,   50000,   100000,   200000,
+constexpr int steptable[] = {1,      5,       10,      20,      50,       100,      200,     500,
+                             1000,   2000,    5000,    10000,   20000,    50000,    100000,  200000,
                              500000, 1000000, 2000000, 5000000, 10000000, 20000000, 50000000};
 
 QDate dateof(double ole) { return QDate(1899, 12, 30).addDays(qint64(std::floor(ole))); }
@@ -267,7 +267,7 @@ void Tmyline_f::shownow()
     int widest = 0;
     const QFontMetrics lfm(legendlist->font());
     for (const tline &l : lines) widest = std::max(widest, lfm.horizontalAdvance(l.name));
-    panelleft->setFixedWidth(std::min(widest + 30 + 10, std::max(120, width() / 3)));
+    panelleft->setFixedWidth(std::min(widest + 30 + 10, std::max(90, width() / 3)));
     if (QWidget::layout()) QWidget::layout()->activate();  // the panels shown or hidden above take their room now
     for (tline &l : lines)
         std::stable_sort(l.points.begin(), l.points.end(),
@@ -314,7 +314,9 @@ bool Tmyline_f::eventFilter(QObject *o, QEvent *e)
         return true;
     }
     if (o == pbmain && e->type() == QEvent::MouseButtonPress) emit clicked();
-    if (o == sbmain->viewport() && e->type() == QEvent::Resize) QMetaObject::invokeMethod(this, [this] { shownow(); }, Qt::QueuedConnection);
+    if (o == sbmain->viewport() && e->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(
+            this, [this] { shownow(); }, Qt::QueuedConnection);
     return QWidget::eventFilter(o, e);
 }
 

@@ -9,7 +9,8 @@ double oleof(QDate d) { return double(QDate(1899, 12, 30).daysTo(d)); }
 QString label(double ole, bool average)
 {
     static const QLocale en(QLocale::English);
-    return QStringLiteral("     ") + en.toString(dateof(ole), average ? QStringLiteral("MMM-yy") : QStringLiteral("d MMM"));
+    return QStringLiteral("     ") +
+           en.toString(dateof(ole), average ? QStringLiteral("MMM-yy") : QStringLiteral("d MMM"));
 }
 }  // namespace
 

@@ -53,7 +53,7 @@ struct tmaxipoint
 
 struct tmaxichart
 {
-    ttrans365 dat365;               // the points, newest first
+    ttrans365 dat365;                // the points, newest first
     std::vector<tmaxipoint> points;  // oldest first, as plotted
     std::vector<tmaxipoint> avg;     // the 10-point moving average (line chart)
     std::vector<tmaxipoint> trend;   // after the newest point

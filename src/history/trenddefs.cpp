@@ -74,6 +74,15 @@ constexpr tkeyrow domainhist[] = {
     {"doarmb_",     "Amount archived (MB)",           false, nullptr, 5},
     {"donasmb_",    "Amount backed up from NAS (MB)", false, nullptr, 6},
 };
+constexpr tkeyrow library365[] = {
+    {"libtime_",    "Daily utilization (Percent)",    false, "Daily utilization (percent)", 1},
+    {"libmounts_",  "Daily number of mounts",         false, nullptr, 2},
+    {"libscratch_", "Number of scratch volumes left", false, nullptr, 3},
+    {"libpriv_",    "Volume distribution",            false, nullptr, 4, 0, true},
+};
+constexpr tkeyrow schedsuccess[] = {{"ev_", ""}};
+constexpr tkeyrow occlic[] = {{"t_occlic", ""}};
+constexpr tkeyrow occlicfe[] = {{"t_occlicfe", ""}};
 constexpr tkeyrow backup[] = {{"t_backup", ""}};
 constexpr tkeyrow archive[] = {{"t_archive", ""}};
 constexpr tkeyrow restore[] = {{"t_restore", ""}};
@@ -103,6 +112,12 @@ const ttrenddef defs[] = {
      .keys = nodepool730, .printhead = " - 2 year node occupancy history for ", .detailpos = 8},
     {.tag = 42, .kind = D::overview, .sel = D::list, .listsql = "select domain_name from domains",
      .keys = domainhist, .printhead = " - 2 year history for domain "},
+    {.tag = 151, .kind = D::overview, .sel = D::list, .listsql = "select library_name from libraries order by library_name",
+     .keys = library365, .printhead = " - 2 year history for library "},
+    {.tag = 66, .kind = D::schedule, .sel = D::list, .listsql = "select domain_name,schedule_name from client_schedules",
+     .keys = schedsuccess, .ylabel = "Percent"},
+    {.tag = 199, .kind = D::licensing, .keys = occlic},
+    {.tag = 214, .kind = D::licensing, .keys = occlicfe},
     {.tag = 44, .kind = D::perserver, .radios = stored},
     {.tag = 45, .kind = D::summed, .radios = stored},
     {.tag = 46, .kind = D::perserver, .keys = backup, .perk = true},

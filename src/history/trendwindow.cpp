@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -24,7 +25,10 @@ constexpr int typerole = Qt::UserRole + 1;
 int nodetypeof(const QString &col)
 {
     const QChar c = col.trimmed().isEmpty() ? QChar() : col.trimmed().at(0).toUpper();
-    return c == u'C' ? tnodetype::client : c == u'N' ? tnodetype::nas : c == u'S' ? tnodetype::server : tnodetype::other;
+    return c == u'C'   ? tnodetype::client
+           : c == u'N' ? tnodetype::nas
+           : c == u'S' ? tnodetype::server
+                       : tnodetype::other;
 }
 
 QListWidget *makelist(QWidget *parent, const QString &name)
@@ -37,6 +41,18 @@ QListWidget *makelist(QWidget *parent, const QString &name)
     return l;
 }
 }  // namespace
+
+std::vector<tfloodpoint> floodpoints(const trec365 &scratch, const trec365 &priv)
+{
+    const trec365 s = compact365(scratch), p = compact365(priv);
+    std::vector<tfloodpoint> out;
+    for (int i = 0; i < s.nextfree; ++i) {
+        const int32_t v = i < p.nextfree ? p.dat[size_t(i)] : 0;
+        if (v <= 0) continue;
+        out.push_back({s.dt[size_t(i)], s.dat[size_t(i)], v % 65536, v / 65536});
+    }
+    return out;
+}
 
 std::vector<std::pair<double, qint64>> summedpoints(std::span<const trec365> records)
 {
@@ -68,11 +84,18 @@ Ttrendwindow::Ttrendwindow(const ttrenddef &def, const QString &caption, QWidget
     bodylayout->addLayout(row, 1);
     if (def.sel != ttrenddef::none) {
         auto *col = new QVBoxLayout;
-        const bool nodes = def.sel == ttrenddef::nodes || def.sel == ttrenddef::filespace || def.sel == ttrenddef::nodepool;
-        selectlist = makelist(body, nodes ? QStringLiteral("nodelist") : QStringLiteral("selectlist"));
+        const bool nodes =
+            def.sel == ttrenddef::nodes || def.sel == ttrenddef::filespace || def.sel == ttrenddef::nodepool;
+        selectlist = makelist(body, nodes                             ? QStringLiteral("nodelist")
+                                    : def.kind == ttrenddef::schedule ? QStringLiteral("schedlist")
+                                                                      : QStringLiteral("selectlist"));
+        if (def.kind == ttrenddef::schedule)
+            selectlist->setStyleSheet(selectlist->styleSheet() +
+                                      QStringLiteral("QListWidget { background: #FFFFCC; }"));
         col->addWidget(selectlist, 1);
         if (def.sel == ttrenddef::filespace || def.sel == ttrenddef::nodepool) {
-            fisplist = makelist(body, def.sel == ttrenddef::filespace ? QStringLiteral("fisplist") : QStringLiteral("poollist"));
+            fisplist = makelist(body, def.sel == ttrenddef::filespace ? QStringLiteral("fisplist")
+                                                                      : QStringLiteral("poollist"));
             col->addWidget(fisplist, 1);
         }
         row->addLayout(col);
@@ -91,6 +114,7 @@ Ttrendwindow::Ttrendwindow(const ttrenddef &def, const QString &caption, QWidget
             auto *col = new QVBoxLayout;
             col->setSpacing(2);
             for (size_t i = 0; i < def.keys.size(); ++i) {
+                // the library's packed private volumes have no chart of their own
                 auto *m = new Tmyline_f(body);
                 m->setObjectName(QStringLiteral("minic%1").arg(i + 1));
                 m->setMinimumHeight(70);
@@ -108,8 +132,34 @@ Ttrendwindow::Ttrendwindow(const ttrenddef &def, const QString &caption, QWidget
         hd = new Thistdisp_f(body);
         detail = hd;
         row->addWidget(hd, 1);
+        if (std::any_of(def.keys.begin(), def.keys.end(), [](const tkeyrow &k) { return k.flood; })) {
+            mlmax = new Tmyline_f(body);
+            mlmax->setObjectName(QStringLiteral("mlmax"));
+            mlmax->hide();
+            row->addWidget(mlmax, 1);
+        }
         resize(1200, std::max(520, int(def.keys.size()) * 95 + 80));
     } else {
+        if (def.kind == ttrenddef::licensing) {
+            auto *left = new QVBoxLayout;
+            servlist = makelist(body, QStringLiteral("servlist"));
+            left->addWidget(servlist, 1);
+            auto *all = new QPushButton(QStringLiteral("Select all"), body);
+            auto *none = new QPushButton(QStringLiteral("Deselect all"), body);
+            left->addWidget(all);
+            left->addWidget(none);
+            row->addLayout(left);
+            auto checkall = [this](bool on) {
+                for (int i = 0; i < servlist->count(); ++i)
+                    servlist->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+                drawlicensing();
+            };
+            connect(all, &QPushButton::clicked, this, [checkall] { checkall(true); });
+            connect(none, &QPushButton::clicked, this, [checkall] { checkall(false); });
+            connect(servlist, &QListWidget::itemChanged, this, [this] {
+                if (!building_) drawlicensing();
+            });
+        }
         auto *col = new QVBoxLayout;
         if (!def.radios.empty()) {
             auto *bar = new QHBoxLayout;
@@ -162,7 +212,8 @@ void Ttrendwindow::localformshow()
     mydocmd(QStringLiteral("S"), qs(def_.listsql), QString(), QString(), QString(), g);
     selectlist->clear();
     for (int r = 0; r < g.rows(); ++r) {
-        const QString name = g.cell(0, r).trimmed();
+        QString name = g.cell(0, r).trimmed();
+        if (def_.kind == ttrenddef::schedule) name += u'#' + g.cell(1, r).trimmed();
         if (name.isEmpty()) continue;
         auto *it = new QListWidgetItem(name, selectlist);
         if (def_.sel == ttrenddef::nodes) {
@@ -179,8 +230,8 @@ void Ttrendwindow::localformshow()
     selectlist->setCurrentRow(pick);
     if (def_.sel == ttrenddef::nodepool) {
         tgrid p;
-        mydocmd(QStringLiteral("S"), QStringLiteral("select stgpool_name from stgpools order by stgpool_name"), QString(),
-                QString(), QString(), p);
+        mydocmd(QStringLiteral("S"), QStringLiteral("select stgpool_name from stgpools order by stgpool_name"),
+                QString(), QString(), QString(), p);
         fisplist->clear();
         for (int r = 0; r < p.rows(); ++r)
             if (!p.cell(0, r).trimmed().isEmpty()) fisplist->addItem(p.cell(0, r).trimmed());
@@ -236,16 +287,12 @@ void Ttrendwindow::buildcontent()
     building_ = true;
     startbuild();
     switch (def_.kind) {
-    case ttrenddef::overview:
-        buildoverview();
-        break;
+    case ttrenddef::overview: buildoverview(); break;
     case ttrenddef::perserver:
-    case ttrenddef::summed:
-        buildmulti();
-        break;
-    case ttrenddef::quarterhour:
-        buildqh();
-        break;
+    case ttrenddef::summed: buildmulti(); break;
+    case ttrenddef::licensing: buildmulti(); break;
+    case ttrenddef::quarterhour: buildqh(); break;
+    case ttrenddef::schedule: buildschedule(); break;
     }
     endbuild();
     building_ = false;
@@ -265,7 +312,7 @@ void Ttrendwindow::applynodetype()
 void Ttrendwindow::buildoverview()
 {
     for (size_t i = 0; i < minic.size(); ++i) {
-        minic[i]->init(false, false);
+        minic[i]->init(false, def_.keys[i].flood);
         minic[i]->title = qs(def_.keys[i].title);
         minic[i]->clear();
     }
@@ -273,19 +320,42 @@ void Ttrendwindow::buildoverview()
     if (keyof(0).isEmpty()) return;  // nothing chosen: the charts stay empty
     for (size_t i = 0; i < q365.size(); ++i) {
         fetchseries(keyof(int(i)), q365[i]);
-        if (i >= minic.size()) continue;
-        for (const tminipoint &p : minipoints(q365[i], def_.keys[i].mb)) minic[i]->add(QStringLiteral("dummy"), p.value, p.dt);
+        if (i >= minic.size() || def_.keys[i].flood) continue;
+        for (const tminipoint &p : minipoints(q365[i], def_.keys[i].mb))
+            minic[i]->add(QStringLiteral("dummy"), p.value, p.dt);
         minic[i]->shownow();
     }
+    for (size_t i = 0; i < minic.size(); ++i)
+        if (def_.keys[i].flood && i > 0) fillflood(minic[i], int(i));
     fillmaxichart(std::clamp(lastcha, 0, int(q365.size()) - 1));
+}
+
+void Ttrendwindow::fillflood(Tmyline_f *l, int row)
+{
+    l->init(l == mlmax, true);
+    l->title = qs(def_.keys[size_t(row)].title);
+    for (const tfloodpoint &p : floodpoints(q365[size_t(row - 1)], q365[size_t(row)])) {
+        l->add(QStringLiteral("Scratch"), p.scratch, p.dt);
+        l->add(QStringLiteral("DB backup"), p.scratch + p.dbbackup, p.dt);
+        l->add(QStringLiteral("Data"), p.scratch + p.dbbackup + p.data, p.dt);
+    }
+    l->shownow();
 }
 
 void Ttrendwindow::fillmaxichart(int ind)
 {
     if (ind < 0 || ind >= int(q365.size())) return;
     const tkeyrow &k = def_.keys[size_t(ind)];
-    hd->fillmaxichart(q365[size_t(ind)], k.mb, qs(k.detail ? k.detail : k.title));
     lastcha = ind;
+    if (k.flood && mlmax && ind > 0) {
+        hd->hide();
+        mlmax->show();
+        fillflood(mlmax, ind);
+        return;
+    }
+    if (mlmax) mlmax->hide();
+    hd->show();
+    hd->fillmaxichart(q365[size_t(ind)], k.mb, qs(k.detail ? k.detail : k.title));
 }
 
 void Ttrendwindow::buildmulti()
@@ -301,17 +371,64 @@ void Ttrendwindow::buildmulti()
     for (size_t i = 0; i < radios.size(); ++i)
         if (radios[i]->isChecked()) key = qs(def_.radios[i].key);
     std::vector<trec365> recs;
+    perserver_.clear();
     for (const QString &s : servers) {
         trec365 r;
         if (!fetchseries(key, r, s)) continue;
+        perserver_.emplace_back(s, r);
         if (def_.kind == ttrenddef::perserver)
             for (const tminipoint &p : minipoints(r, false)) ml->add(s, def_.perk ? p.value / 1024 : p.value, p.dt);
         recs.push_back(r);
     }
     if (def_.kind == ttrenddef::summed)
         for (const auto &[day, total] : summedpoints(recs))
-            ml->add(QStringLiteral("dummy"), int32_t(std::min<qint64>(def_.perk ? total / 1024 : total, INT32_MAX)), day);
+            ml->add(QStringLiteral("dummy"), int32_t(std::min<qint64>(def_.perk ? total / 1024 : total, INT32_MAX)),
+                    day);
+    if (def_.kind == ttrenddef::licensing) {
+        servlist->clear();
+        for (const auto &[name, r] : perserver_) {
+            auto *it = new QListWidgetItem(name, servlist);
+            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+            it->setCheckState(Qt::Checked);
+        }
+        drawlicensing();
+        return;
+    }
     ml->shownow();
+}
+
+// The sum over the servers checked in the list, from the records of the last build.
+void Ttrendwindow::drawlicensing()
+{
+    ml->init(true, false);
+    ml->ylabel = QStringLiteral("Gigabytes");
+    std::vector<trec365> recs;
+    for (int i = 0; i < servlist->count() && i < int(perserver_.size()); ++i)
+        if (servlist->item(i)->checkState() == Qt::Checked) recs.push_back(perserver_[size_t(i)].second);
+    for (const auto &[day, total] : summedpoints(recs))
+        ml->add(QStringLiteral("dummy"), int32_t(std::min<qint64>(total, INT32_MAX)), day);
+    ml->shownow();
+}
+
+void Ttrendwindow::buildschedule()
+{
+    ml->init(true, false);
+    ml->ylabel = qs(def_.ylabel);
+    if (q365.empty()) q365.resize(1);
+    const QString key = keyof(0);
+    if (key.isEmpty()) {
+        ml->clear();
+        return;
+    }
+    fetchseries(key, q365[0]);
+    int count = 0;
+    // every dated day, 0 percent too
+    for (int slot : tringwalk::forward(q365[0])) {
+        ml->add(QStringLiteral("series0"), q365[0].dat[size_t(slot)], q365[0].dt[size_t(slot)]);
+        ++count;
+    }
+    ml->shownow();
+    checkforpoints(count);
 }
 
 void Ttrendwindow::buildqh()
@@ -340,15 +457,9 @@ void Ttrendwindow::drawqh()
         for (int slot : tringwalk::forward(*qh)) {
             const tqhsample &s = qh->samples[size_t(slot)];
             switch (def_.gauge) {
-            case ttrenddef::sessions:
-                ml->add(qs(def_.linename), s.sessions, s.time);
-                break;
-            case ttrenddef::logpct:
-                ml->add(qs(def_.linename), s.logpct, s.time);
-                break;
-            case ttrenddef::archlogpct:
-                ml->add(qs(def_.linename), s.archlogpct, s.time);
-                break;
+            case ttrenddef::sessions: ml->add(qs(def_.linename), s.sessions, s.time); break;
+            case ttrenddef::logpct: ml->add(qs(def_.linename), s.logpct, s.time); break;
+            case ttrenddef::archlogpct: ml->add(qs(def_.linename), s.archlogpct, s.time); break;
             case ttrenddef::pools:
                 for (size_t i = 0; i < qh->pools.size(); ++i)
                     if (!qh->pools[i].isEmpty()) ml->add(qh->pools[i], migratable ? s.migr[i] : s.util[i], s.time);
@@ -376,7 +487,7 @@ std::vector<Tjgform::tprintitem> Ttrendwindow::printitems()
     std::vector<tprintitem> out;
     for (size_t i = 0; i < minic.size(); ++i)
         if (def_.keys[i].printpos != 0 && minic[i]->isVisible()) out.push_back({minic[i], def_.keys[i].printpos});
-    out.push_back({hd, def_.detailpos});
+    out.push_back({mlmax && mlmax->isVisible() ? static_cast<QWidget *>(mlmax) : hd, def_.detailpos});
     return out;
 }
 

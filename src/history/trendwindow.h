@@ -23,13 +23,16 @@ inline constexpr int other = 0, client = 1, nas = 2, server = 3;
 
 struct tkeyrow
 {
-    const char *key;              // prefix, or a fixed key
-    const char *title;            // mini chart title
-    bool mb = false;              // stored in megabytes, shown divided by 1024
-    const char *detail = nullptr; // detail title when it differs
-    int printpos = 0;             // page position of its mini chart, 0 none
+    const char *key;               // prefix, or a fixed key
+    const char *title;             // mini chart title
+    bool mb = false;               // stored in megabytes, shown divided by 1024
+    const char *detail = nullptr;  // detail title when it differs
+    int printpos = 0;              // page position of its mini chart, 0 none
     // node types the row is shown for (bits 1 << tnodetype); 0 every type
     int types = 0;
+    // the stacked volume chart of a library drawn from the row before
+    // (scratch volumes) and this one (packed private volumes)
+    bool flood = false;
 };
 
 struct tradiokey
@@ -41,7 +44,7 @@ struct tradiokey
 struct ttrenddef
 {
     int tag;
-    enum kind { overview, perserver, summed, quarterhour } kind;
+    enum kind { overview, perserver, summed, licensing, quarterhour, schedule } kind;
     enum selection { none, list, nodes, filespace, nodepool } sel = none;
     const char *listsql = nullptr;  // the selection list's select
     std::span<const tkeyrow> keys{};
@@ -59,6 +62,16 @@ struct ttrenddef
 // Every trend window definition; the one of tag, or nullptr.
 std::span<const ttrenddef> trenddefs();
 const ttrenddef *trenddef(int tag);
+
+// The library volume distribution: at every scratch entry (by position in
+// the compacted series) whose packed private count is above 0, the stacked
+// heights scratch, + database backup volumes, + data volumes.
+struct tfloodpoint
+{
+    double dt;
+    int32_t scratch, dbbackup, data;
+};
+std::vector<tfloodpoint> floodpoints(const trec365 &scratch, const trec365 &priv);
 
 // The summed line of several servers' series: per day, the values of every
 // record whose slot is dated and positive and not on the day of the slot
@@ -90,6 +103,8 @@ public:
     Thistdisp_f *hd = nullptr;
     Tmyline_f *ml = nullptr;
     std::vector<QRadioButton *> radios;
+    Tmyline_f *mlmax = nullptr;       // the library window's large stacked chart
+    QListWidget *servlist = nullptr;  // the licensing windows' servers
     // The quarter-hour block last received (kept for the pool windows' radio).
     std::unique_ptr<tqhblock> qh;
 
@@ -103,6 +118,10 @@ private:
     void buildoverview();
     void buildmulti();
     void buildqh();
+    void buildschedule();
+    void drawlicensing();
+    void fillflood(Tmyline_f *line, int row);
+    std::vector<std::pair<QString, trec365>> perserver_;
     void drawqh();
     void fillselect();
     void applynodetype();

@@ -31,6 +31,7 @@ const std::vector<topenerrow> ownclasses = {
     {46, opentrendwindow},  {47, opentrendwindow},  {48, opentrendwindow},  {49, opentrendwindow},
     {112, opentrendwindow}, {113, opentrendwindow}, {185, opentrendwindow}, {187, opentrendwindow},
     {189, opentrendwindow}, {210, opentrendwindow}, {215, opentrendwindow}, {216, opentrendwindow},
+    {66, opentrendwindow},  {151, opentrendwindow}, {199, opentrendwindow}, {214, opentrendwindow},
 };
 // clang-format on
 

@@ -381,6 +381,24 @@ private slots:
         QCOMPARE(yscalefor(maxy, steps).step, step);
     }
 
+    void libraryVolumes()
+    {
+        trec365 scratch, priv;
+        scratch.nextfree = 3;
+        priv.nextfree = 3;
+        for (int i = 0; i < 3; ++i) scratch.dt[size_t(i)] = priv.dt[size_t(i)] = 100 + i;
+        scratch.dat = {10, 11, 12};
+        priv.dat = {196611, 0, 2 * 65536 + 5};  // 3 x 65536 + 3; nothing; 2 data, 5 database
+        const std::vector<tfloodpoint> pts = floodpoints(scratch, priv);
+        QCOMPARE(int(pts.size()), 2);
+        QCOMPARE(pts[0].scratch, 10);
+        QCOMPARE(pts[0].scratch + pts[0].dbbackup, 13);
+        QCOMPARE(pts[0].scratch + pts[0].dbbackup + pts[0].data, 16);
+        QCOMPARE(pts[1].dt, 102.0);
+        QCOMPARE(pts[1].dbbackup, 5);
+        QCOMPARE(pts[1].data, 2);
+    }
+
     void summedLine()
     {
         trec365 a, b;

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -54,7 +55,8 @@ class tst_trendwindows : public QObject
     }
     std::unique_ptr<Ttrendwindow> open(int tag, const QString &serv, const QString &initsel = {})
     {
-        return std::unique_ptr<Ttrendwindow>(qobject_cast<Ttrendwindow *>(opentrendwindow(tag, false, serv, 0, initsel)));
+        return std::unique_ptr<Ttrendwindow>(
+            qobject_cast<Ttrendwindow *>(opentrendwindow(tag, false, serv, 0, initsel)));
     }
 
 private slots:
@@ -117,13 +119,14 @@ private slots:
         const QString pool = collector.run(serv, QStringLiteral("select stgpool_name from stgpools")).value(0);
         const QString node = collector.run(serv, QStringLiteral("select node_name from nodes")).value(0);
         QVERIFY(!pool.isEmpty() && !node.isEmpty());
-        for (const QString &key : {QStringLiteral("s_") + pool, QStringLiteral("su_") + pool, QStringLiteral("n_") + node,
-                                   QStringLiteral("ns_") + node + u'#' + pool}) {
+        for (const QString &key : {QStringLiteral("s_") + pool, QStringLiteral("su_") + pool,
+                                   QStringLiteral("n_") + node, QStringLiteral("ns_") + node + u'#' + pool}) {
             const auto [bytes, rc] = ask(QStringLiteral("D"), key, serv, 40000000);
             QVERIFY2(rc == 0 && bytes.size() == 8768, qPrintable(key));
         }
         // a percentage stays within 0 and 100
-        const std::optional<trec365> su = trec365::decode(ask(QStringLiteral("D"), QStringLiteral("su_") + pool, serv, 40000000).first);
+        const std::optional<trec365> su =
+            trec365::decode(ask(QStringLiteral("D"), QStringLiteral("su_") + pool, serv, 40000000).first);
         QVERIFY(su);
         for (int s : tringwalk::forward(*su)) QVERIFY(su->dat[size_t(s)] >= 0 && su->dat[size_t(s)] <= 100);
     }
@@ -297,6 +300,73 @@ private slots:
         // one point per day of two years
         QVERIFY(sum->ml->linelist().front().points.size() >= 700);
         saveshot(sum.get(), QStringLiteral("summed45.png"));
+    }
+
+    void libraryVolumeChart()
+    {
+        QString serv;
+        for (const QString &s : servers)
+            if (serv.isEmpty() && !collector.run(s, QStringLiteral("select library_name from libraries")).isEmpty())
+                serv = s;
+        QVERIFY2(!serv.isEmpty(), "no demo server has a library");
+        auto w = open(151, serv);
+        QVERIFY(w);
+        QCOMPARE(int(w->minic.size()), 4);
+        QVERIFY(w->minic[3]->fillmode);
+        QStringList names;
+        for (const tline &l : w->minic[3]->linelist()) names << l.name;
+        QCOMPARE(names, (QStringList{QStringLiteral("Scratch"), QStringLiteral("DB backup"), QStringLiteral("Data")}));
+        emit w->minic[3]->clicked();
+        QVERIFY(w->mlmax->isVisibleTo(w.get()) && !w->hd->isVisibleTo(w.get()));
+        QCOMPARE(int(w->mlmax->linelist().size()), 3);
+        w->resize(1300, 700);
+        saveshot(w.get(), QStringLiteral("library.png"));
+        emit w->minic[0]->clicked();
+        QVERIFY(!w->mlmax->isVisibleTo(w.get()) && w->hd->isVisibleTo(w.get()));
+        QCOMPARE(w->hd->tit, QStringLiteral("Daily utilization (percent)"));
+    }
+
+    void scheduleSuccess()
+    {
+        asker.boxes.clear();
+        auto w = open(66, servers.first());
+        QVERIFY(w);
+        QVERIFY(w->selectlist->count() > 0);
+        QVERIFY(w->selectlist->item(0)->text().contains(u'#'));
+        QCOMPARE(w->ml->linelist().front().name, QStringLiteral("series0"));
+        QVERIFY(w->ml->linelist().front().points.size() >= 2);
+        QVERIFY(asker.boxes.isEmpty());
+        saveshot(w.get(), QStringLiteral("schedsuccess.png"));
+        // fewer than two points: the notice
+        QVERIFY(w->checkforpoints(1));
+        QCOMPARE(asker.boxes, (QStringList{QStringLiteral("Information|There has not been enough data collected yet to "
+                                                          "show a line, wait another day or two.")}));
+        QVERIFY(!w->checkforpoints(2));
+        QCOMPARE(asker.boxes.size(), 1);
+    }
+
+    void licensingSumsCheckedServers()
+    {
+        auto w = open(199, servers.first());
+        QVERIFY(w);
+        QCOMPARE(w->servlist->count(), servers.size());
+        auto total = [&w] {
+            qint64 t = 0;
+            for (const tline &l : w->ml->linelist())
+                for (const tlinepoint &p : l.points) t += p.v;
+            return t;
+        };
+        const qint64 all = total();
+        QVERIFY(all > 0);
+        w->servlist->item(0)->setCheckState(Qt::Unchecked);
+        const qint64 fewer = total();
+        QVERIFY(fewer > 0 && fewer < all);
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->text() == QLatin1String("Deselect all")) b->click();
+        QVERIFY(w->ml->linelist().empty());
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->text() == QLatin1String("Select all")) b->click();
+        QCOMPARE(total(), all);
     }
 
     void detailSaves()
