@@ -73,6 +73,13 @@ const tserieskind kindrows[] = {
     {"dobamb_",     K::domain, K::daily, "", 1, 40000},
     {"doarmb_",     K::domain, K::daily, "", 1, 6000},
     {"donasmb_",    K::domain, K::daily, "", 1, 9000},
+    // server processes by activity (and pool)
+    {"p_",  K::process, K::daily, "select sum(bytes) from summary where activity=%1", 1.0 / 1048576, 20000},
+    {"pf_", K::process, K::daily, "select sum(affected) from summary where activity=%1", 1, 30000},
+    {"pt_", K::process, K::daily, "", 1, 45},
+    // vaulting, by copy pool
+    {"vaco_", K::vaultpool, K::count, "select count(*) from drmedia where stgpool_name=%1 and state='VAULT'", 1, 40},
+    {"vach_", K::vaultpool, K::count, "select count(*) from drmedia where stgpool_name=%1 and state<>'VAULT'", 1, 6},
     // client schedules: percent of the day's events that succeeded
     {"ev_", K::domsched, K::percent, "", 1, 92},
 };
@@ -88,6 +95,8 @@ const struct { K::objkind obj; const char *sql; } objectchecks[] = {
     {K::nodepool, "select count(*) from nodes where node_name=%1"},
     {K::nodepool, "select count(*) from stgpools where stgpool_name=%2"},
     {K::domsched, "select count(*) from client_schedules where domain_name=%1 and schedule_name=%2"},
+    {K::process,  "select count(*) from summary where activity=%1"},
+    {K::vaultpool, "select count(*) from drmedia where stgpool_name=%1"},
 };
 // clang-format on
 
@@ -113,8 +122,10 @@ quint64 hashof(const QString &s)
 double unit(quint64 seed, qint64 n) { return double(mix(seed ^ mix(quint64(n))) >> 11) / double(1ULL << 53); }
 
 // ---- measuring ------------------------------------------------------------------------
-QString fillsql(QString sql, const QStringList &quoted)
+QString fillsql(QString sql, const QStringList &quoted, K::objkind obj)
 {
+    // a process named with its pool is counted for that pool only
+    if (obj == K::process && quoted.size() == 2) sql += QStringLiteral(" and entity=%2");
     for (int i = 0; i < quoted.size(); ++i) sql.replace(QStringLiteral("%%1").arg(i + 1), quoted[i]);
     return sql;
 }
@@ -134,7 +145,7 @@ int32_t measure(tsimserver &sim, const tserieskind &k, const QStringList &quoted
 {
     double v = 0;
     if (*k.sql)
-        if (const std::optional<double> m = firstnumber(sim, fillsql(QString::fromLatin1(k.sql), quoted)))
+        if (const std::optional<double> m = firstnumber(sim, fillsql(QString::fromLatin1(k.sql), quoted, k.obj)))
             v = *m * k.scale;
     if (k.form == K::packed) {
         // private volumes split into database backups and data volumes
@@ -337,7 +348,14 @@ const tserieskind *serieskind(const QString &key, QStringList *parts)
     if (!best) return nullptr;
     const QString object = key.mid(qsizetype(qstrlen(best->prefix)));
     QStringList p;
-    if (partsof(best->obj) == 2) {
+    if (best->obj == K::process) {
+        const qsizetype hash = object.indexOf(u'#');
+        if (object.isEmpty() || hash == 0 || hash == object.size() - 1) return nullptr;
+        if (hash < 0)
+            p << object;
+        else
+            p << object.left(hash) << object.mid(hash + 1);
+    } else if (partsof(best->obj) == 2) {
         const qsizetype hash = object.indexOf(u'#');
         if (hash <= 0 || hash == object.size() - 1) return nullptr;
         p << object.left(hash) << object.mid(hash + 1);
@@ -373,7 +391,8 @@ std::optional<trec365> thistorybook::dayseries(const std::shared_ptr<tsimserver>
     if (it == b.series.end()) {
         // an object the server does not have has no series
         for (const auto &c : objectchecks)
-            if (c.obj == k->obj && firstnumber(*sim, fillsql(QString::fromLatin1(c.sql), quoted)).value_or(0) < 1)
+            if (c.obj == k->obj &&
+                firstnumber(*sim, fillsql(QString::fromLatin1(c.sql), quoted, c.obj)).value_or(0) < 1)
                 return fail(rc::nomatch);
         if (int(b.series.size()) >= maxseriesperserver)
             b.series.erase(std::min_element(b.series.begin(), b.series.end(), [](const auto &x, const auto &y) {
@@ -430,6 +449,25 @@ QStringList thistorybook::keys(const std::shared_ptr<tsimserver> &sim, const QSt
     QStringList out;
     for (const auto &[key, s] : bookof(sim).series)
         if (key.startsWith(prefix, Qt::CaseInsensitive)) out << key;
+    // every process the server has run has its series: those of a pool as
+    // activity "#" pool, the others as "P_" and the activity
+    if (prefix.compare(QLatin1String("P_"), Qt::CaseInsensitive) == 0) {
+        const tsimresult r = sim->select(QStringLiteral("select activity,entity from summary where processes=1"));
+        for (int i = 0; r.rc == 0 && i < r.rows.rows() && out.size() < 1000; ++i) {
+            const QString act = r.rows.cell(0, i).trimmed(), entity = r.rows.cell(1, i).trimmed();
+            const QString key = entity.isEmpty() ? QStringLiteral("P_") + act : act + u'#' + entity;
+            if (!act.isEmpty() && !out.contains(key, Qt::CaseInsensitive)) out << key;
+        }
+    }
+    // the copy pools that have vaulted volumes
+    if (prefix.compare(QLatin1String("VACO_"), Qt::CaseInsensitive) == 0) {
+        const tsimresult r = sim->select(QStringLiteral("select stgpool_name from drmedia"));
+        for (int i = 0; r.rc == 0 && i < r.rows.rows() && out.size() < 1000; ++i) {
+            const QString key = QStringLiteral("VACO_") + r.rows.cell(0, i).trimmed();
+            if (key.size() > 5 && !out.contains(key, Qt::CaseInsensitive)) out << key;
+        }
+    }
+    out.sort();
     return out;
 }
 

@@ -17,7 +17,19 @@ class tsimserver;
 // What one series key measures: its prefix and the object named after it.
 struct tserieskind
 {
-    enum objkind { none, pool, node, library, devclass, domain, nodefs, nodepool, domsched };
+    enum objkind {
+        none,
+        pool,
+        node,
+        library,
+        devclass,
+        domain,
+        nodefs,
+        nodepool,
+        domsched,
+        process,    // activity, or activity "#" entity: " and entity=%2" is added for the second
+        vaultpool,  // a pool with volumes in the disaster recovery media
+    };
     enum shape {
         level,    // a total that grows slowly
         percent,  // 0 to 100, wandering

@@ -80,6 +80,15 @@ constexpr tkeyrow library365[] = {
     {"libscratch_", "Number of scratch volumes left", false, nullptr, 3},
     {"libpriv_",    "Volume distribution",            false, nullptr, 4, 0, true},
 };
+constexpr tkeyrow vaulthist[] = {
+    {"vaco_", "Volumes in vault",    false, nullptr, 1},
+    {"vach_", "Volumes checked out", false, nullptr, 2},
+};
+constexpr tkeyrow process730[] = {
+    {"p_",  "Daily data amount (GB)",   true,  nullptr, 1},
+    {"pf_", "Number of files affected", false, nullptr, 2},
+    {"pt_", "Elapse time(minutes)",     false, nullptr, 3},
+};
 constexpr tkeyrow schedsuccess[] = {{"ev_", ""}};
 constexpr tkeyrow occlic[] = {{"t_occlic", ""}};
 constexpr tkeyrow occlicfe[] = {{"t_occlicfe", ""}};
@@ -114,6 +123,10 @@ const ttrenddef defs[] = {
      .keys = domainhist, .printhead = " - 2 year history for domain "},
     {.tag = 151, .kind = D::overview, .sel = D::list, .listsql = "select library_name from libraries order by library_name",
      .keys = library365, .printhead = " - 2 year history for library "},
+    {.tag = 41, .kind = D::overview, .sel = D::keyindex, .listsql = "VACO_", .keys = vaulthist,
+     .printhead = " - 2 year history for vaulting "},
+    {.tag = 114, .kind = D::overview, .sel = D::keyindex, .listsql = "P_", .keys = process730,
+     .printhead = " - 2 year history for process "},
     {.tag = 66, .kind = D::schedule, .sel = D::list, .listsql = "select domain_name,schedule_name from client_schedules",
      .keys = schedsuccess, .ylabel = "Percent"},
     {.tag = 199, .kind = D::licensing, .keys = occlic},

@@ -42,6 +42,38 @@ QListWidget *makelist(QWidget *parent, const QString &name)
 }
 }  // namespace
 
+// clang-format off
+const std::array<tproclist, 6> proclists = {{
+    {"miglist",     'M', "MIGRATION#",       ": Migration history : "},
+    {"recllist",    'R', "RECLAMATION#",     ": Reclamation history : "},
+    {"orecllist",   'O', "ORECLAMATION#",    ": Offsite reclamation history : "},
+    {"stgbulist",   'S', "STGPOOL BACKUP#",  ": Storage pool backup history : "},
+    {"protstglist", 'P', "PROTECT STGPOOL#", ": Protect storage pool history : "},
+    {"otherlist",   0,   "",                 ": Other process history : "},
+}};
+// clang-format on
+
+std::array<QStringList, 6> processentries(const QStringList &lines)
+{
+    std::array<QStringList, 6> out;
+    for (const QString &line : lines) {
+        if (line.isEmpty()) continue;
+        const qsizetype hash = line.indexOf(u'#');
+        if (hash < 0) {
+            out[5] << line.mid(2);
+            continue;
+        }
+        for (size_t i = 0; i < 5; ++i) {
+            if (line.at(0) != QLatin1Char(proclists[i].letter)) continue;
+            QString entry = line.mid(hash + 1);
+            // reclamations carry more after the pool
+            if (proclists[i].letter == 'R' || proclists[i].letter == 'O') entry = entry.section(u' ', 0, 0);
+            out[i] << entry;
+        }
+    }
+    return out;
+}
+
 std::vector<tfloodpoint> floodpoints(const trec365 &scratch, const trec365 &priv)
 {
     const trec365 s = compact365(scratch), p = compact365(priv);
@@ -82,7 +114,20 @@ Ttrendwindow::Ttrendwindow(const ttrenddef &def, const QString &caption, QWidget
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     bodylayout->addLayout(row, 1);
-    if (def.sel != ttrenddef::none) {
+    if (def.sel == ttrenddef::keyindex) {
+        auto *col = new QVBoxLayout;
+        const bool process = QByteArray(def.listsql) == "P_";
+        static const char *const heads[] = {"Migration",           "Reclamation",          "Offsite reclamation",
+                                            "Storage pool backup", "Protect storage pool", "Other processes"};
+        for (int i = 0; i < (process ? 6 : 1); ++i) {
+            if (process) col->addWidget(new QLabel(QString::fromLatin1(heads[i]), body));
+            auto *l = makelist(body, process ? qs(proclists[size_t(i)].name) : QStringLiteral("poollist"));
+            col->addWidget(l, 1);
+            keylists.push_back(l);
+            connect(l, &QListWidget::itemClicked, this, [this, i] { chooseprocess(i); });
+        }
+        row->addLayout(col);
+    } else if (def.sel != ttrenddef::none) {
         auto *col = new QVBoxLayout;
         const bool nodes =
             def.sel == ttrenddef::nodes || def.sel == ttrenddef::filespace || def.sel == ttrenddef::nodepool;
@@ -194,6 +239,11 @@ QString Ttrendwindow::keyof(int i) const
 {
     const QString base = qs(def_.keys[size_t(i)].key);
     if (def_.sel == ttrenddef::none) return base;
+    if (def_.sel == ttrenddef::keyindex) {
+        if (keylists.size() > 1) return lastkey.isEmpty() ? QString() : base + lastkey;
+        const QListWidgetItem *v = keylists.front()->currentItem();
+        return v ? base + v->text() : QString();
+    }
     const QListWidgetItem *a = selectlist ? selectlist->currentItem() : nullptr;
     if (!a) return {};
     if (fisplist) {
@@ -207,6 +257,7 @@ QString Ttrendwindow::keyof(int i) const
 void Ttrendwindow::localformshow()
 {
     lastcha = 0;
+    if (!keylists.empty()) fillkeylists();
     if (!selectlist) return;
     tgrid g;
     mydocmd(QStringLiteral("S"), qs(def_.listsql), QString(), QString(), QString(), g);
@@ -238,6 +289,41 @@ void Ttrendwindow::localformshow()
         fisplist->setCurrentRow(fisplist->count() > 0 ? 0 : -1);
     }
     if (def_.sel == ttrenddef::filespace) fillselect();
+}
+
+// The lists from the collector's key index: the vaulting window's pools (the
+// text after the first "_" of each key), or the process lists.
+void Ttrendwindow::fillkeylists()
+{
+    tgrid g;
+    mydocmd(QStringLiteral("U"), QStringLiteral("I"), QStringLiteral("A"), qs(def_.listsql), QString(), g);
+    const QStringList lines = g.rows() > 0 ? g.cell(0, 0).split(u'\n', Qt::SkipEmptyParts) : QStringList();
+    for (QListWidget *l : keylists) l->clear();
+    if (keylists.size() == 1) {
+        for (const QString &line : lines) keylists.front()->addItem(line.section(u'_', 1));
+        keylists.front()->setCurrentRow(keylists.front()->count() > 0 ? 0 : -1);
+        return;
+    }
+    const std::array<QStringList, 6> entries = processentries(lines);
+    for (size_t i = 0; i < entries.size(); ++i) keylists[i]->addItems(entries[i]);
+}
+
+// An entry chosen in process list i (or the vaulting pool list): the others
+// lose their choice, the series of the process are built.
+void Ttrendwindow::chooseprocess(int i)
+{
+    if (keylists.size() == 1) {
+        buildcontent();
+        return;
+    }
+    const QListWidgetItem *it = keylists[size_t(i)]->currentItem();
+    if (!it) return;
+    for (size_t k = 0; k < keylists.size(); ++k)
+        if (int(k) != i) keylists[k]->setCurrentRow(-1);
+    lastkey = qs(proclists[size_t(i)].keyhead) + it->text();
+    lastcha = 0;
+    buildcontent();
+    setWindowTitle(mytserv() + qs(proclists[size_t(i)].caption) + it->text());
 }
 
 // The file spaces of the chosen node, the first chosen, and a build.
@@ -311,6 +397,7 @@ void Ttrendwindow::applynodetype()
 
 void Ttrendwindow::buildoverview()
 {
+    if (keylists.size() > 1) lastcha = 0;  // a process shows its first series
     for (size_t i = 0; i < minic.size(); ++i) {
         minic[i]->init(false, def_.keys[i].flood);
         minic[i]->title = qs(def_.keys[i].title);
@@ -478,6 +565,8 @@ QString Ttrendwindow::getprinthead() const
     QString head = mytserv() + qs(def_.printhead);
     if (selectlist && selectlist->currentItem()) head += selectlist->currentItem()->text();
     if (fisplist && fisplist->currentItem()) head += QStringLiteral(" - ") + fisplist->currentItem()->text();
+    if (keylists.size() == 1 && keylists.front()->currentItem()) head += keylists.front()->currentItem()->text();
+    if (keylists.size() > 1) head += lastkey;
     return head;
 }
 

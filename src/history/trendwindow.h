@@ -6,6 +6,7 @@
 #include "core/dayseries.h"
 #include "jgform.h"
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <span>
 #include <vector>
@@ -45,7 +46,9 @@ struct ttrenddef
 {
     int tag;
     enum kind { overview, perserver, summed, licensing, quarterhour, schedule } kind;
-    enum selection { none, list, nodes, filespace, nodepool } sel = none;
+    // keyindex: lists filled from the collector's series keys that begin
+    // with listsql (the process and vaulting windows)
+    enum selection { none, list, nodes, filespace, nodepool, keyindex } sel = none;
     const char *listsql = nullptr;  // the selection list's select
     std::span<const tkeyrow> keys{};
     const char *printhead = "";  // after the server name (and before the object's)
@@ -73,6 +76,19 @@ struct tfloodpoint
 };
 std::vector<tfloodpoint> floodpoints(const trec365 &scratch, const trec365 &priv);
 
+// The process history lists, from the key index answer (one key a line):
+// migration, reclamation, offsite reclamation, storage pool backup, protect
+// storage pool, other.
+struct tproclist
+{
+    const char *name;
+    char letter;          // first letter of a line with "#"; 0 the lines without
+    const char *keyhead;  // the process key is this + the entry
+    const char *caption;  // the window caption between server name and entry
+};
+extern const std::array<tproclist, 6> proclists;
+std::array<QStringList, 6> processentries(const QStringList &lines);
+
 // The summed line of several servers' series: per day, the values of every
 // record whose slot is dated and positive and not on the day of the slot
 // scanned just before it; dates in the order first met.
@@ -88,6 +104,8 @@ public:
     void buildcontent() override;
     QString getprinthead() const override;
 
+    // An entry chosen in key list i (a click on it).
+    void chooseprocess(int list);
     // Shows series ind in the detail frame.
     void fillmaxichart(int ind);
     // The key of row i for the chosen object.
@@ -103,8 +121,10 @@ public:
     Thistdisp_f *hd = nullptr;
     Tmyline_f *ml = nullptr;
     std::vector<QRadioButton *> radios;
-    Tmyline_f *mlmax = nullptr;       // the library window's large stacked chart
-    QListWidget *servlist = nullptr;  // the licensing windows' servers
+    std::vector<QListWidget *> keylists;  // the process lists, or the vaulting window's pools
+    QString lastkey;                      // the process key last built
+    Tmyline_f *mlmax = nullptr;           // the library window's large stacked chart
+    QListWidget *servlist = nullptr;      // the licensing windows' servers
     // The quarter-hour block last received (kept for the pool windows' radio).
     std::unique_ptr<tqhblock> qh;
 
@@ -124,6 +144,7 @@ private:
     std::vector<std::pair<QString, trec365>> perserver_;
     void drawqh();
     void fillselect();
+    void fillkeylists();
     void applynodetype();
     const ttrenddef &def_;
     bool building_ = false;

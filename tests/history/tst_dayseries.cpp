@@ -399,6 +399,21 @@ private slots:
         QCOMPARE(pts[1].data, 2);
     }
 
+    void processLists()
+    {
+        const std::array<QStringList, 6> e =
+            processentries({QStringLiteral("MIGRATION#DISKPOOL"), QStringLiteral("RECLAMATION#TAPEPOOL offsite 12"),
+                            QStringLiteral("ORECLAMATION#COPYPOOL x"), QStringLiteral("STGPOOL BACKUP#DISKPOOL"),
+                            QStringLiteral("PROTECT STGPOOL#CONTPOOL"), QStringLiteral("P_EXPIRATION"), QString()});
+        QCOMPARE(e[0], QStringList{QStringLiteral("DISKPOOL")});
+        QCOMPARE(e[1], QStringList{QStringLiteral("TAPEPOOL")});
+        QCOMPARE(e[2], QStringList{QStringLiteral("COPYPOOL")});
+        QCOMPARE(e[3], QStringList{QStringLiteral("DISKPOOL")});
+        QCOMPARE(e[4], QStringList{QStringLiteral("CONTPOOL")});
+        QCOMPARE(e[5], QStringList{QStringLiteral("EXPIRATION")});
+        QCOMPARE(QString::fromLatin1(proclists[1].keyhead) + e[1].first(), QStringLiteral("RECLAMATION#TAPEPOOL"));
+    }
+
     void summedLine()
     {
         trec365 a, b;

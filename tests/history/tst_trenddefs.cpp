@@ -34,7 +34,7 @@ private slots:
             for (const tradiokey &r : d.radios)
                 if (*r.key) QVERIFY2(serieskind(QString::fromLatin1(r.key)), r.key);
         }
-        QCOMPARE(tags.size(), 24);
+        QCOMPARE(tags.size(), 26);
     }
 
     void longestPrefixWins_data()

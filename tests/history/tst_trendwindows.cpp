@@ -369,6 +369,52 @@ private slots:
         QCOMPARE(total(), all);
     }
 
+    void processHistory()
+    {
+        const QString serv = servers.first();
+        auto w = open(114, serv);
+        QVERIFY(w);
+        QCOMPARE(int(w->keylists.size()), 6);
+        QListWidget *mig = w->keylists[0], *other = w->keylists[5];
+        QVERIFY2(mig->count() > 0, "the demo server has run migrations of a pool");
+        QVERIFY(other->count() > 0);
+        // nothing chosen yet: the charts are empty
+        QVERIFY(w->minic[0]->linelist().empty());
+        other->setCurrentRow(0);
+        w->chooseprocess(5);
+        mig->setCurrentRow(0);
+        w->chooseprocess(0);
+        QCOMPARE(other->currentRow(), -1);
+        QCOMPARE(w->lastkey, QStringLiteral("MIGRATION#") + mig->item(0)->text());
+        QCOMPARE(w->windowTitle(), serv + QStringLiteral(": Migration history : ") + mig->item(0)->text());
+        QCOMPARE(w->keyof(1), QStringLiteral("pf_MIGRATION#") + mig->item(0)->text());
+        QVERIFY(w->minic[0]->linelist().front().points.size() >= 100);
+        QCOMPARE(w->lastcha, 0);
+        QCOMPARE(w->hd->tit, QStringLiteral("Daily data amount (GB)"));
+        w->resize(1300, 760);
+        saveshot(w.get(), QStringLiteral("process.png"));
+    }
+
+    void vaultHistory()
+    {
+        // the copy pools with volumes in the recovery media
+        QString serv;
+        for (const QString &s : servers)
+            if (serv.isEmpty() && !collector.run(s, QStringLiteral("select volume_name from drmedia")).isEmpty())
+                serv = s;
+        QVERIFY2(!serv.isEmpty(), "no demo server has vaulted volumes");
+        auto w = open(41, serv);
+        QVERIFY(w);
+        QCOMPARE(w->keylists.front()->count(), 1);
+        QCOMPARE(w->keylists.front()->item(0)->text(), QStringLiteral("COPYPOOL"));
+        QCOMPARE(w->keyof(0), QStringLiteral("vaco_COPYPOOL"));
+        const QStringList vaulted = collector.run(
+            serv, QStringLiteral("select count(*) from drmedia where stgpool_name='COPYPOOL' and state='VAULT'"));
+        const tline &l = w->minic[0]->linelist().front();
+        QCOMPARE(l.points.back().v, vaulted.value(0).toInt());
+        QCOMPARE(w->getprinthead(), serv + QStringLiteral(" - 2 year history for vaulting COPYPOOL"));
+    }
+
     void detailSaves()
     {
         auto w = open(112, servers.first());
