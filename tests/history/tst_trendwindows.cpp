@@ -3,10 +3,13 @@
 #include "common/democollector.h"
 #include "core/dayseries.h"
 #include "core/prompts.h"
+#include "core/registry.h"
 #include "core/request.h"
 #include "history/histdisp.h"
 #include "history/myline.h"
 #include "history/trendwindow.h"
+#include "windows/canvas.h"
+#include "windows/pageengine.h"
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
@@ -413,6 +416,59 @@ private slots:
         const tline &l = w->minic[0]->linelist().front();
         QCOMPARE(l.points.back().v, vaulted.value(0).toInt());
         QCOMPARE(w->getprinthead(), serv + QStringLiteral(" - 2 year history for vaulting COPYPOOL"));
+    }
+
+    void printsChartsIntoTheirPositions_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QList<int>>("positions");
+        QTest::newRow("server history: mini 8 not printed") << 112 << QList<int>{1, 2, 3, 4, 5, 6, 61, 7};
+        QTest::newRow("database history") << 216 << QList<int>{1, 2, 3, 7};
+        QTest::newRow("node occupancy, client") << 210 << QList<int>{31, 32, 33, 34, 30};
+    }
+    void printsChartsIntoTheirPositions()
+    {
+        QFETCH(int, tag);
+        QFETCH(QList<int>, positions);
+        const QString serv = servers.first();
+        // a client node for the node window
+        const QString client =
+            collector.run(serv, QStringLiteral("select node_name from nodes where nodetype='CLIENT'")).value(0);
+        auto w = open(tag, serv, client);
+        QVERIFY(w);
+        tpagegeometry g;
+        g.target = 1;
+        g.widthmm = 100;
+        g.heightmm = 200;
+        g.xscale = g.yscale = 10;
+        g.widthpx = 1000;
+        g.heightpx = 2000;
+        trecordcanvas canvas;
+        tpageengine &e = pageengine();
+        e.begin(&canvas, g, w->getprinthead(), QStringLiteral("Arial"), 10, QDate(2026, 3, 5));
+        const int top = e.y();
+        w->print();
+        e.end();
+        QList<QRect> images, expect;
+        for (const auto &op : canvas.ops)
+            if (op.what == trecordcanvas::op::image) images << op.box;
+        for (int pos : positions) expect << pageposition(pos, 1000, top, 2000);
+        QCOMPARE(images, expect);
+    }
+
+    void trendChoiceRemembered()
+    {
+        QVERIFY(registry().isopen() || registry().open());
+        registry().writeinteger(QStringLiteral("historytrend"), 5);
+        {
+            Thistdisp_f hd;
+            QCOMPARE(hd.trendcombo->currentText(), QStringLiteral("1 year"));
+            hd.trendcombo->setCurrentIndex(1);
+        }
+        QCOMPARE(registry().readinteger(QStringLiteral("historytrend")).value_or(-1), 1);
+        registry().writeinteger(QStringLiteral("historytrend"), 99);  // not an item: the default
+        Thistdisp_f hd;
+        QCOMPARE(hd.trendcombo->currentText(), QStringLiteral("3 months"));
     }
 
     void detailSaves()
