@@ -229,9 +229,10 @@ void advance(tseries &s, const tserieskind &k, int32_t value, quint64 seed, quin
     const qint64 day = qint64(today);
     if (s.lastday < 0 || day - s.lastday >= ring365) {
         s.rec = trec365{};
-        // some objects came later than two years ago
+        // some objects came later than two years ago; the server itself
+        // has been watched all along
         int born = ring365 - 1;
-        if (mix(seed) % 4 == 0) born = int(120 + mix(seed >> 3) % 480);
+        if (k.obj != K::none && mix(seed) % 4 == 0) born = int(120 + mix(seed >> 3) % 480);
         for (int back = 0; back <= born; ++back) {
             const qint64 d = day - back;
             const size_t slot = size_t(d % ring365);

@@ -135,8 +135,9 @@ Ttrendwindow::Ttrendwindow(const ttrenddef &def, const QString &caption, QWidget
                                     : def.kind == ttrenddef::schedule ? QStringLiteral("schedlist")
                                                                       : QStringLiteral("selectlist"));
         if (def.kind == ttrenddef::schedule)
-            selectlist->setStyleSheet(selectlist->styleSheet() +
-                                      QStringLiteral("QListWidget { background: #FFFFCC; }"));
+            selectlist->setStyleSheet(
+                QStringLiteral("QListWidget { background: #FFFFCC; } "
+                               "QListWidget::item:selected { background: #CCCCFF; color: black; }"));
         col->addWidget(selectlist, 1);
         if (def.sel == ttrenddef::filespace || def.sel == ttrenddef::nodepool) {
             fisplist = makelist(body, def.sel == ttrenddef::filespace ? QStringLiteral("fisplist")
