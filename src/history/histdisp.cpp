@@ -156,12 +156,14 @@ void tdetailchart::paintto(QPainter &p, const QRect &r) const
     p.setPen(Qt::black);
     int widest = 1;
     for (const tmaxipoint &pt : all) widest = std::max(widest, fm.horizontalAdvance(pt.label.trimmed()) + 8);
-    const int every = std::max(1, int(std::ceil(double(widest) * n / std::max(plot.width(), 1))));
-    for (int i = n - 1; i >= 0; i -= every) {
-        const QString t = all[size_t(i)].label.trimmed();
+    // from the newest back, each label where it does not touch the one after it
+    double lastx = 1e9;
+    for (int i = n - 1; i >= 0; --i) {
         const double x =
             std::clamp(xs[size_t(i)] - widest / 2.0, double(left) - widest / 2.0, double(r.right() - widest));
-        p.drawText(QRectF(x, bottom + 3, widest, th), Qt::AlignCenter, t);
+        if (x + widest > lastx) continue;
+        p.drawText(QRectF(x, bottom + 3, widest, th), Qt::AlignCenter, all[size_t(i)].label.trimmed());
+        lastx = x;
     }
     p.restore();
 }
