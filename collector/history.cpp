@@ -448,11 +448,15 @@ QStringList thistorybook::keys(const std::shared_ptr<tsimserver> &sim, const QSt
 {
     QMutexLocker lock(&bookmutex);
     QStringList out;
-    for (const auto &[key, s] : bookof(sim).series)
-        if (key.startsWith(prefix, Qt::CaseInsensitive)) out << key;
+    const bool process = prefix.compare(QLatin1String("P_"), Qt::CaseInsensitive) == 0;
+    const bool vault = prefix.compare(QLatin1String("VACO_"), Qt::CaseInsensitive) == 0;
+    // the processes and vaults are listed from the server, not from the series asked for
+    if (!process && !vault)
+        for (const auto &[key, s] : bookof(sim).series)
+            if (key.startsWith(prefix, Qt::CaseInsensitive) && out.size() < 1000) out << key;
     // every process the server has run has its series: those of a pool as
     // activity "#" pool, the others as "P_" and the activity
-    if (prefix.compare(QLatin1String("P_"), Qt::CaseInsensitive) == 0) {
+    if (process) {
         const tsimresult r = sim->select(QStringLiteral("select activity,entity from summary where processes=1"));
         for (int i = 0; r.rc == 0 && i < r.rows.rows() && out.size() < 1000; ++i) {
             const QString act = r.rows.cell(0, i).trimmed(), entity = r.rows.cell(1, i).trimmed();
@@ -461,7 +465,7 @@ QStringList thistorybook::keys(const std::shared_ptr<tsimserver> &sim, const QSt
         }
     }
     // the copy pools that have vaulted volumes
-    if (prefix.compare(QLatin1String("VACO_"), Qt::CaseInsensitive) == 0) {
+    if (vault) {
         const tsimresult r = sim->select(QStringLiteral("select stgpool_name from drmedia"));
         for (int i = 0; r.rc == 0 && i < r.rows.rows() && out.size() < 1000; ++i) {
             const QString key = QStringLiteral("VACO_") + r.rows.cell(0, i).trimmed();

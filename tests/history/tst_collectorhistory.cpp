@@ -91,6 +91,12 @@ private slots:
         const QStringList keys = thistorybook::keys(sim, QStringLiteral("N_"));  // any letter case
         for (const QString &n : nodes) QVERIFY2(keys.contains(QStringLiteral("n_") + n), qPrintable(n));
         QVERIFY(!keys.contains(QStringLiteral("d_nodecount")));
+        // processes: as the server ran them, once each, whatever was asked before
+        QVERIFY(thistorybook::dayseries(sim, QStringLiteral("p_EXPIRATION"), t0));
+        const QStringList procs = thistorybook::keys(sim, QStringLiteral("P_"));
+        QCOMPARE(procs.count(QStringLiteral("P_EXPIRATION")), 1);
+        QVERIFY(procs.contains(QStringLiteral("MIGRATION#BACKUPPOOL")));
+        for (const QString &k : procs) QVERIFY2(!k.startsWith(QLatin1String("p_")), qPrintable(k));
     }
 };
 
