@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QScrollArea>
 #include <QSlider>
 #include <cmath>
 #include <cstdio>
@@ -46,6 +47,11 @@ int main(int argc, char **argv)
     clock.restart();
     f.pbmain->render(&wide);
     const double widems = double(clock.nsecsElapsed()) / 1e6;
+    // what a scroll shows: the visible part only
+    QImage view(f.sbmain->viewport()->size(), QImage::Format_RGB32);
+    clock.restart();
+    f.pbmain->render(&view, QPoint(), QRegion(QRect(QPoint(f.pbmain->width() / 2, 0), view.size())));
+    const double viewms = double(clock.nsecsElapsed()) / 1e6;
 
     Thistdisp_f hd;
     hd.resize(1000, 500);
@@ -64,7 +70,8 @@ int main(int argc, char **argv)
     std::printf("fill and lay out 30 x 730 points: %.1f ms\n", fill);
     std::printf("paint of 30 x 730 points at %d x %d: mean %.1f ms, worst %.1f ms\n", img.width(), img.height(),
                 total / rounds, worst);
-    std::printf("paint at four times the width (%d px): %.1f ms\n", wide.width(), widems);
+    std::printf("paint at four times the width (%d px): %.1f ms, its visible part after a scroll: %.1f ms\n",
+                wide.width(), widems, viewms);
     std::printf("detail chart of 729 days, computed and painted: %.1f ms\n", detail);
     std::printf("history: %.1f ms per paint of 30 x 730 (target 50)\n", worst);
     return 0;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -305,7 +306,7 @@ bool Tmyline_f::eventFilter(QObject *o, QEvent *e)
 {
     if (o == pbmain && e->type() == QEvent::Paint) {
         QPainter p(pbmain);
-        paintplot(p, pbmain->width(), pbmain->height(), false);
+        paintplot(p, pbmain->width(), pbmain->height(), false, static_cast<QPaintEvent *>(e)->rect());
         return true;
     }
     if (o == pbscale && e->type() == QEvent::Paint) {
@@ -339,7 +340,7 @@ void Tmyline_f::paintscale(QPainter &p, int width, bool)
     }
 }
 
-void Tmyline_f::paintplot(QPainter &p, int w, int h, bool print)
+void Tmyline_f::paintplot(QPainter &p, int w, int h, bool print, const QRect &only)
 {
     if (empty_) {
         p.fillRect(QRect(0, 0, w, h), lightgrey);
@@ -350,6 +351,8 @@ void Tmyline_f::paintplot(QPainter &p, int w, int h, bool print)
     const QFontMetrics fm(p.font());
     const double span = std::max(stop - start, 1.0 / 24);
     auto xof = [&](double t) { return (t - start) / span * (w - 1); };
+    // marks and their labels outside the part drawn are left out
+    auto inview = [&only](double x) { return only.isEmpty() || (x >= only.left() - 40 && x <= only.right() + 40); };
     p.fillRect(QRect(0, 0, w, botline), fillmode ? lightred : lightgrey);
     QPen dotted(QColor(0x80, 0x80, 0x80), 1, Qt::DotLine);
     const int row1 = botline, row2 = botline + theight;
@@ -378,7 +381,7 @@ void Tmyline_f::paintplot(QPainter &p, int w, int h, bool print)
         p.setPen(dotted);
         for (qint64 d = qint64(std::floor(start)); d <= qint64(stop); d += n) {
             const double x = xof(double(d) + 0.5);
-            if (x < 0 || x > w) continue;
+            if (x < 0 || x > w || !inview(x)) continue;
             p.setPen(dotted);
             p.drawLine(QPointF(x, 0), QPointF(x, botline));
             if (fullmode) {
@@ -410,6 +413,7 @@ void Tmyline_f::paintplot(QPainter &p, int w, int h, bool print)
         while (k < 24 && k * pxhour < 2 * fm.horizontalAdvance(QStringLiteral("24"))) ++k;
         for (double hr = std::ceil(start * 24) / 24; hr <= stop; hr += k / 24.0) {
             const double x = xof(hr);
+            if (!inview(x)) continue;
             p.setPen(dotted);
             p.drawLine(QPointF(x, 0), QPointF(x, botline));
             if (fullmode) {
@@ -453,11 +457,34 @@ void Tmyline_f::paintplot(QPainter &p, int w, int h, bool print)
         const tline &l = lines[size_t(i)];
         if (!checked(i) || l.points.size() < 2) continue;
         poly.clear();
-        poly.reserve(qsizetype(l.points.size()));
-        for (const tlinepoint &pt : l.points) poly << QPointF(xof(pt.t), yof(pt.v));
+        // the points in view and one on either side of it
+        auto first = l.points.begin(), last = l.points.end();
+        if (!only.isEmpty() && w > 1) {
+            const double t0 = start + double(only.left()) / (w - 1) * span;
+            const double t1 = start + double(only.right() + 1) / (w - 1) * span;
+            auto before = [](const tlinepoint &a, double t) { return a.t < t; };
+            first = std::lower_bound(l.points.begin(), l.points.end(), t0, before);
+            if (first != l.points.begin()) --first;
+            last = std::lower_bound(first, l.points.end(), t1, before);
+            if (last != l.points.end()) ++last;
+        }
+        if (last - first < 2) continue;
+        poly.reserve(qsizetype(last - first));
+        for (auto it = first; it != last; ++it) poly << QPointF(xof(it->t), yof(it->v));
         const int width = !fullmode ? 1 : (i == current ? 4 : 2);
-        p.setPen(QPen(fillmode ? QColor(Qt::black) : l.color, width));
-        p.drawPolyline(poly);
+        const QColor c = fillmode ? QColor(Qt::black) : l.color;
+        if (print) {
+            p.setPen(QPen(c, width));
+            p.drawPolyline(poly);
+            continue;
+        }
+        // on screen a wide line is thin lines side by side: thin lines take
+        // the raster's fast path, a wide pen its stroker
+        p.setPen(QPen(c, 0));
+        for (int k = 0; k < width; ++k) {
+            p.drawPolyline(poly);
+            poly.translate(0, 1);
+        }
     }
     p.setPen(QPen(Qt::black, 1));
     p.drawLine(0, botline, w, botline);

@@ -103,7 +103,9 @@ private:
     void filllegend();
     // Scale and layout for a plot of the given size; the text metrics of font.
     void layout(int plotheight, const QFont &font);
-    void paintplot(QPainter &p, int width, int height, bool print);
+    // only: the part of the plot to draw (the exposed part of a wide plot);
+    // empty for all of it
+    void paintplot(QPainter &p, int width, int height, bool print, const QRect &only = {});
     void paintscale(QPainter &p, int width, bool print);
     int colorcycle_ = 0;
     bool legendfilled_ = false;
