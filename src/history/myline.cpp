@@ -481,9 +481,10 @@ void Tmyline_f::paintplot(QPainter &p, int w, int h, bool print, const QRect &on
         // on screen a wide line is thin lines side by side: thin lines take
         // the raster's fast path, a wide pen its stroker
         p.setPen(QPen(c, 0));
-        for (int k = 0; k < width; ++k) {
-            p.drawPolyline(poly);
-            poly.translate(0, 1);
+        p.drawPolyline(poly);
+        for (int k = 1; k < width; ++k) {
+            p.drawPolyline(poly.translated(k, 0));  // steep parts
+            p.drawPolyline(poly.translated(0, k));  // flat parts
         }
     }
     p.setPen(QPen(Qt::black, 1));
