@@ -1,6 +1,7 @@
 #include "jgform.h"
 #include "core/prompts.h"
 #include "histdisp.h"
+#include "mygant.h"
 #include "myline.h"
 #include "windows/pageengine.h"
 #include <QContextMenuEvent>
@@ -56,6 +57,10 @@ void Tjgform::print()
     tpageengine &e = pageengine();
     if (!e.active()) return;
     const tpagegeometry &g = e.geometry();
+    if (gant && printitems().empty()) {
+        gant->print();
+        return;
+    }
     for (const tprintitem &it : printitems()) {
         const QRect r = pageposition(it.position, g.widthpx, e.y(), g.heightpx, it.chart->height());
         if (r.isEmpty()) continue;
@@ -67,8 +72,22 @@ void Tjgform::print()
 
 void Tjgform::savetofile()
 {
+    QString why;
     if (detail) {
-        detail->savebutClick();
+        // no metafile writer here: the scalable picture stands in for it
+        QString selected;
+        const QString file =
+            QFileDialog::getSaveFileName(this, QStringLiteral("Save graphic to file..."), QString(),
+                                         QStringLiteral("Bitmap file (*.bmp);;Scalable picture (*.svg)"), &selected);
+        if (file.isEmpty()) return;
+        if (!detail->saveas(selected.contains(QLatin1String("svg")) ? 1 : 0, file, &why))
+            QMessageBox::warning(this, QStringLiteral("Error"), why);
+        return;
+    }
+    if (gant) {
+        const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save graphic to file..."), QString(),
+                                                          QStringLiteral("Bitmap file (*.bmp)"));
+        if (!file.isEmpty()) gant->savetofile(file);
         return;
     }
     if (!line) return;
@@ -78,6 +97,5 @@ void Tjgform::savetofile()
         QStringLiteral("Bitmap file (*.bmp);;Semicolon separated file (*.csv);;Excel file (*.xlsx)"), &selected);
     if (file.isEmpty()) return;
     const int type = selected.contains(QLatin1String("csv")) ? 2 : selected.contains(QLatin1String("xls")) ? 3 : 1;
-    QString why;
     if (!line->savetofile(type, file, &why)) QMessageBox::warning(this, QStringLiteral("Error"), why);
 }

@@ -7,6 +7,7 @@
 class QImage;
 class QPainter;
 class Thistdisp_f;
+class Tmygant_f;
 class Tmyline_f;
 
 class Tjgform : public Tjform
@@ -31,6 +32,7 @@ protected:
     virtual std::vector<tprintitem> printitems();
     Thistdisp_f *detail = nullptr;  // the detail frame, when the window has one
     Tmyline_f *line = nullptr;      // the large line frame, when the window has one
+    Tmygant_f *gant = nullptr;      // the Gantt frame, when the window has one
 };
 
 // A chart drawn into an image of the given size, as printing and the
