@@ -1,5 +1,6 @@
 #include "dispatch.h"
 #include "core/version.h"
+#include "history.h"
 #include "site.h"
 #include <array>
 
@@ -37,6 +38,11 @@ constexpr std::array kinds{
     tkind{'Y', 'B', sender::credentials, need::logon, handle_removestored},
     tkind{'O', 'X', sender::credentials, need::logon, handle_readfile},
     tkind{'P', 'X', sender::credentials, need::logon, handle_storefile},
+    // history: read by any administrator who logs on; the key index only lists
+    tkind{'X', 'D', sender::credentials, need::logon, handle_dayseries},
+    tkind{'X', 'A', sender::credentials, need::logon, handle_qhblock},
+    tkind{'L', 0, sender::credentials, need::logon, handle_serverlist},
+    tkind{'U', 'I', sender::credentials, need::logon, handle_historykeys},
 };
 
 const tkind *findkind(const tdecodedrequest &d)

@@ -5,6 +5,7 @@
 #include "defs/dialogdef.h"
 #include "defs/tabledef.h"
 #include "defs/windowcatalogue.h"
+#include "history/trendwindow.h"
 #include "startwindow.h"
 #include "windows/editform.h"
 #include "windows/jform.h"
@@ -22,8 +23,37 @@ struct topenerrow
     Tjform *(*open)(int, bool, const QString &, int, const QString &);
 };
 
-// None yet: every built window so far is a table definition.
-const std::vector<topenerrow> ownclasses;
+// clang-format off
+const std::vector<topenerrow> ownclasses = {
+    // trend windows, each read from its definition in history/trenddefs.cpp
+    {13, opentrendwindow},
+    {14, opentrendwindow},
+    {15, opentrendwindow},
+    {23, opentrendwindow},
+    {28, opentrendwindow},
+    {41, opentrendwindow},
+    {42, opentrendwindow},
+    {44, opentrendwindow},
+    {45, opentrendwindow},
+    {46, opentrendwindow},
+    {47, opentrendwindow},
+    {48, opentrendwindow},
+    {49, opentrendwindow},
+    {66, opentrendwindow},
+    {112, opentrendwindow},
+    {113, opentrendwindow},
+    {114, opentrendwindow},
+    {151, opentrendwindow},
+    {185, opentrendwindow},
+    {187, opentrendwindow},
+    {189, opentrendwindow},
+    {199, opentrendwindow},
+    {210, opentrendwindow},
+    {214, opentrendwindow},
+    {215, opentrendwindow},
+    {216, opentrendwindow},
+};
+// clang-format on
 
 std::vector<std::pair<int, twindowopener>> &replaced()
 {
