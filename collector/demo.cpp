@@ -125,11 +125,14 @@ void summary(tsimdb &db, const tcolvalues &values, const QString &acttype, const
 }
 
 // One finished client backup session: its messages, statistics and summary record.
+// A session still running at latest is cut there: nothing is logged ahead of the clock.
 void backupsession(tsimdb &db, trng &rng, const QDateTime &start, const QString &node, const QString &platform,
-                   const QString &address, const QString &sched, const QString &domain, bool success)
+                   const QString &address, const QString &sched, const QString &domain, bool success,
+                   const QDateTime &latest = {})
 {
     const int ses = nextnumber(db, "nextses");
-    const qint64 secs = rng.between(60, 5400);
+    qint64 secs = rng.between(60, 5400);
+    if (latest.isValid() && start.addSecs(secs) > latest) secs = std::max<qint64>(1, start.secsTo(latest));
     const QDateTime end = start.addSecs(secs);
     const qint64 inspected = rng.between(2000, 400000);
     const qint64 backed = success ? rng.between(10, int(std::min<qint64>(inspected, 20000))) : rng.between(0, 50);
@@ -197,10 +200,12 @@ void backupsession(tsimdb &db, trng &rng, const QDateTime &start, const QString 
 
 // One finished server process: start and end messages and its summary record.
 void serverprocess(tsimdb &db, trng &rng, const QDateTime &start, const QString &activity, const QString &entity,
-                   const QString &volume, const QString &drive)
+                   const QString &volume, const QString &drive, const QDateTime &latest = {})
 {
     const int proc = nextnumber(db, "nextproc");
-    const qint64 secs = rng.between(120, 7200);
+    qint64 secs = rng.between(120, 7200);
+    // nothing is logged ahead of the clock
+    if (latest.isValid() && start.addSecs(secs) > latest) secs = std::max<qint64>(1, start.secsTo(latest));
     const QDateTime end = start.addSecs(secs);
     const qint64 items = rng.between(100, 90000);
     const qint64 bytes = items * qint64(rng.between(10000, 2000000));
@@ -1688,10 +1693,11 @@ void eventsofday(tsimdb &db, trng &rng, const QDate &day, const QDateTime &now, 
             if (status != QLatin1String("Missed")) {
                 const QDateTime a = at.addSecs(rng.below(900));
                 actual = sqlts(a);
-                completed = sqlts(a.addSecs(rng.between(60, 5400)));
+                const QDateTime done = a.addSecs(rng.between(60, 5400));
+                completed = sqlts(std::min(done, now));
                 if (activity && a < now)
                     backupsession(db, rng, a, r[2].toString(), r[5].toString(), r[6].toString(), r[1].toString(),
-                                  r[0].toString(), status == QLatin1String("Completed"));
+                                  r[0].toString(), status == QLatin1String("Completed"), now);
             }
         }
         db.insert(QStringLiteral("EVENTS"),
@@ -1715,7 +1721,7 @@ void eventsofday(tsimdb &db, trng &rng, const QDate &day, const QDateTime &now, 
             status = rng.chance(95) ? QStringLiteral("Completed") : QStringLiteral("Failed");
             result = status == QLatin1String("Completed") ? 0 : 4;
             actual = sqlts(at.addSecs(rng.below(30)));
-            completed = sqlts(at.addSecs(rng.between(300, 3000)));
+            completed = sqlts(std::min(at.addSecs(rng.between(300, 3000)), now));
             if (activity) {
                 const QString cmd = r[2].toString();
                 const QString act = cmd.startsWith(QLatin1String("backup stg"))  ? QStringLiteral("STGPOOL BACKUP")
@@ -1731,7 +1737,7 @@ void eventsofday(tsimdb &db, trng &rng, const QDate &day, const QDateTime &now, 
                 serverprocess(db, rng, at, act,
                               act == QLatin1String("MIGRATION") ? QStringLiteral("BACKUPPOOL") : QString(),
                               act == QLatin1String("EXPIRATION") ? QString() : vol,
-                              QStringLiteral("DRIVE%1").arg(1 + rng.below(3)));
+                              QStringLiteral("DRIVE%1").arg(1 + rng.below(3)), now);
             }
         }
         db.insert(QStringLiteral("EVENTS"),

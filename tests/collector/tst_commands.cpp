@@ -52,7 +52,7 @@ private slots:
         QTest::newRow("q act client statistics of the last two days")
             << "q act begind=today-2 begint=00:00 endd=today endt=23:59:59 msgno=4961 or=cl" << 2
             << "select count(*) from actlog where msgno=4961 and originator='CLIENT' and date_time>='%day-2%'";
-        QTest::newRow("q ev client schedules") << "q ev * * f=d begint=now endd=today" << 9 << "";
+        QTest::newRow("q ev client schedules") << "q ev * * f=d begind=today begint=00:00 endd=today" << 9 << "";
         QTest::newRow("q ev standard") << "q ev * * begind=-2 begint=00:00 endd=today" << 5 << "";
         QTest::newRow("q ev admin detailed") << "q ev * t=a begint=-24:00 endt=now endd=+1 f=d" << 7 << "";
         QTest::newRow("q ev admin") << "q ev * t=a begint=-24:00 endt=now endd=+1" << 4 << "";
