@@ -1,5 +1,6 @@
 #include "dispatch.h"
 #include "core/version.h"
+#include "monitor.h"
 #include "site.h"
 #include <array>
 
@@ -37,6 +38,13 @@ constexpr std::array kinds{
     tkind{'Y', 'B', sender::credentials, need::logon, handle_removestored},
     tkind{'O', 'X', sender::credentials, need::logon, handle_readfile},
     tkind{'P', 'X', sender::credentials, need::logon, handle_storefile},
+    // monitor: every administrator who logs on reads the feeds and keeps the
+    // server's notepad; the commands it sends are checked by the server itself
+    tkind{'X', 'J', sender::credentials, need::logon, handle_messages},
+    tkind{'X', 'K', sender::credentials, need::logon, handle_messages},
+    tkind{'X', 'Q', sender::credentials, need::logon, handle_messages},
+    tkind{'O', 'C', sender::credentials, need::logon, handle_readnotepad},
+    tkind{'P', 'C', sender::credentials, need::logon, handle_storenotepad},
 };
 
 const tkind *findkind(const tdecodedrequest &d)

@@ -5,6 +5,8 @@
 #include "defs/dialogdef.h"
 #include "defs/tabledef.h"
 #include "defs/windowcatalogue.h"
+#include "monitor/monitor.h"
+#include "statusimages.h"
 #include "startwindow.h"
 #include "windows/editform.h"
 #include "windows/jform.h"
@@ -22,8 +24,20 @@ struct topenerrow
     Tjform *(*open)(int, bool, const QString &, int, const QString &);
 };
 
-// None yet: every built window so far is a table definition.
-const std::vector<topenerrow> ownclasses;
+Tjform *monitorwindow(int id, bool, const QString &, int col, const QString &)
+{
+    if (!monitorstatusicon()) monitorstatusicon() = [](int code) { return statusicon(code); };
+    return openmonitor(id, col);
+}
+
+// The consoles of server slots 0 to 29.
+std::vector<topenerrow> ownrows()
+{
+    std::vector<topenerrow> v;
+    for (int id = firstmonitorid; id <= lastmonitorid; ++id) v.push_back({id, monitorwindow});
+    return v;
+}
+const std::vector<topenerrow> ownclasses = ownrows();
 
 std::vector<std::pair<int, twindowopener>> &replaced()
 {
