@@ -6,6 +6,7 @@
 #include "defs/tabledef.h"
 #include "defs/windowcatalogue.h"
 #include "monitor/monitor.h"
+#include "monitor/perscmd.h"
 #include "statusimages.h"
 #include "startwindow.h"
 #include "windows/editform.h"
@@ -30,11 +31,12 @@ Tjform *monitorwindow(int id, bool, const QString &, int col, const QString &)
     return openmonitor(id, col);
 }
 
-// The consoles of server slots 0 to 29.
+// The consoles of server slots 0 to 29 and the maintenance of their personal commands.
 std::vector<topenerrow> ownrows()
 {
     std::vector<topenerrow> v;
     for (int id = firstmonitorid; id <= lastmonitorid; ++id) v.push_back({id, monitorwindow});
+    v.push_back({63, [](int, bool, const QString &, int, const QString &) { return openperscmd(); }});
     return v;
 }
 const std::vector<topenerrow> ownclasses = ownrows();

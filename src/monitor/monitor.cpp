@@ -10,11 +10,13 @@
 #include "core/stringlists.h"
 #include "defs/windowcatalogue.h"
 #include "msglist.h"
+#include "windows/topbar.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,9 +32,11 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTextDocumentFragment>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 std::function<QIcon(int)> &monitorstatusicon()
 {
@@ -75,6 +79,7 @@ const struct
     {"Vol. R/O", "q vol * acc=reado"},
 };
 const QString infotitle = QStringLiteral("Info");
+constexpr int usercollectors = 20;  // the scratch slot is never listed
 
 QString colourname(unsigned c) { return QStringLiteral("#%1").arg(c, 6, 16, QChar(u'0')); }
 
@@ -357,7 +362,10 @@ void Tmonitor_f::buildmenus()
 void Tmonitor_f::menuupdate()
 {
     const QList<QAction *> acts = persmenu->actions();
-    for (int i = 5; i < acts.size(); ++i) persmenu->removeAction(acts[i]), acts[i]->deleteLater();
+    for (int i = 5; i < acts.size(); ++i) {
+        persmenu->removeAction(acts[i]);
+        acts[i]->deleteLater();
+    }
     const tglobals &g = glob();
     for (int i = 0; i < g.perscmd1.size(); ++i)
         persmenu->addAction(g.perscmd1.at(i), this, [this, i] {
@@ -382,7 +390,7 @@ void Tmonitor_f::startserver(int slot, int collector)
     mycontent = curserv;
     capsave = QStringLiteral("Console for ") + curserv;
     setWindowTitle(capsave);
-    pagechanged();
+    if (int(page()) < 4) list = views_[size_t(page())];
     refresh();
     getnotepad();
     servlabel->setText(curserv);
@@ -422,7 +430,7 @@ void Tmonitor_f::statusupdate()
     filterbox->setCurrentIndex(at > 0 ? at : 0);
 
     collist->clear();
-    for (int c = 0; c < maxcollectors; ++c) {
+    for (int c = 0; c < usercollectors; ++c) {
         const tcolrec &cr = g.colarr[size_t(c)];
         if (!cr.inuse) continue;
         auto *it = new QListWidgetItem(cr.name.isEmpty() ? cr.host : cr.name, collist);
@@ -789,5 +797,6 @@ Tjform *openmonitor(int id, int col)
     glob().openwins[size_t(slot - 1)] = topenwin{true, w};
     w->startserver(id - firstmonitorid, col < 0 ? -1 : col);
     w->show();
+    w->onscreen = true;
     return w;
 }

@@ -70,8 +70,9 @@ private slots:
         QCOMPARE(h.up(true).value(), QStringLiteral("c"));  // an empty line jumps to the newest
         QStringList none;
         int nolast = -1;
-        QVERIFY(!tcmdhistory{none, nolast}.up(true));
-        QVERIFY(!tcmdhistory{none, nolast}.down());
+        tcmdhistory empty{none, nolast};
+        QVERIFY(!empty.up(true));
+        QVERIFY(!empty.down());
     }
 
     void redirection_data()
