@@ -314,10 +314,11 @@ public:
         const QString cols = QStringLiteral("SELECT rowid, date_time, severity, originator, message FROM actlog");
         std::lock_guard lock(mu_);
         const auto rows =
-            id > 0 ? sdb_->query(cols + QStringLiteral(" WHERE rowid>?") + sev + QStringLiteral(" ORDER BY rowid LIMIT ?"),
-                                 {id, max})
-                   : sdb_->query(cols + QStringLiteral(" WHERE 1") + sev + QStringLiteral(" ORDER BY rowid DESC LIMIT ?"),
-                                 {max});
+            id > 0
+                ? sdb_->query(cols + QStringLiteral(" WHERE rowid>?") + sev + QStringLiteral(" ORDER BY rowid LIMIT ?"),
+                              {id, max})
+                : sdb_->query(cols + QStringLiteral(" WHERE 1") + sev + QStringLiteral(" ORDER BY rowid DESC LIMIT ?"),
+                              {max});
         return tomessages(rows, id <= 0);
     }
 
@@ -326,10 +327,16 @@ public:
         const QString cols = QStringLiteral("SELECT rowid, date_time, severity, originator, message FROM actlog "
                                             "WHERE severity IN ('E','S','W')");
         std::lock_guard lock(mu_);
+        // lines the demo wrote ahead of the clock would move the time id past
+        // lines still to come
+        const QString now = sqlts(nowlocked());
         const auto rows =
-            after > 0 ? sdb_->query(cols + QStringLiteral(" AND date_time>? ORDER BY date_time, rowid LIMIT ?"),
-                                    {sqlts(QDateTime::fromSecsSinceEpoch(after)), max})
-                      : sdb_->query(cols + QStringLiteral(" ORDER BY date_time DESC, rowid DESC LIMIT ?"), {max});
+            after > 0
+                ? sdb_->query(cols +
+                                  QStringLiteral(" AND date_time>? AND date_time<=? ORDER BY date_time, rowid LIMIT ?"),
+                              {sqlts(QDateTime::fromSecsSinceEpoch(after)), now, max})
+                : sdb_->query(cols + QStringLiteral(" AND date_time<=? ORDER BY date_time DESC, rowid DESC LIMIT ?"),
+                              {now, max});
         return tomessages(rows, after <= 0);
     }
 

@@ -56,8 +56,8 @@ public:
 
     // Activity-log lines for the console, oldest first, at most max: those
     // after id (with id 0 the newest max), only severities E and S when
-    // errorsonly. special: E, S and W lines logged after the time id (seconds
-    // since the epoch, local simulation time), with 0 the newest max.
+    // errorsonly. special: E, S and W lines with times after the time id
+    // (seconds since the epoch) up to the simulation clock, with 0 the newest max.
     virtual std::vector<tsimmessage> messages(qint64 id, int max, bool errorsonly) { return {}; }
     virtual std::vector<tsimmessage> specialmessages(qint64 after, int max) { return {}; }
 

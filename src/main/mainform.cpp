@@ -1,5 +1,4 @@
 #include "mainform.h"
-#include "monitor/monitor.h"
 #include "core/debuglog.h"
 #include "core/folders.h"
 #include "core/prompts.h"
@@ -11,6 +10,7 @@
 #include "defs/menutable.h"
 #include "defs/windowcatalogue.h"
 #include "desktop.h"
+#include "monitor/monitor.h"
 #include "navigator.h"
 #include "serverpopup.h"
 #include "sounds.h"

@@ -7,8 +7,8 @@
 #include "defs/windowcatalogue.h"
 #include "monitor/monitor.h"
 #include "monitor/perscmd.h"
-#include "statusimages.h"
 #include "startwindow.h"
+#include "statusimages.h"
 #include "windows/editform.h"
 #include "windows/jform.h"
 #include <algorithm>

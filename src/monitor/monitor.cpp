@@ -25,8 +25,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -58,7 +58,8 @@ const struct
 {
     int ms;
     const char *text;
-} rates[] = {{5000, "5 seconds"}, {10000, "10 seconds"}, {15000, "15 seconds"}, {30000, "30 seconds"}, {60000, "1 minute"}};
+} rates[] = {
+    {5000, "5 seconds"}, {10000, "10 seconds"}, {15000, "15 seconds"}, {30000, "30 seconds"}, {60000, "1 minute"}};
 const struct
 {
     const char *caption;
@@ -159,7 +160,8 @@ Tmonitor_f::Tmonitor_f(int id, QWidget *parent)
     resize(900, 520);
 
     const int slot = id - firstmonitorid;
-    const QString first = serverrecord(glob().curcol, slot) ? serverrecord(glob().curcol, slot)->con[conname] : QString();
+    const QString first =
+        serverrecord(glob().curcol, slot) ? serverrecord(glob().curcol, slot)->con[conname] : QString();
     capsave = (QStringLiteral("Console for ") + first).left(92);
     setWindowTitle(capsave);
     list = views_[0];

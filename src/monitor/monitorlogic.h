@@ -30,9 +30,9 @@ QString filterparam(const QString &choice);
 // message id of eight characters beginning "AN".
 struct tmsgparts
 {
-    QChar cls;         // column 1, or a null QChar for an empty line
-    int idpos = -1;    // where the message id starts, -1 none
-    QChar severity;    // the id's eighth character
+    QChar cls;       // column 1, or a null QChar for an empty line
+    int idpos = -1;  // where the message id starts, -1 none
+    QChar severity;  // the id's eighth character
 };
 tmsgparts parsemsg(const QString &line);
 // 0xRRGGBB of the class letter's cell (B to E), 0 when the letter has none.

@@ -138,8 +138,9 @@ void Tperscmd_f::sortalpha()
 {
     std::vector<int> order(size_t(shownnames.size()));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [this](int a, int b) { return shownnames.at(a).compare(shownnames.at(b), Qt::CaseInsensitive) < 0; });
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        return shownnames.at(a).compare(shownnames.at(b), Qt::CaseInsensitive) < 0;
+    });
     QStringList n, c;
     for (int i : order) {
         n << shownnames.at(i);

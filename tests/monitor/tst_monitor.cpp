@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -100,6 +101,7 @@ private slots:
     {
         auto w = open(0);
         w->pages->setCurrentIndex(int(tmonpage::errors));
+        QVERIFY(w->model(tmonpage::errors)->count() > 0);
         for (const QString &l : lines(w->model(tmonpage::errors))) {
             const QChar sev = parsemsg(l).severity;
             QVERIFY2(sev == u'E' || sev == u'S', qPrintable(l));
@@ -112,6 +114,9 @@ private slots:
             for (const QString &s : servers)
                 if (l.contains(u' ' + s.toUpper() + u' ')) named << s;
         QVERIFY2(named.size() > 1, "the special page shows several servers");
+        const int before = special->count();
+        w->getcondata();
+        QCOMPARE(special->count(), before);
         // a filter on one server: its lines only
         const QString one = servers.at(1).toUpper();
         w->filterbox->setCurrentIndex(w->filterbox->findText(one));
@@ -161,8 +166,8 @@ private slots:
         asker.boxes.clear();
         w->cmdline->setText(QStringLiteral("q se > /tmp/out.txt"));
         w->entercommand();
-        QCOMPARE(asker.boxes,
-                 QStringList{QStringLiteral("Error|You are not allowed to use commands with redirection in them, sorry")});
+        QCOMPARE(asker.boxes, QStringList{QStringLiteral(
+                                  "Error|You are not allowed to use commands with redirection in them, sorry")});
         QCOMPARE(con->count(), 0);
         QVERIFY(glob().histories.commands.isEmpty());
         for (int i = 0; i < 2; ++i) {

@@ -98,11 +98,14 @@ private slots:
     {
         QTest::addColumn<QString>("cmd");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("plain") << "q ev * *" << "q ev * *";
+        QTest::newRow("plain") << "q ev * *"
+                               << "q ev * *";
         QTest::newRow("percent") << "select * from nodes where node_name like 'A%'"
                                  << "select * from nodes where node_name like 'A%%'";
-        QTest::newRow("quotes") << "q act search=\"ANR2017I\"" << "q act search=\\\"ANR2017I\\\"";
-        QTest::newRow("both") << "\"50%\"" << "\\\"50%%\\\"";
+        QTest::newRow("quotes") << "q act search=\"ANR2017I\""
+                                << "q act search=\\\"ANR2017I\\\"";
+        QTest::newRow("both") << "\"50%\""
+                              << "\\\"50%%\\\"";
     }
     void escaping()
     {
@@ -117,10 +120,13 @@ private slots:
         QTest::addColumn<bool>("taken");
         QTest::addColumn<int>("id");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("new lines") << QByteArray("4711\x07" "BA ANR0406I x\r\nDB ANR8359E y\r\n") << true << 4711
-                                   << QStringList{"BA ANR0406I x", "DB ANR8359E y"};
+        QTest::newRow("new lines") << QByteArray("4711\x07"
+                                                 "BA ANR0406I x\r\nDB ANR8359E y\r\n")
+                                   << true << 4711 << QStringList{"BA ANR0406I x", "DB ANR8359E y"};
         QTest::newRow("nothing new") << QByteArray("12\x07") << true << 12 << QStringList{};
-        QTest::newRow("five characters") << QByteArray("12\x07" "B abc") << true << 12 << QStringList{};
+        QTest::newRow("five characters") << QByteArray("12\x07"
+                                                       "B abc")
+                                         << true << 12 << QStringList{};
         QTest::newRow("no separator") << QByteArray("ANS1017E connection") << false << 0 << QStringList{};
     }
     void fetchreply()
@@ -282,7 +288,8 @@ private slots:
         QCOMPARE(helpcommand(*query, 0), QStringLiteral("help Query actlog"));
         QCOMPARE(helpcommand(menu.front()), QStringLiteral("help Accept date"));
         // the one group spelled in lower case keeps its case
-        QVERIFY(std::any_of(menu.begin(), menu.end(), [](const thelpentry &e) { return QByteArray(e.caption) == "reset"; }));
+        QVERIFY(std::any_of(menu.begin(), menu.end(),
+                            [](const thelpentry &e) { return QByteArray(e.caption) == "reset"; }));
     }
 };
 
