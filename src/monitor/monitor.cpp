@@ -25,12 +25,15 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStyleOptionTab>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocumentFragment>
 #include <QTime>
@@ -84,6 +87,29 @@ constexpr int usercollectors = 20;  // the scratch slot is never listed
 
 QString colourname(unsigned c) { return QStringLiteral("#%1").arg(c, 6, 16, QChar(u'0')); }
 
+// Each page's tab on its own colour (the tab's data).
+class ttabstyle final : public QProxyStyle
+{
+public:
+    explicit ttabstyle(QObject *owner) { setParent(owner); }
+    void drawControl(ControlElement el, const QStyleOption *opt, QPainter *p, const QWidget *w) const override
+    {
+        const auto *tab = qstyleoption_cast<const QStyleOptionTab *>(opt);
+        const auto *bar = qobject_cast<const QTabBar *>(w);
+        if (el == CE_TabBarTabShape && tab && bar) {
+            const QColor c = bar->tabData(bar->tabAt(tab->rect.center())).value<QColor>();
+            if (c.isValid()) {
+                const QRect r = tab->state & State_Selected ? tab->rect : tab->rect.adjusted(0, 2, 0, 0);
+                p->fillRect(r, c);
+                p->setPen(tab->state & State_Selected ? Qt::black : Qt::gray);
+                p->drawRect(r.adjusted(0, 0, -1, -1));
+                return;
+            }
+        }
+        QProxyStyle::drawControl(el, opt, p, w);
+    }
+};
+
 // The window slot as the other data windows take it.
 int freewinslot()
 {
@@ -131,12 +157,8 @@ Tmonitor_f::Tmonitor_f(int id, QWidget *parent)
     for (int p = 0; p < 3; ++p) pages->addTab(messagepage(tmonpage(p)), QString::fromLatin1(pagetitles[p]));
     pages->addTab(consolepage(), QString::fromLatin1(pagetitles[3]));
     pages->addTab(notepadpage(), QString::fromLatin1(pagetitles[4]));
-    // each page's colour as a swatch on its tab
-    for (int p = 0; p < 5; ++p) {
-        QPixmap swatch(12, 12);
-        swatch.fill(QColor(colourname(tabcolours[p])));
-        pages->setTabIcon(p, QIcon(swatch));
-    }
+    for (int p = 0; p < 5; ++p) pages->tabBar()->setTabData(p, QColor(colourname(tabcolours[p])));
+    pages->tabBar()->setStyle(new ttabstyle(pages->tabBar()));
     for (QListView *v : views_) v->setFont(mono);
     connect(pages, &QTabWidget::currentChanged, this, &Tmonitor_f::pagechanged);
 
@@ -759,9 +781,12 @@ void Tmonitor_f::servpopup(const QPoint &at)
     if (!r) return;
     const QString serv = r->con[conname];
     QMenu m;
-    m.addAction(QStringLiteral("Open monitor window"), this, [this] {
-        if (Tjform *w = openmonitor(firstmonitorid + rclickselect, colid))
-            if (auto *mon = qobject_cast<Tmonitor_f *>(w)) mon->startserver(rclickselect, colid);
+    m.addAction(QStringLiteral("Open monitor window"), this, [this, serv] {
+        // the opener binds the new console to the slot of its id
+        if (windowhooks().startwindow)
+            windowhooks().startwindow(firstmonitorid + rclickselect, serv, colid, QString());
+        else
+            openmonitor(firstmonitorid + rclickselect, colid);
     });
     const struct
     {

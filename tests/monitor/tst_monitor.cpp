@@ -2,19 +2,24 @@
 // message pages fill from the servers' activity logs, commands run and land
 // in their bands, the command line refuses redirection, the notepad is kept.
 #include "common/democollector.h"
+#include "core/folders.h"
 #include "core/globmod.h"
 #include "core/prompts.h"
 #include "core/protocol.h"
 #include "core/request.h"
+#include "core/stringlists.h"
 #include "defs/windowcatalogue.h"
 #include "monitor/monitor.h"
 #include "monitor/msglist.h"
+#include "monitor/perscmd.h"
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -188,6 +193,74 @@ private slots:
         other->cmdline->setText(QString());
         QTest::keyClick(other->cmdline, Qt::Key_Up);
         QCOMPARE(other->cmdline->text(), QStringLiteral("q se"));
+    }
+
+    void historylist()
+    {
+        auto w = open(0);
+        glob().histories.commands = QStringList{"q se", "q pr", "q mo"};
+        w->lastcmd = 1;
+        w->pages->setCurrentIndex(int(tmonpage::console));
+        w->listbut->click();
+        QVERIFY(w->histlist->isVisible());
+        QCOMPARE(w->histlist->count(), 3);
+        QCOMPARE(w->histlist->currentRow(), 1);
+        saveshot(w.get(), QStringLiteral("monitor_history.png"));
+        w->cmdline->setText(QStringLiteral("q pr"));
+        QTest::keyClick(w->cmdline, Qt::Key_Up);  // one older than lastcmd
+        QCOMPARE(w->histlist->currentRow(), 0);
+        QTest::keyClick(w->cmdline, Qt::Key_Return);
+        QCOMPARE(w->cmdline->text(), QStringLiteral("q se"));
+        QVERIFY(w->histlist->isHidden());
+        QCOMPARE(w->model(tmonpage::console)->count(), 0);  // Enter on the list runs nothing
+        w->listbut->click();
+        w->listbut->click();
+        QVERIFY(w->histlist->isHidden());
+    }
+
+    void personalcommands()
+    {
+        glob().perscmd1.clear();
+        glob().perscmd2.clear();
+        auto *m = qobject_cast<Tperscmd_f *>(openperscmd());
+        QVERIFY(m);
+        std::unique_ptr<Tperscmd_f> owner(m);
+        m->namefield->setText(QStringLiteral("Storage pools"));
+        m->cmdfield->setText(QString());
+        QVERIFY(!m->savecommand());  // a command is needed
+        m->cmdfield->setText(QStringLiteral("q stg"));
+        QVERIFY(m->savecommand());
+        m->newcommand();
+        m->namefield->setText(QStringLiteral("Mounts"));
+        m->cmdfield->setText(QStringLiteral("q mo"));
+        QVERIFY(m->savecommand());
+        // the same name replaces its command
+        m->namefield->setText(QStringLiteral("Storage pools"));
+        m->cmdfield->setText(QStringLiteral("q stg f=d"));
+        QVERIFY(m->savecommand());
+        QCOMPARE(loadlist(userdir() + QStringLiteral("perscmd1.dat")), (QStringList{"Storage pools", "Mounts"}));
+        QCOMPARE(loadlist(userdir() + QStringLiteral("perscmd2.dat")), (QStringList{"q stg f=d", "q mo"}));
+        m->sortalpha();
+        QVERIFY(m->seqbut->isEnabled());
+        // the files keep the old order until the sequence is saved
+        QCOMPARE(loadlist(userdir() + QStringLiteral("perscmd1.dat")).first(), QStringLiteral("Storage pools"));
+        QVERIFY(m->savesequence());
+        QCOMPARE(loadlist(userdir() + QStringLiteral("perscmd1.dat")), (QStringList{"Mounts", "Storage pools"}));
+        QCOMPARE(loadlist(userdir() + QStringLiteral("perscmd2.dat")), (QStringList{"q mo", "q stg f=d"}));
+        saveshot(m, QStringLiteral("perscmd.png"));
+
+        // a console lists them after its fixed entries and runs the command of the same line
+        auto w = open(0);
+        const QList<QAction *> acts = w->persmenu->actions();
+        QCOMPARE(acts.size(), 7);
+        QCOMPARE(acts.at(5)->text(), QStringLiteral("Mounts"));
+        acts.at(6)->trigger();
+        QVERIFY(w->model(tmonpage::console)->line(0).endsWith(QStringLiteral(" : q stg f=d")));
+        m->names->setCurrentRow(0);
+        m->deletecommand();
+        w->menuupdate();
+        QCOMPARE(w->persmenu->actions().size(), 6);
+        QCOMPARE(glob().perscmd2, QStringList{QStringLiteral("q stg f=d")});
     }
 
     void search()
