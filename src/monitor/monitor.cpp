@@ -10,6 +10,7 @@
 #include "core/stringlists.h"
 #include "defs/windowcatalogue.h"
 #include "msglist.h"
+#include "windows/pageengine.h"
 #include "windows/topbar.h"
 #include <QApplication>
 #include <QClipboard>
@@ -381,6 +382,7 @@ void Tmonitor_f::buildmenus()
     QAction *copy = edit->addAction(QStringLiteral("Copy to clipboard"), this, &Tmonitor_f::copytoclipboard);
     copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     copy->setShortcutContext(Qt::WindowShortcut);
+    edit->addAction(QStringLiteral("Print(selected lines)"), this, &Tjform::PrintClick);
 }
 
 void Tmonitor_f::menuupdate()
@@ -589,6 +591,23 @@ bool Tmonitor_f::localclosequery()
     refreshtimer->stop();
     savenotepad();
     return true;
+}
+
+QStringList Tmonitor_f::printlines() const
+{
+    const QStringList lines = page() == tmonpage::notepad ? notepad->toPlainText().split(u'\n') : selectedlines();
+    QStringList out;
+    for (const QString &l : lines) out << wrapline(l);
+    return out;
+}
+
+void Tmonitor_f::print()
+{
+    tpageengine &e = pageengine();
+    for (const QString &l : printlines()) {
+        e.printat(0, l, u'N');
+        if (!e.nextlines(1)) return;
+    }
 }
 
 void Tmonitor_f::pagechanged()

@@ -42,6 +42,9 @@ public:
     void savenotepad();
     void menuupdate();
     bool localclosequery() override;
+    // The notepad's lines, or the selected lines of the page, cut at 78 characters.
+    QStringList printlines() const;
+    void print() override;
     void updatecontent() override { getcondata(); }
     void buildcontent() override { getcondata(); }
 

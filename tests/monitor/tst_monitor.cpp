@@ -154,6 +154,22 @@ private slots:
         saveshot(w.get(), QStringLiteral("monitor_console.png"));
     }
 
+    void printedlines()
+    {
+        auto w = open(0);
+        w->doit(QStringLiteral("q stg"));
+        QListView *v = w->findChild<QListView *>(QStringLiteral("list3"));
+        v->selectionModel()->select(w->model(tmonpage::console)->index(0), QItemSelectionModel::Select);
+        const QStringList header = w->printlines();
+        QCOMPARE(header.size(), 1);  // the header line, without its band mark
+        QVERIFY(header.first().endsWith(QStringLiteral(" : q stg")));
+        QVERIFY(!header.first().startsWith(u'H'));
+        w->pages->setCurrentIndex(int(tmonpage::notepad));
+        w->notepad->setPlainText(QString(100, u'x') + QStringLiteral("\nshort"));
+        QCOMPARE(w->printlines(), (QStringList{QString(78, u'x'), QString(22, u'x'), QStringLiteral("short")}));
+        w->notepad->document()->setModified(false);
+    }
+
     void percentreachesserverwhole()
     {
         auto w = open(0);
