@@ -448,12 +448,11 @@ void Tmonitor_f::statusupdate()
             it->setBackground(QColor(0xFF, 0xFF, 0x80));
         }
     }
-    const QString chosen = filterbox->currentText();
+    const int chosen = filterbox->currentIndex();
     filterbox->clear();
     filterbox->addItem(allserverstext);
     for (int i = 0; i < servlist->count(); ++i) filterbox->addItem(servlist->item(i)->text());
-    const int at = filterbox->findText(chosen);
-    filterbox->setCurrentIndex(at > 0 ? at : 0);
+    filterbox->setCurrentIndex(chosen > 0 && chosen < filterbox->count() ? chosen : 0);
 
     collist->clear();
     for (int c = 0; c < usercollectors; ++c) {
@@ -654,7 +653,10 @@ void Tmonitor_f::showhistory(bool show)
 void Tmonitor_f::takehistory(int row)
 {
     const QStringList &h = glob().histories.commands;
-    if (row < 0 || row >= h.size()) return;
+    if (row < 0 || row >= h.size()) {
+        histlist->hide();
+        return;
+    }
     lastcmd = row;
     cmdline->setText(h.at(row));
     cmdline->end(false);

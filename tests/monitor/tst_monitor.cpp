@@ -7,6 +7,7 @@
 #include "core/prompts.h"
 #include "core/protocol.h"
 #include "core/request.h"
+#include "core/servers.h"
 #include "core/stringlists.h"
 #include "defs/windowcatalogue.h"
 #include "monitor/monitor.h"
@@ -176,6 +177,49 @@ private slots:
         tmsgmodel *con = w->model(tmonpage::console);
         w->doit(QStringLiteral("select stgpool_name from stgpools where stgpool_name like 'BACKUP%'"));
         QVERIFY(lines(con).join(u'\n').contains(QStringLiteral("BACKUPPOOL")));
+        // a quoted operand arrives as typed
+        con->clear();
+        w->doit(QStringLiteral("q stg \"BACKUPPOOL\""));
+        const QString out = lines(con).join(u'\n');
+        QVERIFY2(out.contains(QStringLiteral("BACKUPPOOL")) && !out.contains(QStringLiteral("COPYPOOL")),
+                 qPrintable(out));
+    }
+
+    void refreshcontrols()
+    {
+        auto w = open(0);
+        QCOMPARE(w->refreshtimer->interval(), 15000);
+        QVERIFY(w->refreshtimer->isActive());
+        w->ratebox->setCurrentIndex(0);
+        emit w->ratebox->activated(0);
+        QCOMPARE(w->refreshtimer->interval(), 5000);
+        w->ratebox->setCurrentIndex(4);
+        emit w->ratebox->activated(4);
+        QCOMPARE(w->refreshtimer->interval(), 60000);
+        w->stopbut->click();
+        QVERIFY(w->freeze);
+        QCOMPARE(w->stopbut->text(), QStringLiteral("Resume refresh"));
+        w->stopbut->click();
+        QVERIFY(!w->freeze);
+        QCOMPARE(w->stopbut->text(), QStringLiteral("Stop refresh"));
+    }
+
+    void reseterrorflag()
+    {
+        // the demo server whose media fail has error messages pending
+        collector.checkhealth();
+        QVERIFY(fetchservertable(0));
+        int slot = -1;
+        for (int i = 0; i <= lastmonitorid - firstmonitorid; ++i)
+            if (logon().tables[0][size_t(i)].inuse && logon().tables[0][size_t(i)].yellowalert > 0) slot = i;
+        QVERIFY(slot >= 0);
+        QPointer<Tmonitor_f> w(qobject_cast<Tmonitor_f *>(openmonitor(firstmonitorid + slot, 0)));
+        QVERIFY(w);
+        w->reseterrorandclose();
+        // the window goes once the requests' waits have let it
+        QTRY_VERIFY(!w);
+        QVERIFY(fetchservertable(0));
+        QCOMPARE(int(logon().tables[0][size_t(slot)].yellowalert), 0);
     }
 
     void commandline()
