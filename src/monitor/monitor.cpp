@@ -41,6 +41,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 std::function<QIcon(int)> &monitorstatusicon()
 {
@@ -486,7 +487,10 @@ void Tmonitor_f::getcondata()
     if (p == tmonpage::special) in.p4 = filterparam(filterbox->currentText());
     in.server = curserv;
     in.colslot = colid;
+    // closing waits for the reply (the request's wait keeps events flowing)
+    const bool wasgetting = std::exchange(gettingdata, true);
     const trequestout out = request(in, treceiver(buf, mon::fetchbuffer), this);
+    gettingdata = wasgetting;
     trace(QStringLiteral("getcondata res=") + QString::number(out.count));
     if (const auto f = parsefetch(buf.left(std::max(0, out.count)))) {
         msgid[i] = f->id;
@@ -529,7 +533,9 @@ void Tmonitor_f::doit(const QString &cmd)
     in.p2 = escapecommand(cmd);
     in.server = curserv;
     in.colslot = colid;
+    const bool wasgetting = std::exchange(gettingdata, true);
     const trequestout out = request(in, treceiver(buf, mon::cmdbuffer), this);
+    gettingdata = wasgetting;
     const int received = std::max(0, out.count);
     buf.truncate(received);
     int n = 0;

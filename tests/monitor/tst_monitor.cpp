@@ -153,6 +153,11 @@ private slots:
         QVERIFY(con->line(first).startsWith(u'H'));
         QVERIFY(con->line(first + 1).startsWith(mark == u"1" ? u'0' : u'1'));
         saveshot(w.get(), QStringLiteral("monitor_console.png"));
+        // a command the server refuses shows the server's answer
+        asker.boxes.clear();
+        w->doit(QStringLiteral("q stg NOSUCHPOOL"));
+        QVERIFY(lines(con).join(u'\n').contains(QStringLiteral("ANR2034E")));
+        QVERIFY(asker.boxes.isEmpty());
     }
 
     void printedlines()
