@@ -1,6 +1,7 @@
 #include "dispatch.h"
 #include "core/version.h"
 #include "history.h"
+#include "monitor.h"
 #include "site.h"
 #include <array>
 
@@ -43,6 +44,13 @@ constexpr std::array kinds{
     tkind{'X', 'A', sender::credentials, need::logon, handle_qhblock},
     tkind{'L', 0, sender::credentials, need::logon, handle_serverlist},
     tkind{'U', 'I', sender::credentials, need::logon, handle_historykeys},
+    // monitor: every administrator who logs on reads the feeds and keeps the
+    // server's notepad; the commands it sends are checked by the server itself
+    tkind{'X', 'J', sender::credentials, need::logon, handle_messages},
+    tkind{'X', 'K', sender::credentials, need::logon, handle_messages},
+    tkind{'X', 'Q', sender::credentials, need::logon, handle_messages},
+    tkind{'O', 'C', sender::credentials, need::logon, handle_readnotepad},
+    tkind{'P', 'C', sender::credentials, need::logon, handle_storenotepad},
 };
 
 const tkind *findkind(const tdecodedrequest &d)

@@ -88,7 +88,9 @@ treply handle_command(tcall &c)
 treply handle_commandtext(tcall &c)
 {
     QString text = c.d.req.p2;
-    if (c.d.req.p1.startsWith(u'O')) text.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    // the console escapes a command for the shell the collector hands it to
+    if (c.d.req.p1.startsWith(u'O'))
+        text.replace(QStringLiteral("%%"), QStringLiteral("%")).replace(QStringLiteral("\\\""), QStringLiteral("\""));
     outform form = outform::standard;
     if (!displayoptions(text, form)) return {rc::badoption, {}, QStringLiteral("display option not taken")};
     const tsimresult res = c.site.sim(c.server)->commandtext(text, c.d.req.admin, form);

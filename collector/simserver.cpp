@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -163,6 +164,21 @@ struct treader
     ~treader() { sqlite3_close(db); }
 };
 
+// Rows of rowid, date_time, severity, originator, message; reversed when
+// they were read newest first.
+std::vector<tsimmessage> tomessages(const std::vector<QVariantList> &rows, bool reversed)
+{
+    std::vector<tsimmessage> out;
+    out.reserve(rows.size());
+    for (const QVariantList &r : rows) {
+        const QString sev = r[2].toString();
+        out.push_back({r[0].toLongLong(), fromsqlts(r[1].toString()), sev.isEmpty() ? QChar(u'I') : sev.at(0),
+                       r[3].toString() == QLatin1String("CLIENT"), r[4].toString()});
+    }
+    if (reversed) std::reverse(out.begin(), out.end());
+    return out;
+}
+
 class tsqliteserver final : public tsimserver
 {
 public:
@@ -290,6 +306,38 @@ public:
         tsimresult res = runcommand(env, cmd, admin.toUpper(), form);
         if (watch_.overdue) return failure(3, overbudget());
         return res;
+    }
+
+    std::vector<tsimmessage> messages(qint64 id, int max, bool errorsonly) override
+    {
+        const QString sev = errorsonly ? QStringLiteral(" AND severity IN ('E','S')") : QString();
+        const QString cols = QStringLiteral("SELECT rowid, date_time, severity, originator, message FROM actlog");
+        std::lock_guard lock(mu_);
+        const auto rows =
+            id > 0
+                ? sdb_->query(cols + QStringLiteral(" WHERE rowid>?") + sev + QStringLiteral(" ORDER BY rowid LIMIT ?"),
+                              {id, max})
+                : sdb_->query(cols + QStringLiteral(" WHERE 1") + sev + QStringLiteral(" ORDER BY rowid DESC LIMIT ?"),
+                              {max});
+        return tomessages(rows, id <= 0);
+    }
+
+    std::vector<tsimmessage> specialmessages(qint64 after, int max) override
+    {
+        const QString cols = QStringLiteral("SELECT rowid, date_time, severity, originator, message FROM actlog "
+                                            "WHERE severity IN ('E','S','W')");
+        std::lock_guard lock(mu_);
+        // lines the demo wrote ahead of the clock would move the time id past
+        // lines still to come
+        const QString now = sqlts(nowlocked());
+        const auto rows =
+            after > 0
+                ? sdb_->query(cols +
+                                  QStringLiteral(" AND date_time>? AND date_time<=? ORDER BY date_time, rowid LIMIT ?"),
+                              {sqlts(QDateTime::fromSecsSinceEpoch(after)), now, max})
+                : sdb_->query(cols + QStringLiteral(" AND date_time<=? ORDER BY date_time DESC, rowid DESC LIMIT ?"),
+                              {now, max});
+        return tomessages(rows, after <= 0);
     }
 
     void interrupt() override { ++generation_; }

@@ -19,6 +19,16 @@ struct tsimresult
     QStringList heads;  // a select's column names, as the server shows them
 };
 
+// One activity-log line as the console reads it.
+struct tsimmessage
+{
+    qint64 id = 0;  // ascending in the order the lines were logged
+    QDateTime time;
+    QChar severity;
+    bool client = false;
+    QString text;  // "ANR0406I Session ..."
+};
+
 class tsimserver
 {
 public:
@@ -43,6 +53,13 @@ public:
     // The same written as the administrative client prints it: one text
     // line per row (see outform in commands.h).
     virtual tsimresult commandtext(const QString &cmd, const QString &admin, outform form);
+
+    // Activity-log lines for the console, oldest first, at most max: those
+    // after id (with id 0 the newest max), only severities E and S when
+    // errorsonly. special: E, S and W lines with times after the time id
+    // (seconds since the epoch) up to the simulation clock, with 0 the newest max.
+    virtual std::vector<tsimmessage> messages(qint64 id, int max, bool errorsonly) { return {}; }
+    virtual std::vector<tsimmessage> specialmessages(qint64 after, int max) { return {}; }
 
     // Moves the simulation on to now: sessions start and end, processes run
     // and finish, activity-log lines accrue.

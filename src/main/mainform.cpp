@@ -10,6 +10,7 @@
 #include "defs/menutable.h"
 #include "defs/windowcatalogue.h"
 #include "desktop.h"
+#include "monitor/monitor.h"
 #include "navigator.h"
 #include "serverpopup.h"
 #include "sounds.h"
@@ -247,6 +248,7 @@ Tmainform_f::~Tmainform_f()
 {
     selecthooks().setcaption = nullptr;
     selecthooks().statuscycle = nullptr;
+    monitorstatuscycle() = nullptr;
     selecthooks().serverchanged = nullptr;
     setnoconnectionhook(nullptr);
     setnewlogoncaptionhook(nullptr);
@@ -289,6 +291,9 @@ void Tmainform_f::installhooks()
         if (me) me->setWindowTitle(me->basecaption + suffix);
     };
     selecthooks().statuscycle = [me] {
+        if (me) me->statusupdate();
+    };
+    monitorstatuscycle() = [me] {
         if (me) me->statusupdate();
     };
     selecthooks().serverchanged = [me](int) {
@@ -510,6 +515,8 @@ void Tmainform_f::statusupdate()
         if (!lastsound.isEmpty()) playsound(lastsound);
     }
     attentionpanel->setVisible(g.curcol >= 0 && attentionseen);
+    for (const topenwin &w : g.openwins)
+        if (auto *console = qobject_cast<Tmonitor_f *>(w.window.data())) console->statusupdate();
     logline(QStringLiteral("Statusupdate end"));
     cycling = false;
 }

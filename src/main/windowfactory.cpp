@@ -6,7 +6,10 @@
 #include "defs/tabledef.h"
 #include "defs/windowcatalogue.h"
 #include "history/trendwindow.h"
+#include "monitor/monitor.h"
+#include "monitor/perscmd.h"
 #include "startwindow.h"
+#include "statusimages.h"
 #include "windows/editform.h"
 #include "windows/jform.h"
 #include <algorithm>
@@ -24,7 +27,7 @@ struct topenerrow
 };
 
 // clang-format off
-const std::vector<topenerrow> ownclasses = {
+const topenerrow trendrows[] = {
     // trend windows, each read from its definition in history/trenddefs.cpp
     {13, opentrendwindow},
     {14, opentrendwindow},
@@ -54,6 +57,21 @@ const std::vector<topenerrow> ownclasses = {
     {216, opentrendwindow},
 };
 // clang-format on
+Tjform *monitorwindow(int id, bool, const QString &, int col, const QString &)
+{
+    if (!monitorstatusicon()) monitorstatusicon() = [](int code) { return statusicon(code); };
+    return openmonitor(id, col);
+}
+
+// The consoles of server slots 0 to 29 and the maintenance of their personal commands.
+std::vector<topenerrow> ownrows()
+{
+    std::vector<topenerrow> v(std::begin(trendrows), std::end(trendrows));
+    for (int id = firstmonitorid; id <= lastmonitorid; ++id) v.push_back({id, monitorwindow});
+    v.push_back({63, [](int, bool, const QString &, int, const QString &) { return openperscmd(); }});
+    return v;
+}
+const std::vector<topenerrow> ownclasses = ownrows();
 
 std::vector<std::pair<int, twindowopener>> &replaced()
 {

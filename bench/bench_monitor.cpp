@@ -1,0 +1,74 @@
+// The console list at its limit: 50,000 lines appended (as one command's
+// answer and as many small message fetches), the list kept at its bound, and
+// a screen painted at the end of the list.
+#include "monitor/msglist.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    constexpr int total = 50000;
+    QStringList answer;
+    answer.reserve(total);
+    for (int i = 0; i < total; ++i)
+        answer << QStringLiteral("1BACKUPPOOL%1    Primary     DISK      %2 G      42.5   %3.0")
+                      .arg(i, 6, 10, QChar(u'0'))
+                      .arg(i % 977)
+                      .arg(i % 100);
+
+    tmsgmodel console(true);
+    QListView view;
+    view.setUniformItemSizes(true);
+    view.setModel(&console);
+    view.setItemDelegate(new tmsgdelegate(&view));
+    view.resize(900, 500);
+    view.show();
+    QApplication::processEvents();
+
+    QElapsedTimer clock;
+    clock.start();
+    console.append(answer);
+    view.scrollToBottom();
+    QApplication::processEvents();
+    const double whole = double(clock.nsecsElapsed()) / 1e6;
+
+    clock.restart();
+    const QImage shot = view.viewport()->grab().toImage();
+    const double paint = double(clock.nsecsElapsed()) / 1e6;
+
+    // message pages: 500 fetches of 100 lines into a list kept at 2000 lines
+    tmsgmodel page(false);
+    QListView pageview;
+    pageview.setUniformItemSizes(true);
+    pageview.setModel(&page);
+    pageview.setItemDelegate(new tmsgdelegate(&pageview));
+    pageview.resize(900, 500);
+    pageview.show();
+    QStringList fetch;
+    for (int i = 0; i < 100; ++i)
+        fetch << QStringLiteral("B12/13/2026 20:55:%1 ANR0406I Session %2 started for node NODE%2 (Linux) (Tcp/Ip).")
+                     .arg(i % 60, 2, 10, QChar(u'0'))
+                     .arg(i);
+    clock.restart();
+    double worst = 0;
+    for (int k = 0; k < 500; ++k) {
+        QElapsedTimer one;
+        one.start();
+        page.append(fetch);
+        if (page.count() > 2000) page.dropoldest(page.count() - 2000);
+        pageview.scrollToBottom();
+        QApplication::processEvents();
+        worst = std::max(worst, double(one.nsecsElapsed()) / 1e6);
+    }
+    const double fetches = double(clock.nsecsElapsed()) / 1e6;
+
+    std::printf("append 50,000 console lines and scroll to the end: %.1f ms\n", whole);
+    std::printf("paint one screen at the end (%dx%d): %.1f ms\n", shot.width(), shot.height(), paint);
+    std::printf("500 fetches of 100 lines, list bound 2000: %.0f ms, slowest %.1f ms\n", fetches, worst);
+    std::printf("monitor: %.1f ms (target 200)\n", whole + paint);
+    return 0;
+}
