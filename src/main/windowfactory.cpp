@@ -2,12 +2,19 @@
 // takes: its id opens the generic table window. Windows with a class of their
 // own add their row to ownclasses.
 #include "catalogue/tablewindow.h"
+#include "config/win/globsettings.h"
+#include "config/win/localsettings.h"
+#include "config/win/vieweropts.h"
 #include "defs/dialogdef.h"
 #include "defs/tabledef.h"
 #include "defs/windowcatalogue.h"
+#include "mainform.h"
+#include "navigator.h"
 #include "startwindow.h"
 #include "windows/editform.h"
 #include "windows/jform.h"
+#include <QApplication>
+#include <QPointer>
 #include <algorithm>
 
 namespace {
@@ -22,8 +29,54 @@ struct topenerrow
     Tjform *(*open)(int, bool, const QString &, int, const QString &);
 };
 
-// None yet: every built window so far is a table definition.
-const std::vector<topenerrow> ownclasses;
+// A settings window is open once: choosing it again brings it to the front.
+template <class W> W *shown(QPointer<W> &one)
+{
+    if (!one) one = new W;
+    one->show();
+    one->raise();
+    one->activateWindow();
+    return one;
+}
+
+// The settings windows are not data windows: they take no window slot.
+Tjform *globsettings(int, bool, const QString &, int, const QString &)
+{
+    static QPointer<Tglobsettings_f> one;
+    const bool fresh = !one;
+    Tglobsettings_f *w = shown(one);
+    if (fresh) w->readall();
+    return nullptr;
+}
+
+Tjform *localsettings(int, bool, const QString &, int, const QString &)
+{
+    static QPointer<Tlocalsettings_f> one;
+    const bool fresh = !one;
+    Tlocalsettings_f *w = shown(one);
+    if (fresh) w->listservers();
+    return nullptr;
+}
+
+Tjform *vieweropts(int, bool, const QString &, int, const QString &)
+{
+    static QPointer<Tvieweropts_f> one;
+    const bool fresh = !one;
+    Tvieweropts_f *w = shown(one);
+    if (fresh)
+        QObject::connect(w, &Tvieweropts_f::applied, w, [] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *m = qobject_cast<Tmainform_f *>(top); m && m->navigator)
+                    m->navigator->setVisible(glob().viewopts.optflag(226));
+        });
+    return nullptr;
+}
+
+const std::vector<topenerrow> ownclasses = {
+    {24, vieweropts},
+    {100, globsettings},
+    {211, localsettings},
+};
 
 std::vector<std::pair<int, twindowopener>> &replaced()
 {
