@@ -14,7 +14,6 @@
 #include "windows/editform.h"
 #include "windows/jform.h"
 #include <QApplication>
-#include <QPointer>
 #include <algorithm>
 
 namespace {
@@ -29,53 +28,52 @@ struct topenerrow
     Tjform *(*open)(int, bool, const QString &, int, const QString &);
 };
 
-// A settings window is open once: choosing it again brings it to the front.
-template <class W> W *shown(QPointer<W> &one)
+// A settings window takes a window slot like a table window and builds
+// itself once shown; it is open once: choosing it again brings it forward.
+template <class W> Tjform *ownwindow(int, bool, const QString &serv, int col, const QString &)
 {
-    if (!one) one = new W;
-    one->show();
-    one->raise();
-    one->activateWindow();
-    return one;
+    for (const topenwin &o : glob().openwins)
+        if (auto *w = qobject_cast<W *>(o.window.data())) {
+            w->show();
+            w->raise();
+            w->activateWindow();
+            return w;
+        }
+    int slot = 0;
+    for (int i = 0; i < openwinslots && !slot; ++i)
+        if (!glob().openwins[size_t(i)].used) slot = i + 1;
+    if (slot == 0) return nullptr;
+    auto *w = new W;
+    w->mywinslot = slot;
+    glob().openwins[size_t(slot - 1)] = topenwin{true, w};
+    if (!w->settarget(serv, col)) {
+        delete w;
+        return nullptr;
+    }
+    w->show();
+    w->buildcontent();
+    return w;
 }
 
-// The settings windows are not data windows: they take no window slot.
-Tjform *globsettings(int, bool, const QString &, int, const QString &)
+// The main window shows or hides its parts after the viewer options.
+Tjform *vieweropts(int id, bool cross, const QString &serv, int col, const QString &initsel)
 {
-    static QPointer<Tglobsettings_f> one;
-    const bool fresh = !one;
-    Tglobsettings_f *w = shown(one);
-    if (fresh) w->readall();
-    return nullptr;
-}
-
-Tjform *localsettings(int, bool, const QString &, int, const QString &)
-{
-    static QPointer<Tlocalsettings_f> one;
-    const bool fresh = !one;
-    Tlocalsettings_f *w = shown(one);
-    if (fresh) w->listservers();
-    return nullptr;
-}
-
-Tjform *vieweropts(int, bool, const QString &, int, const QString &)
-{
-    static QPointer<Tvieweropts_f> one;
-    const bool fresh = !one;
-    Tvieweropts_f *w = shown(one);
-    if (fresh)
+    auto *w = qobject_cast<Tvieweropts_f *>(ownwindow<Tvieweropts_f>(id, cross, serv, col, initsel));
+    if (w && !w->property("applyhooked").toBool()) {
+        w->setProperty("applyhooked", true);
         QObject::connect(w, &Tvieweropts_f::applied, w, [] {
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (auto *m = qobject_cast<Tmainform_f *>(top); m && m->navigator)
                     m->navigator->setVisible(glob().viewopts.optflag(226));
         });
-    return nullptr;
+    }
+    return w;
 }
 
 const std::vector<topenerrow> ownclasses = {
     {24, vieweropts},
-    {100, globsettings},
-    {211, localsettings},
+    {100, ownwindow<Tglobsettings_f>},
+    {211, ownwindow<Tlocalsettings_f>},
 };
 
 std::vector<std::pair<int, twindowopener>> &replaced()

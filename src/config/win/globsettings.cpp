@@ -146,18 +146,16 @@ bool webusersetup(QString &user, QString &password, QString &server, QString &do
 }
 }  // namespace
 
-Tglobsettings_f::Tglobsettings_f(QWidget *parent) : QWidget(parent, Qt::Window)
+Tglobsettings_f::Tglobsettings_f(QWidget *parent)
+    : Tjform(100, QStringLiteral("Global settings"), QStringLiteral("Tglobsettings_f"), false, parent)
 {
-    setObjectName(QStringLiteral("Tglobsettings_f"));
-    setWindowTitle(QStringLiteral("Global settings"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto *lay = new QVBoxLayout(this);
-    problem = new QLabel(this);
+    QVBoxLayout *lay = bodylayout;
+    problem = new QLabel(body);
     problem->setWordWrap(true);
     problem->setStyleSheet(QStringLiteral("background:#FFBBBB; padding:4px"));
     problem->hide();
     lay->addWidget(problem);
-    auto *split = new QSplitter(this);
+    auto *split = new QSplitter(body);
     pages = new QTreeWidget(split);
     pages->setHeaderHidden(true);
     stack = new QStackedWidget(split);
@@ -446,6 +444,13 @@ QWidget *Tglobsettings_f::miscpage()
 }
 
 // ---- reading ----------------------------------------------------------------
+
+void Tglobsettings_f::buildcontent()
+{
+    startbuild();
+    readall();
+    endbuild();
+}
 
 bool Tglobsettings_f::readall()
 {

@@ -6,7 +6,7 @@
 // and its save buttons stay off, so no design value reaches the collector.
 #include "boundform.h"
 #include "config/setrec.h"
-#include <QWidget>
+#include "windows/jform.h"
 #include <array>
 
 class QCheckBox;
@@ -21,11 +21,13 @@ class QStackedWidget;
 class QTableWidget;
 class QTreeWidget;
 
-class Tglobsettings_f final : public QWidget
+class Tglobsettings_f final : public Tjform
 {
     Q_OBJECT
 public:
     explicit Tglobsettings_f(QWidget *parent = nullptr);
+    // Reads everything (F5 reads again, dropping what was typed).
+    void buildcontent() override;
 
     // Reads everything and fills the controls; false when a read failed.
     bool readall();

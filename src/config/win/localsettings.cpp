@@ -21,12 +21,12 @@ constexpr tctlrow rows[] = {
 };
 }  // namespace
 
-Tlocalsettings_f::Tlocalsettings_f(QWidget *parent) : QWidget(parent, Qt::Window)
+Tlocalsettings_f::Tlocalsettings_f(QWidget *parent)
+    : Tjform(211, QStringLiteral("Individual settings for each server"), QStringLiteral("Tlocalsettings_f"), false,
+             parent)
 {
-    setObjectName(QStringLiteral("Tlocalsettings_f"));
-    setWindowTitle(QStringLiteral("Individual settings for each server"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto *h = new QHBoxLayout(this);
+    auto *h = new QHBoxLayout;
+    bodylayout->addLayout(h);
     servers = new QListWidget(this);
     servers->setMaximumWidth(200);
     h->addWidget(servers);
@@ -58,6 +58,13 @@ Tlocalsettings_f::Tlocalsettings_f(QWidget *parent) : QWidget(parent, Qt::Window
     connect(servers, &QListWidget::currentRowChanged, this, [this](int row) { readserver(row); });
     savebut->setEnabled(false);
     resize(720, 420);
+}
+
+void Tlocalsettings_f::buildcontent()
+{
+    startbuild();
+    listservers();
+    endbuild();
 }
 
 void Tlocalsettings_f::listservers()

@@ -5,18 +5,19 @@
 // read whole cannot be saved; the window says why.
 #include "boundform.h"
 #include "config/setrec.h"
-#include <QWidget>
+#include "windows/jform.h"
 
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
-class Tlocalsettings_f final : public QWidget
+class Tlocalsettings_f final : public Tjform
 {
     Q_OBJECT
 public:
     explicit Tlocalsettings_f(QWidget *parent = nullptr);
+    void buildcontent() override;
 
     // Lists the servers of the current collector and selects the first.
     void listservers();

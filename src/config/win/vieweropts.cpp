@@ -66,13 +66,11 @@ private:
 };
 }  // namespace
 
-Tvieweropts_f::Tvieweropts_f(QWidget *parent) : QWidget(parent, Qt::Window)
+Tvieweropts_f::Tvieweropts_f(QWidget *parent)
+    : Tjform(24, QStringLiteral("Viewer options"), QStringLiteral("Tvieweropts_f"), false, parent)
 {
-    setObjectName(QStringLiteral("Tvieweropts_f"));
-    setWindowTitle(QStringLiteral("Viewer options"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto *v = new QVBoxLayout(this);
-    tabs = new QTabWidget(this);
+    QVBoxLayout *v = bodylayout;
+    tabs = new QTabWidget(body);
     v->addWidget(tabs, 1);
 
     auto *win = new QWidget;
@@ -140,6 +138,13 @@ Tvieweropts_f::Tvieweropts_f(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(cancelbut, &QPushButton::clicked, this, &QWidget::close);
     fill();
     resize(520, 420);
+}
+
+void Tvieweropts_f::buildcontent()
+{
+    startbuild();
+    fill();
+    endbuild();
 }
 
 void Tvieweropts_f::fill()

@@ -3,7 +3,7 @@
 // its folders and editor, and the window configuration opened at start.
 #include "boundform.h"
 #include "core/viewopts.h"
-#include <QWidget>
+#include "windows/jform.h"
 #include <array>
 
 class QComboBox;
@@ -12,11 +12,12 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
-class Tvieweropts_f final : public QWidget
+class Tvieweropts_f final : public Tjform
 {
     Q_OBJECT
 public:
     explicit Tvieweropts_f(QWidget *parent = nullptr);
+    void buildcontent() override;
 
     // The options in force into the controls.
     void fill();
