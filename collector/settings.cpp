@@ -39,11 +39,20 @@ tsetrec defaultsetrec()
     return r;
 }
 
-// A block item, or its zero-filled default when none is kept yet.
+// A block item, or its default when none is kept yet: zeros, but for the
+// check records thresholds to start from (every check off).
 QByteArray storedblock(tstore &store, int server, const QString &item, int size)
 {
     const std::optional<QByteArray> b = store.readitem(server, item);
-    return b && b->size() == size ? *b : QByteArray(size, '\0');
+    if (b && b->size() == size) return *b;
+    if (item == settingsitems::checks) {
+        tattrec r;
+        r[0].setlimit(90);  // DB usage, percent
+        r[1].setlimit(90);  // log usage, percent
+        r[4].setlimit(30);  // sessions waiting, minutes
+        return encodeattrec(r);
+    }
+    return QByteArray(size, '\0');
 }
 
 QString storedtext(tstore &store, int server, const QString &item)

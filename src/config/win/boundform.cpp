@@ -25,12 +25,14 @@ QWidget *tboundform::make(const tctlrow &row, QWidget *parent)
         auto *e = new QLineEdit(parent);
         if (row.kind == tctl::secret) e->setEchoMode(QLineEdit::Password);
         if (row.kind != tctl::number) e->setMaxLength(setstrlen);
+        if (row.kind == tctl::number) e->setMaximumWidth(110);
         w = e;
         break;
     }
     case tctl::spin: {
         auto *s = new QSpinBox(parent);
         s->setRange(row.lo, row.hi);
+        s->setMaximumWidth(110);
         w = s;
         break;
     }

@@ -162,6 +162,7 @@ Tglobsettings_f::Tglobsettings_f(QWidget *parent)
     split->addWidget(pages);
     split->addWidget(stack);
     split->setStretchFactor(1, 1);
+    split->setSizes({180, 720});
     lay->addWidget(split, 1);
     addpage(QStringLiteral("E-mail"), emailpage());
     addpage(QStringLiteral("Alerts"), alertpage());
@@ -320,6 +321,7 @@ QWidget *Tglobsettings_f::grouppage(tgrouppage &p, bool consolidated)
     auto *w = new QWidget;
     auto *h = new QHBoxLayout(w);
     p.list = new QListWidget(w);
+    p.list->setMaximumWidth(220);
     h->addWidget(p.list);
     auto *v = new QVBoxLayout;
     auto *f = new QFormLayout;
@@ -344,16 +346,16 @@ QWidget *Tglobsettings_f::grouppage(tgrouppage &p, bool consolidated)
             it->setCheckState(Qt::Unchecked);
         }
     }
-    v->addWidget(p.opts, 1);
+    v->addWidget(p.opts, 3);
     v->addWidget(new QLabel(QStringLiteral("E-mail receivers for all servers"), w));
     p.recv = new QPlainTextEdit(w);
-    v->addWidget(p.recv);
+    v->addWidget(p.recv, 1);
     if (!consolidated) {
         p.localcaption =
             new QLabel(QStringLiteral("E-mail receivers for ") + glob().server() + QStringLiteral(" only"), w);
         v->addWidget(p.localcaption);
         p.localrecv = new QPlainTextEdit(w);
-        v->addWidget(p.localrecv);
+        v->addWidget(p.localrecv, 1);
     } else {
         p.servers = button(QStringLiteral("Select server(s)..."), w, [this] { chooseservers(); });
         v->addWidget(p.servers);
