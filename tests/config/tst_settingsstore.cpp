@@ -3,11 +3,11 @@
 // back in clear, changes need the system privilege, mails land in the outbox.
 #include "collector/settings.h"
 #include "collector/store.h"
+#include "common/democollector.h"
 #include "config/setrec.h"
 #include "core/globmod.h"
 #include "core/request.h"
 #include "core/servers.h"
-#include "common/democollector.h"
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -40,11 +40,11 @@ QString readcell(const QString &kind, const QString &sub, const QString &p2 = {}
     return g.rows() > 0 ? g.cell(0, 0) : QString();
 }
 
-int order(const QString &kind, const QString &p1, const QString &p2 = {})
+int order(const QString &kind, const QString &p1, const QString &p2 = {}, const QString &p3 = {})
 {
     tgrid g;
     int rc = -1;
-    testcmd(kind, p1, p2, {}, bypassrc, glob().server(), g, glob().curcol, rc);
+    testcmd(kind, p1, p2, p3, bypassrc, glob().server(), g, glob().curcol, rc);
     return rc;
 }
 
@@ -228,6 +228,15 @@ private slots:
         QTest::newRow("report now") << "U"
                                     << "Q"
                                     << "" << false;
+        QTest::newRow("read report text") << "O"
+                                          << "X"
+                                          << "custtext3.txt" << true;
+        QTest::newRow("store report text") << "P"
+                                           << "X"
+                                           << "custtext3.txt" << false;
+        QTest::newRow("remove report text") << "Y"
+                                            << "B"
+                                            << "custtext3.txt" << false;
     }
     void rights()
     {
@@ -236,7 +245,8 @@ private slots:
         QFETCH(QString, p2);
         QFETCH(bool, allowed);
         asadmin(QStringLiteral("OPERATOR"), QStringLiteral("password1"));
-        const int code = order(kind, p1, p2);
+        // a removal names its file in parameter 3
+        const int code = kind == u"Y" ? order(kind, p1, {}, p2) : order(kind, p1, p2);
         QCOMPARE(code == 0, allowed);
         if (!allowed) QCOMPARE(code, rc::noauthority);
     }

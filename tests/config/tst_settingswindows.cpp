@@ -279,6 +279,27 @@ private slots:
         QCOMPARE(cell(QStringLiteral("O"), QStringLiteral("A"), other), QString());
     }
 
+    void addedtexts()
+    {
+        Tglobsettings_f w;
+        QVERIFY(w.readall());
+        QCOMPARE(w.textlist->count(), 15);
+        QCOMPARE(w.textlist->item(14)->text(), QStringLiteral("Alerts sent because of failed schedules"));
+        w.textlist->setCurrentRow(11);
+        QCOMPARE(w.textcurrent, 11);
+        w.textedit->setPlainText(QStringLiteral("Checked in today:"));
+        QVERIFY(w.savetext());
+        QVERIFY(QFile::exists(demo.datadir() + QStringLiteral("/items/custtext11.txt")));
+        w.textlist->setCurrentRow(0);
+        QVERIFY(w.textedit->toPlainText().isEmpty());
+        w.textlist->setCurrentRow(11);
+        QCOMPARE(w.textedit->toPlainText(), QStringLiteral("Checked in today:"));
+        // saved empty: the file is removed
+        w.textedit->clear();
+        QVERIFY(w.savetext());
+        QVERIFY(!QFile::exists(demo.datadir() + QStringLiteral("/items/custtext11.txt")));
+    }
+
     void vieweroptions()
     {
         glob().viewopts = tviewopts();

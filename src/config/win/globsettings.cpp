@@ -172,6 +172,7 @@ Tglobsettings_f::Tglobsettings_f(QWidget *parent)
     addpage(QStringLiteral("Consolidated report groups"), grouppage(cons, true));
     addpage(QStringLiteral("Message filters"), filterpage());
     addpage(QStringLiteral("Web access"), webpage());
+    addpage(QStringLiteral("Added report texts"), textpage());
     addpage(QStringLiteral("Misc."), miscpage());
     connect(pages, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *it) {
         if (it) stack->setCurrentIndex(pages->indexOfTopLevelItem(it));
@@ -242,6 +243,11 @@ QWidget *Tglobsettings_f::alertpage()
     fmt->addWidget(htmlbut);
     fmt->addStretch();
     v->addLayout(fmt);
+    auto *spec = new QHBoxLayout;
+    spec->addWidget(
+        button(QStringLiteral("Define specific receivers for specific messages..."), w, [this] { editspecific(); }));
+    spec->addStretch();
+    v->addLayout(spec);
     v->addStretch();
     return w;
 }
@@ -445,6 +451,95 @@ QWidget *Tglobsettings_f::miscpage()
     return w;
 }
 
+const char *const addedtexts[] = {"Vaulting checkin report", "Vaulting checkout report",
+                                  "Alerts sent because of error/warning/severe server messages",
+                                  "Alerts sent because of missed schedules", "Alerts sent because of failed schedules"};
+
+QWidget *Tglobsettings_f::textpage()
+{
+    auto *w = new QWidget;
+    auto *v = new QVBoxLayout(w);
+    textlist = new QListWidget(w);
+    for (int g = 0; g < drepgroups; ++g)
+        textlist->addItem(QStringLiteral("Daily report, one per server (Group %1)").arg(g + 1));
+    for (const char *t : addedtexts) textlist->addItem(QString::fromUtf8(t));
+    textlist->setMaximumHeight(200);
+    v->addWidget(textlist);
+    textedit = new QPlainTextEdit(w);
+    v->addWidget(textedit, 1);
+    auto *save = button(QStringLiteral("Save"), w, [this] {
+        if (savetext()) prompter().msgbox(savedtext, infotitle);
+    });
+    savebuttons << save;
+    auto *h = new QHBoxLayout;
+    h->addStretch();
+    h->addWidget(save);
+    v->addLayout(h);
+    connect(textlist, &QListWidget::currentRowChanged, this, [this](int row) { readtext(row); });
+    return w;
+}
+
+bool Tglobsettings_f::readtext(int i)
+{
+    textcurrent = -1;
+    textedit->clear();
+    if (i < 0 || i > 14) return false;
+    QString why;
+    const auto t =
+        askcell(QStringLiteral("O"), QStringLiteral("X"), QStringLiteral("custtext%1.txt").arg(i), {}, {}, &why);
+    if (!t) {
+        textedit->setPlaceholderText(QStringLiteral("Not read: ") + why);
+        return false;
+    }
+    textedit->setPlaceholderText(QString());
+    textedit->setPlainText(*t);
+    textcurrent = i;
+    return true;
+}
+
+bool Tglobsettings_f::savetext()
+{
+    if (!readok || textcurrent < 0) {
+        prompter().msgbox(readok ? QStringLiteral("The text has not been read") : readwhy, errortitle);
+        return false;
+    }
+    const QString name = QStringLiteral("custtext%1.txt").arg(textcurrent);
+    const QString text = textedit->toPlainText();
+    QString why;
+    const bool ok = text.trimmed().isEmpty()
+                        ? askcell(QStringLiteral("Y"), QStringLiteral("B"), {}, name, {}, &why).has_value()
+                        : askcell(QStringLiteral("P"), QStringLiteral("X"), name, text, {}, &why).has_value();
+    if (!ok) prompter().msgbox(QStringLiteral("The text was not saved: ") + why, errortitle);
+    return ok;
+}
+
+bool Tglobsettings_f::editspecific()
+{
+    QString why;
+    const auto text =
+        readsettext(QStringLiteral("Z"), QStringLiteral("A"), QStringLiteral("specmsgrecv.txt"), 1024 * 1024, &why);
+    if (!text) {
+        prompter().msgbox(QStringLiteral("The specific message receivers could not be read: ") + why, errortitle);
+        return false;
+    }
+    QDialog d(this);
+    d.setWindowTitle(QStringLiteral("Specific message receiver editing"));
+    auto *v = new QVBoxLayout(&d);
+    auto *edit = new QPlainTextEdit(*text, &d);
+    v->addWidget(edit);
+    auto *bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    connect(bb, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    connect(bb, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    v->addWidget(bb);
+    d.resize(560, 360);
+    if (d.exec() != QDialog::Accepted) return false;
+    if (!askcell(QStringLiteral("P"), QStringLiteral("H"), edit->toPlainText(), {}, {}, &why)) {
+        prompter().msgbox(QStringLiteral("The specific message receivers were not saved: ") + why, errortitle);
+        return false;
+    }
+    return true;
+}
+
 // ---- reading ----------------------------------------------------------------
 
 void Tglobsettings_f::buildcontent()
@@ -530,6 +625,11 @@ void Tglobsettings_f::fill()
                                                   : 0);
     fillgroups(daily, dailygroups, false);
     fillgroups(cons, consgroups, true);
+    for (int g = 0; g < drepgroups; ++g) {
+        const QString c = dailygroups[g].comment();
+        textlist->item(g)->setText(QStringLiteral("Daily report, one per server (Group %1)").arg(g + 1) +
+                                   (c.isEmpty() ? QString() : u' ' + c));
+    }
 }
 
 void Tglobsettings_f::fillgroups(tgrouppage &p, const tdreprec &r, bool consolidated)

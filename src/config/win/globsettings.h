@@ -43,6 +43,11 @@ public:
     bool edituser(int row, const QString &password, const QString &server, const QString &domains);
     bool copyuser(int row, const QString &newname);
     bool deleteuser(int row);
+    // Added report texts: entry i (0..14) is custtext<i>.txt on the collector.
+    bool readtext(int i);
+    bool savetext();
+    // "Specific message receiver editing".
+    bool editspecific();
 
     struct tgrouppage
     {
@@ -71,6 +76,9 @@ public:
     tgrouppage daily, cons;
     QTableWidget *webgrid = nullptr;
     QPlainTextEdit *maillog = nullptr;
+    QListWidget *textlist = nullptr;
+    QPlainTextEdit *textedit = nullptr;
+    int textcurrent = -1;
     QPushButton *okbut = nullptr, *cancelbut = nullptr, *checksave = nullptr;
     QList<QPushButton *> savebuttons;
 
@@ -91,6 +99,7 @@ private:
     QWidget *filterpage();
     QWidget *webpage();
     QWidget *miscpage();
+    QWidget *textpage();
     void addpage(const QString &title, QWidget *page);
     void fill();
     void fillgroups(tgrouppage &p, const tdreprec &r, bool consolidated);

@@ -1,4 +1,5 @@
 #include "settingsio.h"
+#include "core/cp1252.h"
 #include "core/globmod.h"
 #include "core/protocol.h"
 #include "core/request.h"
@@ -22,6 +23,19 @@ std::optional<QByteArray> readsetblock(const QString &sub, const QString &p2, co
         return std::nullopt;
     }
     return b;
+}
+
+std::optional<QString> readsettext(const QString &sub, const QString &p2, const QString &p3, int cap, QString *why)
+{
+    QByteArray b;
+    int rc = rc::noconnect;
+    testcmd(QStringLiteral("X"), sub, p2, p3, QString(), glob().server(), treceiver(b, cap), glob().curcol, rc);
+    if (rc != 0) {
+        if (why) *why = QStringLiteral("the collector answered with return code %1").arg(rc);
+        return std::nullopt;
+    }
+    const qsizetype end = b.indexOf('\0');
+    return fromcp1252(end < 0 ? b : b.left(end));
 }
 
 bool sendsetblock(char subkind, const QByteArray &record, int servnum, const QString &server, QString *why)

@@ -10,6 +10,8 @@
 // return code, or the size that came instead) otherwise.
 std::optional<QByteArray> readsetblock(const QString &sub, const QString &p2, const QString &p3, int size,
                                        const QString &server, QString *why);
+// A text block read with kind X (at most cap bytes); nullopt with why.
+std::optional<QString> readsettext(const QString &sub, const QString &p2, const QString &p3, int cap, QString *why);
 // A kind Z upload whose header carries servnum (the current server's index
 // when -1). True when the collector took it; why gets the return code.
 bool sendsetblock(char subkind, const QByteArray &record, int servnum, const QString &server, QString *why);
