@@ -2,6 +2,7 @@
 // takes: its id opens the generic table window. Windows with a class of their
 // own add their row to ownclasses.
 #include "catalogue/tablewindow.h"
+#include "config/win/conntest.h"
 #include "config/win/globsettings.h"
 #include "config/win/localsettings.h"
 #include "config/win/vieweropts.h"
@@ -71,6 +72,7 @@ Tjform *vieweropts(int id, bool cross, const QString &serv, int col, const QStri
 }
 
 const std::vector<topenerrow> ownclasses = {
+    {1, ownwindow<Ttest_f>},
     {24, vieweropts},
     {100, ownwindow<Tglobsettings_f>},
     {211, ownwindow<Tlocalsettings_f>},
