@@ -5,6 +5,7 @@
 #include "config/win/conntest.h"
 #include "config/win/globsettings.h"
 #include "config/win/localsettings.h"
+#include "config/win/servview.h"
 #include "config/win/vieweropts.h"
 #include "defs/dialogdef.h"
 #include "defs/tabledef.h"
@@ -30,7 +31,7 @@ struct topenerrow
 };
 
 // A settings window takes a window slot like a table window and builds
-// itself once shown; it is open once: choosing it again brings it forward.
+// itself when given its target; it is open once: choosing it again brings it forward.
 template <class W> Tjform *ownwindow(int, bool, const QString &serv, int col, const QString &)
 {
     for (const topenwin &o : glob().openwins)
@@ -52,7 +53,6 @@ template <class W> Tjform *ownwindow(int, bool, const QString &serv, int col, co
         return nullptr;
     }
     w->show();
-    w->buildcontent();
     return w;
 }
 
@@ -75,6 +75,7 @@ const std::vector<topenerrow> ownclasses = {
     {1, ownwindow<Ttest_f>},
     {24, vieweropts},
     {100, ownwindow<Tglobsettings_f>},
+    {180, ownwindow<Tservview_f>},
     {211, ownwindow<Tlocalsettings_f>},
 };
 
