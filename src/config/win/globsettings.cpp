@@ -777,6 +777,10 @@ bool Tglobsettings_f::savegroup(bool consolidated)
         consgroups = r;
     }
     p.list->item(p.current)->setText(groupentry(p.current, g.comment()));
+    if (!consolidated)
+        textlist->item(p.current)->setText(
+            QStringLiteral("Daily report, one per server (Group %1)").arg(p.current + 1) +
+            (g.comment().isEmpty() ? QString() : u' ' + g.comment()));
     showgroup(p, p.current, consolidated);
     return true;
 }
