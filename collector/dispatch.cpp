@@ -2,6 +2,7 @@
 #include "core/version.h"
 #include "history.h"
 #include "monitor.h"
+#include "settings.h"
 #include "site.h"
 #include <array>
 
@@ -51,6 +52,27 @@ constexpr std::array kinds{
     tkind{'X', 'Q', sender::credentials, need::logon, handle_messages},
     tkind{'O', 'C', sender::credentials, need::logon, handle_readnotepad},
     tkind{'P', 'C', sender::credentials, need::logon, handle_storenotepad},
+    // settings
+    tkind{'X', 'H', sender::credentials, need::logon, handle_readsettings},
+    tkind{'Z', 'A', sender::upload, need::system, handle_storesettings},
+    tkind{'X', 'Z', sender::credentials, need::logon, handle_readsetblock},
+    tkind{'Z', 'I', sender::upload, need::system, handle_storesetblock},
+    tkind{'Z', 'J', sender::upload, need::system, handle_storesetblock},
+    tkind{'Z', 'K', sender::upload, need::system, handle_storesetblock},
+    tkind{'X', 'N', sender::credentials, need::logon, handle_readlocset},
+    tkind{'Z', 'F', sender::upload, need::system, handle_storelocset},
+    tkind{'E', 0, sender::credentials, need::logon, handle_readfilter},
+    tkind{'B', 0, sender::credentials, need::system, handle_storefilter},
+    tkind{'O', 'A', sender::credentials, need::logon, handle_readsetitem},
+    tkind{'P', 'A', sender::credentials, need::system, handle_storesetitem},
+    // the web users' list holds their password hashes
+    tkind{'O', 'B', sender::credentials, need::system, handle_readsetitem},
+    tkind{'P', 'B', sender::credentials, need::system, handle_storesetitem},
+    tkind{'P', 'H', sender::credentials, need::system, handle_storesetitem},
+    tkind{'U', 'M', sender::credentials, need::system, handle_mailorder},
+    tkind{'U', 'Q', sender::credentials, need::system, handle_mailorder},
+    tkind{'U', 'S', sender::credentials, need::system, handle_mailorder},
+    tkind{'U', 'W', sender::credentials, need::system, handle_mailorder},
 };
 
 const tkind *findkind(const tdecodedrequest &d)
@@ -136,6 +158,12 @@ treply checkupload(tcall &c)
     if (c.d.zsub == 'B' && c.d.zpayload.size() == servrecsize) {
         const std::optional<tservrec> rec = tservrec::decode(c.d.zpayload);
         if (rec && rec->index >= 0 && rec->index < servtableslots && c.site.sim(rec->index)) slot = rec->index;
+    }
+    // a server's settings go to the server the header names
+    if (c.d.zsub == 'F') {
+        if (c.head.servnum < 0 || c.head.servnum >= servtableslots || !c.site.sim(c.head.servnum))
+            return refuse(rc::refused, QStringLiteral("no server at that index"));
+        slot = c.head.servnum;
     }
     if (!c.site.recentlogon(c.peer, slot))
         return refuse(rc::notloggedon, QStringLiteral("no recent logon with system privilege from this peer"));

@@ -32,13 +32,27 @@ bool selectionfile(const QString &file)
     return (ext == u".nos" || ext == u".vms") && plainname(file.chopped(4));
 }
 
+// The texts added to the collector's reports and alerts: custtext0.txt to
+// custtext14.txt. Changing one needs system privilege.
+bool reporttext(const QString &file)
+{
+    static const QRegularExpression form(QStringLiteral("^custtext([0-9]|1[0-4])\\.txt$"));
+    return form.match(file).hasMatch();
+}
+
+bool systemon(tcall &c)
+{
+    const auto sim = c.site.sim(c.server);
+    return sim && sim->hassystem(c.d.req.admin);
+}
+
 // The setting files the viewer keeps here by name.
 bool settingfile(const QString &file)
 {
     static const char *const names[] = {"nodesettings.txt", "owners.txt"};
     for (const char *n : names)
         if (file == QLatin1String(n)) return true;
-    return false;
+    return reporttext(file);
 }
 
 treply answer(const QString &text) { return {rc::ok, encoderow({text}), {}}; }
@@ -79,6 +93,11 @@ treply handle_storeselection(tcall &c)
 treply handle_removestored(tcall &c)
 {
     const QString file = c.d.req.p3;
+    if (reporttext(file)) {
+        if (!systemon(c)) return {rc::noauthority, {}, QStringLiteral("no system privilege")};
+        c.site.store().removeitem(-1, file);
+        return answer(QString());
+    }
     if (!selectionfile(file)) return refused("not a stored selection");
     if (!c.site.store().removeitem(-1, file)) return {rc::failed, {}, QStringLiteral("no such file")};
     return answer(QString());
@@ -96,6 +115,7 @@ treply handle_storefile(tcall &c)
 {
     const QString file = c.d.req.p2;
     if (!settingfile(file)) return refused("not a file kept here");
+    if (reporttext(file) && !systemon(c)) return {rc::noauthority, {}, QStringLiteral("no system privilege")};
     if (c.d.req.p3.size() > maxfilebytes) return refused("file too long");
     QString why;
     if (!c.site.store().writeitem(-1, file, tocp1252(c.d.req.p3), &why)) return {rc::failed, {}, why};

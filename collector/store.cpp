@@ -115,6 +115,26 @@ QByteArray tstore::cipher(const QByteArray &field, int slot, const QByteArray &n
     return out;
 }
 
+namespace {
+constexpr int sealslot = -2;  // a key stream of its own, apart from the servers' slots
+}
+
+QByteArray tstore::seal(const QByteArray &secret)
+{
+    QByteArray nonce(noncesize, '\0');
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(nonce.data()),
+                                         reinterpret_cast<quint32 *>(nonce.data() + nonce.size()));
+    QMutexLocker lock(&mutex_);
+    return nonce + cipher(secret, sealslot, nonce);
+}
+
+QByteArray tstore::unseal(const QByteArray &sealed)
+{
+    if (sealed.size() < noncesize) return {};
+    QMutexLocker lock(&mutex_);
+    return cipher(sealed.mid(noncesize), sealslot, sealed.left(noncesize));
+}
+
 std::optional<tservtable> tstore::loadtable(QString *why)
 {
     QMutexLocker lock(&mutex_);

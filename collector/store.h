@@ -46,6 +46,12 @@ public:
     // The names of the items kept (collector-wide for server -1).
     QStringList listitems(int server) const;
 
+    // A secret the collector must use again (a mail password) as it goes
+    // to disk: mixed with a key stream of the installation's key and a fresh
+    // nonce, which leads the result. unseal gives it back.
+    QByteArray seal(const QByteArray &secret);
+    QByteArray unseal(const QByteArray &sealed);
+
     // Everything kept for a slot: its items, its database file, its entry.
     void removeserverdata(int index);
 

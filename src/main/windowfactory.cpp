@@ -2,16 +2,24 @@
 // takes: its id opens the generic table window. Windows with a class of their
 // own add their row to ownclasses.
 #include "catalogue/tablewindow.h"
+#include "config/win/conntest.h"
+#include "config/win/globsettings.h"
+#include "config/win/localsettings.h"
+#include "config/win/servview.h"
+#include "config/win/vieweropts.h"
 #include "defs/dialogdef.h"
 #include "defs/tabledef.h"
 #include "defs/windowcatalogue.h"
 #include "history/trendwindow.h"
 #include "monitor/monitor.h"
 #include "monitor/perscmd.h"
+#include "mainform.h"
+#include "navigator.h"
 #include "startwindow.h"
 #include "statusimages.h"
 #include "windows/editform.h"
 #include "windows/jform.h"
+#include <QApplication>
 #include <algorithm>
 
 namespace {
@@ -24,6 +32,55 @@ struct topenerrow
 {
     int id;
     Tjform *(*open)(int, bool, const QString &, int, const QString &);
+};
+
+// A settings window takes a window slot like a table window and builds
+// itself when given its target; it is open once: choosing it again brings it forward.
+template <class W> Tjform *ownwindow(int, bool, const QString &serv, int col, const QString &)
+{
+    for (const topenwin &o : glob().openwins)
+        if (auto *w = qobject_cast<W *>(o.window.data())) {
+            w->show();
+            w->raise();
+            w->activateWindow();
+            return w;
+        }
+    int slot = 0;
+    for (int i = 0; i < openwinslots && !slot; ++i)
+        if (!glob().openwins[size_t(i)].used) slot = i + 1;
+    if (slot == 0) return nullptr;
+    auto *w = new W;
+    w->mywinslot = slot;
+    glob().openwins[size_t(slot - 1)] = topenwin{true, w};
+    if (!w->settarget(serv, col)) {
+        delete w;
+        return nullptr;
+    }
+    w->show();
+    return w;
+}
+
+// The main window shows or hides its parts after the viewer options.
+Tjform *vieweropts(int id, bool cross, const QString &serv, int col, const QString &initsel)
+{
+    auto *w = qobject_cast<Tvieweropts_f *>(ownwindow<Tvieweropts_f>(id, cross, serv, col, initsel));
+    if (w && !w->property("applyhooked").toBool()) {
+        w->setProperty("applyhooked", true);
+        QObject::connect(w, &Tvieweropts_f::applied, w, [] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *m = qobject_cast<Tmainform_f *>(top); m && m->navigator)
+                    m->navigator->setVisible(glob().viewopts.optflag(226));
+        });
+    }
+    return w;
+}
+
+const topenerrow settingsrows[] = {
+    {1, ownwindow<Ttest_f>},
+    {24, vieweropts},
+    {100, ownwindow<Tglobsettings_f>},
+    {180, ownwindow<Tservview_f>},
+    {211, ownwindow<Tlocalsettings_f>},
 };
 
 // clang-format off
@@ -69,6 +126,7 @@ std::vector<topenerrow> ownrows()
     std::vector<topenerrow> v(std::begin(trendrows), std::end(trendrows));
     for (int id = firstmonitorid; id <= lastmonitorid; ++id) v.push_back({id, monitorwindow});
     v.push_back({63, [](int, bool, const QString &, int, const QString &) { return openperscmd(); }});
+    v.insert(v.end(), std::begin(settingsrows), std::end(settingsrows));
     return v;
 }
 const std::vector<topenerrow> ownclasses = ownrows();

@@ -326,7 +326,7 @@ private slots:
         tservrec nosuch = newrecord(QStringLiteral("GAMMA"));
         nosuch.index = 7;
         QTest::newRow("existing not in use") << 'B' << nosuch.encode() << int(rc::refused);
-        QTest::newRow("unserved sub-kind") << 'A' << QByteArray(2200, '\0') << int(rc::unknownkind);
+        QTest::newRow("unserved sub-kind") << 'D' << QByteArray(8492, '\0') << int(rc::unknownkind);
     }
     void badrecords()
     {
