@@ -228,16 +228,8 @@ QWidget *opentablewindow(int tag, int colslot, const QString &serv, const QStrin
             return qobject_cast<Tjform *>(opentablewindow(t, c, s, i));
         };
     if (!h.related) h.related = [](int t) { return relatedwindows(t); };
-    int slot = 0;
-    for (int i = 0; i < openwinslots; ++i)
-        if (!glob().openwins[size_t(i)].used) {
-            slot = i + 1;
-            break;
-        }
-    if (slot == 0) {
-        prompter().msgbox(QStringLiteral("Too many windows are open, please close one first."), QStringLiteral("Info"));
-        return nullptr;
-    }
+    const int slot = freewinslot();
+    if (slot == 0) return nullptr;
     auto *w = new Ttablewindow(*def);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->mywinslot = slot;

@@ -1,4 +1,5 @@
 #include "globmod.h"
+#include "prompts.h"
 
 namespace {
 tglobals fresh()
@@ -16,3 +17,11 @@ tglobals &glob()
 }
 
 void resetglob() { glob() = fresh(); }
+
+int freewinslot()
+{
+    for (int i = 0; i < openwinslots; ++i)
+        if (!glob().openwins[size_t(i)].used) return i + 1;
+    prompter().msgbox(QStringLiteral("Too many windows are open, please close one first."), QStringLiteral("Info"));
+    return 0;
+}

@@ -77,5 +77,9 @@ struct tglobals
 };
 
 tglobals &glob();
+
+// The first free data window slot (1-based), or 0 after telling the user
+// that every one is taken.
+int freewinslot();
 // Back to the state of a fresh run (all servers in allview, nothing else set).
 void resetglob();

@@ -586,16 +586,8 @@ Tjform *opentrendwindow(int id, bool, const QString &serv, int col, const QStrin
     const ttrenddef *def = trenddef(id);
     const tformdescriptor *fd = formdescriptor(id);
     if (!def || !fd) return nullptr;
-    int slot = 0;
-    for (int i = 0; i < openwinslots; ++i)
-        if (!glob().openwins[size_t(i)].used) {
-            slot = i + 1;
-            break;
-        }
-    if (slot == 0) {
-        prompter().msgbox(QStringLiteral("Too many windows are open, please close one first."), QStringLiteral("Info"));
-        return nullptr;
-    }
+    const int slot = freewinslot();
+    if (slot == 0) return nullptr;
     auto *w = new Ttrendwindow(*def, QString::fromUtf8(fd->caption));
     w->mywinslot = slot;
     glob().openwins[size_t(slot - 1)] = topenwin{true, w};

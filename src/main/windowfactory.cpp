@@ -11,9 +11,9 @@
 #include "defs/tabledef.h"
 #include "defs/windowcatalogue.h"
 #include "history/trendwindow.h"
+#include "mainform.h"
 #include "monitor/monitor.h"
 #include "monitor/perscmd.h"
-#include "mainform.h"
 #include "navigator.h"
 #include "startwindow.h"
 #include "statusimages.h"
@@ -45,9 +45,7 @@ template <class W> Tjform *ownwindow(int, bool, const QString &serv, int col, co
             w->activateWindow();
             return w;
         }
-    int slot = 0;
-    for (int i = 0; i < openwinslots && !slot; ++i)
-        if (!glob().openwins[size_t(i)].used) slot = i + 1;
+    const int slot = freewinslot();
     if (slot == 0) return nullptr;
     auto *w = new W;
     w->mywinslot = slot;

@@ -10,6 +10,8 @@
 #include "core/stringlists.h"
 #include "defs/windowcatalogue.h"
 #include "msglist.h"
+#include "windows/actlogquery.h"
+#include "windows/errmsgdetail.h"
 #include "windows/pageengine.h"
 #include "windows/topbar.h"
 #include <QApplication>
@@ -113,12 +115,6 @@ public:
 };
 
 // The window slot as the other data windows take it.
-int freewinslot()
-{
-    for (int i = 0; i < openwinslots; ++i)
-        if (!glob().openwins[size_t(i)].used) return i + 1;
-    return 0;
-}
 }  // namespace
 
 Tmonitor_f::Tmonitor_f(int id, QWidget *parent)
@@ -209,6 +205,12 @@ QWidget *Tmonitor_f::messagepage(tmonpage p)
     v->setSelectionMode(QAbstractItemView::ExtendedSelection);
     v->setContextMenuPolicy(Qt::CustomContextMenu);
     views_[i] = v;
+    // an error line opens its explanation and the log around it
+    if (p == tmonpage::errors)
+        connect(v, &QListView::doubleClicked, this, [this, i](const QModelIndex &at) {
+            auto *d = new Terrmsgdetail_f(this);
+            d->getdata(models_[i]->line(at.row()), curserv, colid);
+        });
     connect(v, &QListView::customContextMenuRequested, this, [this, v](const QPoint &at) {
         QMenu m;
         m.addAction(QStringLiteral("Copy to clipboard"), this, &Tmonitor_f::copytoclipboard);
@@ -287,6 +289,12 @@ QWidget *Tmonitor_f::consolepage()
         grid->addWidget(pb, n / 7, n % 7);
         ++n;
     }
+    auto *actq = new QPushButton(QStringLiteral("Activity log..."), w);
+    connect(actq, &QPushButton::clicked, this, [this] {
+        Tactlogquery_f q(this);
+        if (q.exec() == QDialog::Accepted && !q.actlogquery.isEmpty()) doit(q.actlogquery);
+    });
+    grid->addWidget(actq, n / 7, n % 7);
     l->addLayout(grid);
 
     histlist = new QListWidget(w);
@@ -842,10 +850,7 @@ Tjform *openmonitor(int id, int col)
 {
     if (id < firstmonitorid || id > lastmonitorid) return nullptr;
     const int slot = freewinslot();
-    if (slot == 0) {
-        prompter().msgbox(QStringLiteral("Too many windows are open, please close one first."), infotitle);
-        return nullptr;
-    }
+    if (slot == 0) return nullptr;
     auto *w = new Tmonitor_f(id);
     w->mywinslot = slot;
     glob().openwins[size_t(slot - 1)] = topenwin{true, w};

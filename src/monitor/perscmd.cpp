@@ -160,16 +160,8 @@ bool Tperscmd_f::savesequence()
 
 Tjform *openperscmd()
 {
-    int slot = 0;
-    for (int i = 0; i < openwinslots; ++i)
-        if (!glob().openwins[size_t(i)].used) {
-            slot = i + 1;
-            break;
-        }
-    if (slot == 0) {
-        prompter().msgbox(QStringLiteral("Too many windows are open, please close one first."), QStringLiteral("Info"));
-        return nullptr;
-    }
+    const int slot = freewinslot();
+    if (slot == 0) return nullptr;
     auto *w = new Tperscmd_f;
     w->mywinslot = slot;
     glob().openwins[size_t(slot - 1)] = topenwin{true, w};
