@@ -1408,9 +1408,14 @@ tsimresult apply(tchange &c)
             assigns << quoted(k) + QStringLiteral("=?");
             binds << v;
         }
-        const QString w = c.where(binds);
-        if (!assigns.isEmpty())
-            db.run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, assigns.join(','), w), binds);
+        // a key given as a list updates each of its objects
+        const QStringList items = c.listcol.isEmpty() ? QStringList{QString()} : c.listitems;
+        for (const QString &item : items) {
+            QVariantList b = binds;
+            const QString w = c.where(b, item);
+            if (!assigns.isEmpty())
+                db.run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, assigns.join(','), w), b);
+        }
         if (table == QLatin1String("ADMINS") && !c.password.isEmpty())
             setsecret(db, c.keys[0].second.toString(), c.password, c.env.now);
         line = fill(c.obj.updated, c.title, c.posvalues);

@@ -361,8 +361,6 @@ private slots:
             {{29, 20}, "the first pool is no directory-container pool, the only kind with encryption"},
             {{89, 14}, "the newest demo server no longer has SSLREQUIRED"},
             {{87, 7}, "the stand-in keeps no MAXCAPACITY column"},
-            {{95, 4}, "the stand-in's backup set update leaves the retention unchanged"},
-            {{207, 4}, "the stand-in's directory update leaves the access unchanged"},
             {{217, 4}, "the first rule has no source pool to set again"},
         };
         const auto it = notyet.find({b.ptag, b.gcol});

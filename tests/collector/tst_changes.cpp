@@ -258,6 +258,10 @@ private slots:
         QTest::newRow("administrator") << "VEGA" << "upd adm OPERATOR contact=\"on call\" passexp=15"
             << "select contact, passexp from admins where admin_name='OPERATOR'" << "on call|15"
             << "ANR2071I Administrator OPERATOR updated.";
+        // a key that may be a list: each object it names is updated
+        QTest::newRow("storage pool directory") << "ALTAIR" << "upd stgpooldir DIRPOOL /tsm/cont01 acc=readonly"
+            << "select access from stgpool_dirs where stgpool_name='DIRPOOL' and dir_name='/tsm/cont01'" << "READONLY"
+            << "ANR3256I";
         QTest::newRow("drive") << "VEGA" << "upd dr LIB1 DRIVE1 online=no"
             << "select online from drives where drive_name='DRIVE1'" << "NO"
             << "ANR8467I Drive DRIVE1 in library LIB1 updated.";
