@@ -1,4 +1,5 @@
 #include "request.h"
+#include "cp1252.h"
 #include "debuglog.h"
 #include "globmod.h"
 #include "prompts.h"
@@ -327,6 +328,16 @@ bool reported(bool ok, const QString &okmessage)
     return true;
 }
 }  // namespace
+
+QString textanswer(const QString &subkind, const QString &text, const QString &server, int colslot, int *rc, int cap)
+{
+    QByteArray answer;
+    int code = 0;
+    testcmd(QStringLiteral("X"), subkind, text, QString(), QString(), server, treceiver(answer, cap), colslot, code);
+    if (rc) *rc = code;
+    if (const qsizetype z = answer.indexOf('\0'); z >= 0) answer.truncate(z);
+    return fromcp1252(answer);
+}
 
 bool performcmd(const QString &command, const QString &okmessage, int colslot, const QString &server)
 {

@@ -66,6 +66,11 @@ int testcmd(const QString &kind, const QString &p1, const QString &p2, const QSt
 // The current server and slot, no limit.
 int testcmd2(const QString &kind, const QString &p1, const QString &p2, const QString &p3, const QString &p4,
              treceiver into, twaithost *window = nullptr, int *rc = nullptr);
+// The text answer of a kind X request (sub-kind "B" a detailed query, "O" a
+// command's output) up to its terminating zero; rc gets the return code. The
+// answer grows to what the collector sends, up to cap bytes.
+QString textanswer(const QString &subkind, const QString &text, const QString &server, int colslot, int *rc = nullptr,
+                   int cap = 16 * 1024 * 1024);
 // A record upload (kind Z) to the current slot. True when the collector took it.
 bool sendblock(char subkind, const QByteArray &record, int *rc = nullptr);
 

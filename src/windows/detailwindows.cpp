@@ -17,20 +17,6 @@ constexpr int maxrows = 25;  // shown without a scroll bar
 constexpr int tallheight = 475;
 constexpr int wrapheight = 285;
 constexpr int maxwidth = 1000;
-// Detailed answers of a few hundred kilobytes are normal; this only bounds a runaway reply.
-constexpr int answercap = 16 * 1024 * 1024;
-
-QByteArray detailanswer(const QString &query, const QString &server, int colslot)
-{
-    QByteArray answer;
-    int rc = 0;
-    testcmd(QStringLiteral("X"), QStringLiteral("B"), QStringLiteral("-displ=list ") + query, QString(), QString(),
-            server, treceiver(answer, answercap), colslot, rc);
-    // the reply is zero-terminated text
-    if (const qsizetype z = answer.indexOf('\0'); z >= 0) answer.truncate(z);
-    return answer;
-}
-
 QTableWidget *makegrid(QWidget *parent, int cols)
 {
     auto *g = new QTableWidget(0, cols, parent);
@@ -69,10 +55,10 @@ template <typename W> W *single(QPointer<W> &p)
 }
 }  // namespace
 
-std::vector<std::pair<QString, QString>> detailrows(const QByteArray &answer, bool asis)
+std::vector<std::pair<QString, QString>> detailrows(const QString &answer, bool asis)
 {
     std::vector<std::pair<QString, QString>> out;
-    for (const QString &raw : fromcp1252(answer).split(u'\n')) {
+    for (const QString &raw : answer.split(u'\n')) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1String("800"))) continue;
         const qsizetype colon = asis ? -1 : line.indexOf(u':');
@@ -135,7 +121,8 @@ void Tdet_gendetail_f::doactivate(int colslot, const QString &server, bool asis)
 {
     setWindowTitle(title);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto rows = detailrows(detailanswer(cmd, server, colslot), asis);
+    const auto rows =
+        detailrows(textanswer(QStringLiteral("B"), QStringLiteral("-displ=list ") + cmd, server, colslot), asis);
     QApplication::restoreOverrideCursor();
     const QFontMetrics fm(grid->font());
     int a = 0, b = 0;
@@ -173,7 +160,7 @@ void Tdet_gendetailtext_f::doactivate(int colslot, const QString &server)
 {
     setWindowTitle(title);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    memo->setPlainText(fromcp1252(detailanswer(cmd, server, colslot)));
+    memo->setPlainText(textanswer(QStringLiteral("B"), QStringLiteral("-displ=list ") + cmd, server, colslot));
     QApplication::restoreOverrideCursor();
     show();
     raise();

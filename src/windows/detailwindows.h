@@ -14,7 +14,7 @@ class QTableWidget;
 // The rows of a detailed answer: trimmed lines, empty ones and those starting
 // "800" left out; the text before the first ":" and after it, or with asis
 // the whole line and nothing.
-std::vector<std::pair<QString, QString>> detailrows(const QByteArray &answer, bool asis);
+std::vector<std::pair<QString, QString>> detailrows(const QString &answer, bool asis);
 
 // Client sizes from the widest texts of the two columns (a, b) in pixels.
 struct tdetailsize

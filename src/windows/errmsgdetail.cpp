@@ -15,16 +15,11 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int answercap = 4 * 1024 * 1024;
-
 QString commandtext(const QString &cmd, const QString &server, int colslot)
 {
-    QByteArray answer;
     int rc = 0;
-    testcmd(QStringLiteral("X"), QStringLiteral("O"), cmd, QString(), QString(), server, treceiver(answer, answercap),
-            colslot, rc);
-    if (const qsizetype z = answer.indexOf('\0'); z >= 0) answer.truncate(z);
-    return rc == 0 ? fromcp1252(answer) : QString();
+    const QString text = textanswer(QStringLiteral("O"), cmd, server, colslot, &rc);
+    return rc == 0 ? text : QString();
 }
 
 void colour(QPlainTextEdit *e, QColor c)

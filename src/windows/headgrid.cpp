@@ -586,18 +586,11 @@ bool Theadgrid_f::docommand(const QString &tmpl, int keycol, int col2)
         int col = -1;
     };
     std::vector<trow> rows;
-    const bool cross = myparent && myparent->crossmode();
     for (int r : selectedrows()) {
         trow t;
         t.key = model_->rawtext(keycol, r);
         if (col2 >= 0) t.second = model_->rawtext(col2, r);
-        if (cross) {
-            t.server = model_->rawtext(0, r);
-            t.col = model_->rowobj(r);
-        } else if (myparent) {
-            t.server = myparent->ownserver();
-            t.col = myparent->owncol();
-        }
+        std::tie(t.server, t.col) = rowtarget(r);
         rows.push_back(std::move(t));
     }
     if (rows.empty()) return false;

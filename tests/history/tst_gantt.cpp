@@ -1,5 +1,6 @@
 // The Gantt frame: overlapping bars on continuation rows, references, clicks
 // on bars, the expanded mode and its refused save.
+#include "common/recording.h"
 #include "core/prompts.h"
 #include "history/mygant.h"
 #include <QImage>
@@ -10,13 +11,6 @@
 #include <QtTest>
 
 namespace {
-class recordingprompter : public tprompter
-{
-public:
-    QStringList boxes;
-    void msgbox(const QString &text, const QString &caption) override { boxes << caption + u'|' + text; }
-    bool question(const QString &, const QString &) override { return false; }
-};
 constexpr double day0 = 45000;  // the span: one day from midnight
 constexpr double hour = 1.0 / 24;
 }  // namespace

@@ -1,6 +1,7 @@
 // The collector's history requests and the trend windows against the
 // stand-in collector's demonstration site.
 #include "common/democollector.h"
+#include "common/recording.h"
 #include "core/dayseries.h"
 #include "core/prompts.h"
 #include "core/registry.h"
@@ -20,22 +21,6 @@
 #include <cmath>
 
 namespace {
-class recordingprompter : public tprompter
-{
-public:
-    QStringList boxes;
-    void msgbox(const QString &text, const QString &caption) override { boxes << caption + u'|' + text; }
-    bool question(const QString &, const QString &) override { return false; }
-};
-
-void saveshot(QWidget *w, const QString &file)
-{
-    const QByteArray dir = qgetenv("KORVALA_SHOTS");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(QString::fromLocal8Bit(dir));
-    QApplication::processEvents();
-    w->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(file));
-}
 
 double todayole() { return double(QDate(1899, 12, 30).daysTo(QDate::currentDate())); }
 }  // namespace

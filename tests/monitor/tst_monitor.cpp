@@ -2,6 +2,7 @@
 // message pages fill from the servers' activity logs, commands run and land
 // in their bands, the command line refuses redirection, the notepad is kept.
 #include "common/democollector.h"
+#include "common/recording.h"
 #include "core/folders.h"
 #include "core/globmod.h"
 #include "core/prompts.h"
@@ -27,22 +28,6 @@
 #include <memory>
 
 namespace {
-class recordingprompter : public tprompter
-{
-public:
-    QStringList boxes;
-    void msgbox(const QString &text, const QString &caption) override { boxes << caption + u'|' + text; }
-    bool question(const QString &, const QString &) override { return false; }
-};
-
-void saveshot(QWidget *w, const QString &file)
-{
-    const QByteArray dir = qgetenv("KORVALA_SHOTS");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(QString::fromLocal8Bit(dir));
-    QApplication::processEvents();
-    w->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(file));
-}
 
 QStringList lines(const tmsgmodel *m)
 {
