@@ -5,11 +5,13 @@
 #include "defs/windowcatalogue.h"
 #include "windows/editform.h"
 #include "windows/headgrid.h"
+#include "windows/perselect.h"
 #include "windows/topbar.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -30,20 +32,23 @@ Ttablewindow::Ttablewindow(const ttabledef &def, QWidget *parent)
               catalogued(def.tag).cross, parent),
       def_(def)
 {
-    if (!def_.filters.empty()) {
-        auto *bar = new QWidget(body);
-        auto *lay = new QHBoxLayout(bar);
-        lay->setContentsMargins(0, 0, 0, 0);
-        for (const tfilterdef &f : def_.filters) {
-            lay->addWidget(new QLabel(QString::fromUtf8(f.label), bar));
-            auto *cb = new QComboBox(bar);
-            for (const tfilteritem &it : f.items) cb->addItem(QString::fromUtf8(it.shown));
-            connect(cb, &QComboBox::activated, this, [this] { buildcontent(); });
-            lay->addWidget(cb);
-            filtercombos.push_back(cb);
-        }
-        lay->addStretch(1);
-        bodylayout->addWidget(bar);
+    for (const tfilterdef &f : def_.filters) {
+        QHBoxLayout *lay = filterbar();
+        lay->insertWidget(lay->count() - 1, new QLabel(QString::fromUtf8(f.label)));
+        auto *cb = new QComboBox;
+        for (const tfilteritem &it : f.items) cb->addItem(QString::fromUtf8(it.shown));
+        connect(cb, &QComboBox::activated, this, [this] { buildcontent(); });
+        lay->insertWidget(lay->count() - 1, cb);
+        filtercombos.push_back(cb);
+    }
+    if (def_.period) {
+        QHBoxLayout *lay = filterbar();
+        persel = new Tperselect_f;
+        lay->insertWidget(lay->count() - 1, persel);
+        auto *go = new QPushButton(QStringLiteral("Go"));
+        go->setDefault(true);
+        connect(go, &QPushButton::clicked, this, [this] { buildcontent(); });
+        lay->insertWidget(lay->count() - 1, go);
     }
     Theadgrid_f *hg = addheadgrid();
     hg->setframetag(def_.frame);
@@ -84,6 +89,19 @@ Ttablewindow::Ttablewindow(const ttabledef &def, QWidget *parent)
     initcols();
 }
 
+QHBoxLayout *Ttablewindow::filterbar()
+{
+    if (!filterbar_) {
+        auto *bar = new QWidget(body);
+        filterbar_ = new QHBoxLayout(bar);
+        filterbar_->setContentsMargins(0, 0, 0, 0);
+        filterbar_->addStretch(1);
+        // above the grid, whenever it is made
+        bodylayout->insertWidget(0, bar);
+    }
+    return filterbar_;
+}
+
 std::vector<int> Ttablewindow::chosenfilters() const
 {
     std::vector<int> out;
@@ -91,31 +109,42 @@ std::vector<int> Ttablewindow::chosenfilters() const
     return out;
 }
 
-QString Ttablewindow::requesttext(int vers) const { return ::requesttext(def_, vers, chosenfilters()); }
-
-void Ttablewindow::buildcontent()
+QString Ttablewindow::requesttext(int vers) const
 {
-    // timers fire while a request waits: one build at a time
-    if (building_ || gettingdata || doingmulti) return;
-    building_ = true;
-    startbuild();
-    auto grid = std::make_shared<tgrid>();
-    std::vector<tservref> rowserv;
+    tperiodtext period;
+    if (persel) period = {persel->period(), persel->periodact()};
+    return ::requesttext(def_, vers, chosenfilters(), period);
+}
+
+void Ttablewindow::fetchrows(tgrid &grid, std::vector<tservref> &rowserv)
+{
     tmultireq req;
     req.cmd = QString(QLatin1Char(def_.kind));
     req.p1 = requesttext(servvers());
-    mydomulticmd(req, *grid, rowserv);
-    applysteps(def_.steps, *grid, rowserv);
+    mydomulticmd(req, grid, rowserv);
+    applysteps(def_.steps, grid, rowserv);
     for (const tfilldef &f : def_.fills) {
-        if (grid->rows() == 0 || !checkvers(f.minvers)) continue;
+        if (grid.rows() == 0 || !checkvers(f.minvers)) continue;
         tmultireq fill;
         fill.cmd = QStringLiteral("S");
         fill.p1 = QString::fromUtf8(f.text);
         tgrid answer;
         std::vector<tservref> answerserv;
         mydomulticmd(fill, answer, answerserv);
-        applyfill(f, *grid, answer);
+        applyfill(f, grid, answer);
     }
+}
+
+void Ttablewindow::buildcontent()
+{
+    // timers fire while a request waits: one build at a time
+    if (building_ || gettingdata || doingmulti) return;
+    if (persel && def_.maxperiodhours > 0 && persel->overmaxperiod(def_.maxperiodhours)) return;
+    building_ = true;
+    startbuild();
+    auto grid = std::make_shared<tgrid>();
+    std::vector<tservref> rowserv;
+    fetchrows(*grid, rowserv);
     const int count = grid->rows();
     if (count == 0) {
         myhg->clear();
@@ -133,6 +162,7 @@ void Ttablewindow::buildcontent()
     lastcount = count;
     setstatus(QString::number(count) + QString::fromUtf8(def_.noun));
     adjustpopup(pop1);
+    aftershown(count);
     endbuild();
     building_ = false;
     emit built(count);
@@ -217,10 +247,28 @@ void Ttablewindow::runaction(int i)
     }
 }
 
+#include "speciallist.inc"
+
+const tspecialwindow *specialwindow(int tag)
+{
+    for (const tspecialwindow *s : allspecials)
+        if (s && s->tag == tag) return s;
+    return nullptr;
+}
+
+std::vector<int> specialtags()
+{
+    std::vector<int> v;
+    for (const tspecialwindow *s : allspecials)
+        if (s) v.push_back(s->tag);
+    return v;
+}
+
 QWidget *opentablewindow(int tag, int colslot, const QString &serv, const QString &initsel)
 {
     const ttabledef *def = tabledef(tag);
-    if (!def) return nullptr;
+    const tspecialwindow *special = specialwindow(tag);
+    if (!def && !special) return nullptr;
     if (colslot <= -2 && !catalogued(tag).cross) return nullptr;
     twindowhooks &h = windowhooks();
     if (!h.startwindow)
@@ -230,7 +278,8 @@ QWidget *opentablewindow(int tag, int colslot, const QString &serv, const QStrin
     if (!h.related) h.related = [](int t) { return relatedwindows(t); };
     const int slot = freewinslot();
     if (slot == 0) return nullptr;
-    auto *w = new Ttablewindow(*def);
+    Tjtform *w = special ? special->make(def) : new Ttablewindow(*def);
+    if (!w) return nullptr;
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->mywinslot = slot;
     glob().openwins[size_t(slot - 1)] = topenwin{true, w};

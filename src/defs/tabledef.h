@@ -138,6 +138,10 @@ struct ttabledef
     std::span<const tfilterdef> filters;
     std::span<const tstep> steps;
     std::span<const tfilldef> fills;  // applied after the steps
+    // A period selector and "Go" above the grid: its select condition takes
+    // the place of "%p" in the request text, its query-command options of "%a".
+    bool period = false;
+    int maxperiodhours = 0;  // longer periods are refused before sending (0: no limit)
 };
 
 // Fills f.target of rows from answer; both have the server name in column 0.
@@ -153,9 +157,19 @@ const ttabledef *tabledef(int tag);
 // markers that match the filters.
 QStringList checktabledefs(std::span<const ttabledef *const> defs);
 
+// The period markers' values; empty ones read as the last 24 hours up to the
+// next whole hour, the period a freshly opened window starts with.
+struct tperiodtext
+{
+    QString select;   // " between '2026-12-12 10:00:00' and '2026-12-13 10:00:00'"
+    QString command;  // " begind=12/12/2026 begint=10:00 endd=12/13/2026 endt=10:00"
+};
+tperiodtext lastdayperiod();
+
 // The request text of def for a server of version vers, with filter item
-// chosen[i] (missing: the first) in place of the i-th "%f".
-QString requesttext(const ttabledef &def, int vers, std::span<const int> chosen = {});
+// chosen[i] (missing: the first) in place of the i-th "%f" and the period
+// in place of "%p" and "%a".
+QString requesttext(const ttabledef &def, int vers, std::span<const int> chosen = {}, const tperiodtext &period = {});
 
 // Applies def's steps to the merged rows.
 void applysteps(std::span<const tstep> steps, tgrid &grid, std::vector<tservref> &rowserv);

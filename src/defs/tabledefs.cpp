@@ -6,6 +6,7 @@
 #include "dialogdef.h"
 #include "tabledef.h"
 #include "windowcatalogue.h"
+#include <QDateTime>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -142,6 +143,15 @@ QStringList checktabledefs(std::span<const ttabledef *const> defs)
                                    .arg(v.minvers)
                                    .arg(markers(v.text))
                                    .arg(nf);
+        const auto periodmarked = [](const char *t) {
+            const QString s = QString::fromUtf8(t);
+            return s.contains(QStringLiteral("%p")) || s.contains(QStringLiteral("%a"));
+        };
+        if (*d->text && d->period != periodmarked(d->text))
+            out << where + QStringLiteral("a period selector needs a %p or %a in the request, and only then");
+        for (const treqvariant &v : d->variants)
+            if (d->period != periodmarked(v.text))
+                out << where + QStringLiteral("variant %1: a period selector needs a %p or %a, and only then").arg(v.minvers);
         for (const tfilterdef &f : d->filters)
             if (f.items.empty())
                 out << where + QStringLiteral("filter \"%1\" has no items").arg(QString::fromUtf8(f.label));
@@ -180,7 +190,19 @@ const ttabledef *tabledef(int tag)
     return it != defs.end() && (*it)->tag == tag ? *it : nullptr;
 }
 
-QString requesttext(const ttabledef &def, int vers, std::span<const int> chosen)
+tperiodtext lastdayperiod()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const int h = now.time().hour() == 23 ? 23 : now.time().hour() + 1;
+    const QDate to = now.date(), from = to.addDays(-1);
+    const QString hh = QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
+    const auto iso = [](QDate d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
+    const auto us = [](QDate d) { return d.toString(QStringLiteral("MM/dd/yyyy")); };
+    return {QStringLiteral(" between '%1 %2:00:00' and '%3 %2:00:00'").arg(iso(from), hh, iso(to)),
+            QStringLiteral(" begind=%1 begint=%2:00 endd=%3 endt=%2:00").arg(us(from), hh, us(to))};
+}
+
+QString requesttext(const ttabledef &def, int vers, std::span<const int> chosen, const tperiodtext &periodgiven)
 {
     QString text = QString::fromUtf8(def.text);
     int best = -1;
@@ -200,6 +222,11 @@ QString requesttext(const ttabledef &def, int vers, std::span<const int> chosen)
         const auto &items = def.filters[i].items;
         const int sel = i < chosen.size() ? std::max(chosen[i], 0) : 0;
         text.replace(at, 2, size_t(sel) < items.size() ? QString::fromUtf8(items[size_t(sel)].clause) : QString());
+    }
+    if (def.period) {
+        const tperiodtext period = periodgiven.select.isEmpty() ? lastdayperiod() : periodgiven;
+        text.replace(QStringLiteral("%p"), period.select);
+        text.replace(QStringLiteral("%a"), period.command);
     }
     return text;
 }

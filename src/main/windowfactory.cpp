@@ -149,7 +149,7 @@ twindowopener windowopener(int id)
         if (p.first == id) return p.second;
     for (const topenerrow &r : ownclasses)
         if (r.id == id) return r.open;
-    if (tabledef(id)) return tablewindow;
+    if (tabledef(id) || specialwindow(id)) return tablewindow;
     // a catalogued command dialog opens on the chosen server
     if (const tformdescriptor *fd = formdescriptor(id);
         fd && (fd->flags & tfr::modal) && dialogdef(QString::fromUtf8(fd->cls)))
@@ -167,6 +167,8 @@ std::vector<int> builtwindows()
     std::vector<int> v;
     for (const topenerrow &r : ownclasses) v.push_back(r.id);
     for (const ttabledef *d : tabledefs()) v.push_back(d->tag);
+    for (int tag : specialtags())
+        if (!tabledef(tag)) v.push_back(tag);
     for (const tformdescriptor &fd : formdescriptors())
         if ((fd.flags & tfr::modal) && dialogdef(QString::fromUtf8(fd.cls))) v.push_back(fd.id);
     std::sort(v.begin(), v.end());
