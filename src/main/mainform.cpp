@@ -1,10 +1,12 @@
 #include "mainform.h"
+#include "config/win/servsetup.h"
 #include "core/debuglog.h"
 #include "core/folders.h"
 #include "core/prompts.h"
 #include "core/registry.h"
 #include "core/request.h"
 #include "core/requesthooks.h"
+#include "core/selcols.h"
 #include "core/servers.h"
 #include "core/version.h"
 #include "defs/menutable.h"
@@ -248,6 +250,7 @@ Tmainform_f::~Tmainform_f()
 {
     selecthooks().setcaption = nullptr;
     selecthooks().statuscycle = nullptr;
+    windowhooks().chooseserver = nullptr;
     monitorstatuscycle() = nullptr;
     selecthooks().serverchanged = nullptr;
     setnoconnectionhook(nullptr);
@@ -287,6 +290,13 @@ void Tmainform_f::installhooks()
             }
     };
     windowhooks().statuscyclebusy = [me] { return me && me->cycling; };
+    windowhooks().chooseserver = [](Tjform *w, int minlevel, bool cross, QString &serv, int &col) {
+        Tservselect_f dlg(minlevel > 0 ? normvers(minlevel) : 0, cross, w);
+        if (dlg.exec() != QDialog::Accepted) return false;
+        col = dlg.result;
+        serv = dlg.text;
+        return true;
+    };
     selecthooks().setcaption = [me](const QString &suffix) {
         if (me) me->setWindowTitle(me->basecaption + suffix);
     };

@@ -5,6 +5,7 @@
 #include "config/win/conntest.h"
 #include "config/win/globsettings.h"
 #include "config/win/localsettings.h"
+#include "config/win/servsetup.h"
 #include "config/win/servview.h"
 #include "config/win/vieweropts.h"
 #include "defs/dialogdef.h"
@@ -75,6 +76,8 @@ Tjform *vieweropts(int id, bool cross, const QString &serv, int col, const QStri
 
 const topenerrow settingsrows[] = {
     {1, ownwindow<Ttest_f>},
+    {2, ownwindow<Tcollectors_f>},
+    {5, ownwindow<Ttsmserv_f>},
     {24, vieweropts},
     {100, ownwindow<Tglobsettings_f>},
     {180, ownwindow<Tservview_f>},
