@@ -156,6 +156,9 @@ private slots:
                 list.myhg->selectrows(r, r);
             }
         QVERIFY(found);
+        list.resize(900, 300);
+        list.show();
+        saveshot(&list, QStringLiteral("servers.png"));
         QVERIFY(list.statusbar->currentMessage().startsWith(QStringLiteral("Defined servers: ")));
         logon().loggedon = false;
         list.deleteserver();
@@ -199,6 +202,8 @@ private slots:
             const QPoint p = findcell(dlg.grid, QString::fromLatin1(s));
             dlg.cellclick(p.y(), p.x());
         }
+        dlg.show();
+        saveshot(&dlg, QStringLiteral("servselect.png"));
         dlg.go();
         QCOMPARE(dlg.result, -3);
         QCOMPARE(dlg.text, QStringLiteral("2 server(s)"));

@@ -445,6 +445,7 @@ bool Teditserv_f::save()
 namespace {
 constexpr int carries = Qt::UserRole;      // heading: slot; server: slot * 100 + index; column 0: -2/-4
 constexpr int isheading = Qt::UserRole + 1;
+constexpr int chosenmark = Qt::UserRole + 2;  // drawn by the delegate, not as the style's check box
 const QColor silver(0xC0, 0xC0, 0xC0), lightgrey(0xE0, 0xE0, 0xE0);
 
 QColor statuscolour(int code)
@@ -471,14 +472,14 @@ public:
     void paint(QPainter *p, const QStyleOptionViewItem &o, const QModelIndex &i) const override
     {
         QStyledItemDelegate::paint(p, o, i);
-        const QVariant mark = i.data(Qt::CheckStateRole);
+        const QVariant mark = i.data(chosenmark);
         if (!mark.isValid()) return;
         const QRect box(o.rect.topLeft() + QPoint(2, 2), QSize(10, 10));
         p->save();
         p->setPen(Qt::black);
         p->setBrush(Qt::white);
         p->drawRect(box);
-        if (mark.toInt() == Qt::Checked) {
+        if (mark.toBool()) {
             p->setPen(QPen(Qt::black, 2));
             p->drawLine(box.left() + 2, box.center().y(), box.center().x(), box.bottom() - 2);
             p->drawLine(box.center().x(), box.bottom() - 2, box.right() - 1, box.top() + 2);
@@ -540,7 +541,7 @@ Tservselect_f::Tservselect_f(int minvers, bool cross, QWidget *parent)
         for (const auto &[name, i] : servers) {
             auto *it = new QTableWidgetItem(name);
             it->setData(carries, slot * 100 + i);
-            if (cross) it->setData(Qt::CheckStateRole, Qt::Unchecked);
+            if (cross) it->setData(chosenmark, false);
             col.push_back(it);
         }
         cols.push_back(std::move(col));
@@ -559,6 +560,8 @@ Tservselect_f::Tservselect_f(int minvers, bool cross, QWidget *parent)
     for (int c = 0; c < grid->columnCount(); ++c) w += grid->columnWidth(c);
     for (int r = 0; r < grid->rowCount(); ++r) h += grid->rowHeight(r);
     grid->setMinimumSize(std::min(w, 1200), std::min(h, 700));
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    adjustSize();
 }
 
 void Tservselect_f::paint()
@@ -576,8 +579,7 @@ void Tservselect_f::paint()
                 it->setBackground(statuscolour(statusof(v.toInt())));
                 if (cross_) {
                     const int s = v.toInt();
-                    it->setData(Qt::CheckStateRole,
-                                curview()[size_t(s / 100)][size_t(s % 100)] ? Qt::Checked : Qt::Unchecked);
+                    it->setData(chosenmark, curview()[size_t(s / 100)][size_t(s % 100)]);
                 }
             }
         }
