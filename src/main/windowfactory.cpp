@@ -11,6 +11,7 @@
 #include "defs/dialogdef.h"
 #include "defs/tabledef.h"
 #include "defs/windowcatalogue.h"
+#include "history/allstat.h"
 #include "history/trendwindow.h"
 #include "mainform.h"
 #include "monitor/monitor.h"
@@ -79,6 +80,7 @@ const topenerrow settingsrows[] = {
     {2, ownwindow<Tcollectors_f>},
     {5, ownwindow<Ttsmserv_f>},
     {24, vieweropts},
+    {80, ownwindow<Tallstat_f>},
     {100, ownwindow<Tglobsettings_f>},
     {180, ownwindow<Tservview_f>},
     {211, ownwindow<Tlocalsettings_f>},
