@@ -1,6 +1,7 @@
 #include "allstat.h"
 #include "core/format.h"
 #include "core/prompts.h"
+#include "core/registry.h"
 #include "core/request.h"
 #include "core/servers.h"
 #include "core/textutil.h"
@@ -8,14 +9,19 @@
 #include "windows/detailwindows.h"
 #include "windows/editform.h"
 #include "windows/topbar.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTime>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -344,19 +350,9 @@ void Tallstat_f::tick()
     msglab->setText(QStringLiteral("Update in %1 seconds.").arg(tcount));
 }
 
-tgrid Tallstat_f::ask(const QString &kind, const QString &text)
-{
-    tgrid g;
-    int rc = 0;
-    testcmd(kind, text, QString(), QString(), bypassrc, myserv, g, mytcol(), rc, nullptr, 30);
-    if (rc != 0) g = tgrid();
-    return g;
-}
 
 void Tallstat_f::dock(QWidget *panel, int height)
 {
-    if (panel->objectName().isEmpty())
-        if (auto *t = dynamic_cast<tpanel *>(panel)) panel->setObjectName(t->name());
     panel->setParent(canvas_);
     panel->resize(panelwidth, std::max(0, height));
     pans.push_back(panel);
@@ -386,13 +382,20 @@ bool Tallstat_f::eventFilter(QObject *o, QEvent *e)
     return Tjtform::eventFilter(o, e);
 }
 
-void Tallstat_f::buildcontent()
+std::vector<std::pair<QWidget *, int>> allstatpanels(const QString &myserv, int col, const tallstatsections &on)
 {
-    startbuild();
-    myserv = mytserv();
-    for (QWidget *p : pans) p->deleteLater();
-    pans.clear();
-    const int col = mytcol();
+    std::vector<std::pair<QWidget *, int>> out;
+    const auto dock = [&out](QWidget *panel, int height) {
+        if (auto *t = dynamic_cast<tpanel *>(panel); t && panel->objectName().isEmpty())
+            panel->setObjectName(t->name());
+        out.emplace_back(panel, height);
+    };
+    const auto ask = [&myserv, col](const QString &kind, const QString &text) {
+        tgrid g;
+        int rc = 0;
+        testcmd(kind, text, QString(), QString(), bypassrc, myserv, g, col, rc, nullptr, 30);
+        return rc == 0 ? g : tgrid();
+    };
     const tservrec *rec = serverrecord(col, serverindexbyname(col, myserv));
     const int vers = rec ? rec->tsmvers : 0;
     const bool os390 = rec && rec->os390;
@@ -400,7 +403,7 @@ void Tallstat_f::buildcontent()
     dock(new Tallstat_header_f(QStringLiteral("Click any graph for details"), nullptr), 15);
 
     // database and log
-    {
+    if (on[0]) {
         int dbp = 0, logp = 0;
         QString dblabel, loglabel;
         if (vers <= 559) {
@@ -431,7 +434,7 @@ void Tallstat_f::buildcontent()
                                showdetail(serv + QStringLiteral(" : Log"), QStringLiteral("q log f=d"), serv, col);
                            }});
         p->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(p, &QWidget::customContextMenuRequested, p, [p, serv, col](const QPoint &at) {
+        QObject::connect(p, &QWidget::customContextMenuRequested, p, [p, serv, col](const QPoint &at) {
             QMenu m;
             QAction *backup = m.addAction(QStringLiteral("Backup DB"));
             struct torder
@@ -472,10 +475,11 @@ void Tallstat_f::buildcontent()
     }
 
     // storage pools
-    const tgrid pools = ask(QStringLiteral("S"), QStringLiteral("select pct_migr,highmig,lowmig,migr_running,recl_running,"
+    const tgrid pools = !on[1] && !on[2] ? tgrid() : ask(QStringLiteral("S"), QStringLiteral("select pct_migr,highmig,lowmig,migr_running,recl_running,"
                                                                 "stgpool_name,reclaim,devclass,pct_utilized,cache "
                                                                 "from stgpools"));
     for (const bool disk : {true, false}) {
+        if (!on[disk ? 1 : 2]) continue;
         dock(new Tallstat_header_f(disk ? QStringLiteral("Disk storage pools") : QStringLiteral("Sequential storage pools"),
                                    nullptr),
              15);
@@ -508,7 +512,7 @@ void Tallstat_f::buildcontent()
     }
 
     // processes
-    {
+    if (on[3]) {
         auto *p = new tlistpanel(QStringLiteral("Processes"), nullptr);
         const tgrid procs = ask(QStringLiteral("S"), QStringLiteral("select process_num,process from processes"));
         for (int r = 0; r < procs.rows(); ++r) {
@@ -533,21 +537,21 @@ void Tallstat_f::buildcontent()
             performcmd(QStringLiteral("can proc ") + it->data(Qt::UserRole).toString(),
                        QStringLiteral("Cancel of ") + it->text() + QStringLiteral(" has been issued"), col, serv);
         };
-        connect(p, &QWidget::customContextMenuRequested, p, menu);
-        connect(p->list, &QWidget::customContextMenuRequested, p,
+        QObject::connect(p, &QWidget::customContextMenuRequested, p, menu);
+        QObject::connect(p->list, &QWidget::customContextMenuRequested, p,
                 [p, menu](const QPoint &at) { menu(p->list->mapTo(p, at)); });
         dock(p, p->wantedheight());
     }
 
     // sessions
-    {
+    if (on[5]) {
         auto *p = new tcellpanel(QStringLiteral("Type    Sessions    Count"), nullptr);
         p->cells = ask(QStringLiteral("S"), QStringLiteral("select session_type,count(*) from sessions group by session_type"));
         p->setObjectName(QStringLiteral("sessions"));
         dock(p, p->wantedheight());
     }
 
-    if (!os390) {
+    if (!os390 && on[6]) {
         // scratch volumes per library
         auto *p = new tcellpanel(QStringLiteral("Library    Mediatype    Scratch"), nullptr);
         p->setObjectName(QStringLiteral("libraries"));
@@ -569,6 +573,8 @@ void Tallstat_f::buildcontent()
                 for (int s = 0; s < scratch.rows(); ++s) p->cells.appendrow(scratch.row(s));
         }
         dock(p, libs.rows() == 0 ? 0 : p->wantedheight());
+    }
+    if (!os390 && on[4]) {
 
         // drives and their mounts
         const bool newer = vers >= 510;
@@ -588,7 +594,7 @@ void Tallstat_f::buildcontent()
                                                                             "(input_vol_access is not NULL) or "
                                                                             "(output_vol_access is not NULL)"))
                                   : tgrid();
-        const auto processof = [this](const QString &volume) {
+        const auto processof = [&ask](const QString &volume) {
             if (volume.contains(u'\'')) return QString();
             return ask(QStringLiteral("S"), QStringLiteral("select process from processes where status like '%%") +
                                                 volume + QStringLiteral("%%'"))
@@ -598,6 +604,16 @@ void Tallstat_f::buildcontent()
         for (const tdriveuse &d : driveuses(drives, paths, lines, processof, users, newer))
             dock(new Tallstat_drive_f(d, nullptr), 30);
     }
+    return out;
+}
+
+void Tallstat_f::buildcontent()
+{
+    startbuild();
+    for (QWidget *p : pans) p->deleteLater();
+    pans.clear();
+    for (auto [panel, height] : allstatpanels(mytserv(), mytcol(), tallstatsections{true, true, true, true, true, true, true}))
+        dock(panel, height);
     arrange();
     endbuild();
 }
@@ -607,4 +623,232 @@ tgrid Tallstat_f::scratchcells() const
     for (QWidget *p : pans)
         if (p->objectName() == QLatin1String("libraries")) return static_cast<tcellpanel *>(p)->cells;
     return tgrid();
+}
+
+// ---- every server at once ------------------------------------------------------------------
+
+namespace {
+constexpr int tilewidth = 228;
+const char *const sectionnames[] = {"DB and log",        "DISK pools",      "Seq. acc. pools", "Processes",
+                                    "Drives and mounts", "Session summary", "Scratch count"};
+const QString optvalue = QStringLiteral("allstat_mdiopt");
+}  // namespace
+
+tallstatgeometry allstatgeometry(int numservs, int totwidth, int totheight)
+{
+    tallstatgeometry g;
+    // a window narrower than one tile, or no server, still gets a column and a row
+    g.numtilehor = std::max(1, totwidth / tilewidth);
+    g.numtilever = std::max(1, (numservs + g.numtilehor - 1) / g.numtilehor);
+    g.tileheight = totheight / g.numtilever;
+    g.numcaschor = std::max(1, (totwidth - tilewidth) / 100 + 1);
+    g.numcascver = std::max(1, (numservs + g.numcaschor - 1) / g.numcaschor);
+    g.cascheight = totheight - 100 * g.numcascver + 100;
+    return g;
+}
+
+QRect allstatnextpos(const tallstatgeometry &g, bool tiled, int left, int bottom, int &posx, int &posy)
+{
+    const QRect r = tiled ? QRect(left + tilewidth * posx, bottom + g.tileheight * posy + 2, tilewidth, g.tileheight)
+                          : QRect(left + 100 * posx, bottom + 100 * posy + 2, tilewidth, g.cascheight);
+    if (++posx >= (tiled ? g.numtilehor : g.numcaschor)) {
+        posx = 0;
+        ++posy;
+    }
+    return r;
+}
+
+tallstatsections decodeallstatopt(const std::optional<QByteArray> &bytes)
+{
+    tallstatsections on;
+    on.fill(true);
+    if (!bytes) return on;
+    for (size_t i = 0; i < on.size(); ++i) on[i] = qsizetype(i) < bytes->size() && bytes->at(qsizetype(i)) != 0;
+    return on;
+}
+
+QByteArray encodeallstatopt(const tallstatsections &on)
+{
+    QByteArray b(10, '\0');
+    for (size_t i = 0; i < on.size(); ++i) b[qsizetype(i)] = on[i] ? 1 : 0;
+    return b;
+}
+
+Tallstat_mdi_f::Tallstat_mdi_f(const QString &server, int colslot, QWidget *parent)
+    : QWidget(parent, Qt::Tool), myserv(server), col_(colslot)
+{
+    setWindowTitle(server);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    scroll_ = new QScrollArea(this);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lay->addWidget(scroll_);
+}
+
+void Tallstat_mdi_f::rebuild(const tallstatsections &on)
+{
+    auto *canvas = new QWidget;
+    pans.clear();
+    wheight = 0;
+    for (auto [panel, height] : allstatpanels(myserv, col_, on)) {
+        panel->setParent(canvas);
+        panel->setGeometry(0, wheight, panelwidth, std::max(0, height));
+        pans.push_back(panel);
+        wheight += std::max(0, height);
+    }
+    canvas->resize(panelwidth, wheight + 50);
+    scroll_->setWidget(canvas);  // the old panels go with the old canvas
+    scroll_->verticalScrollBar()->setValue(0);
+}
+
+Tallstat_mdiparent_f::Tallstat_mdiparent_f(QWidget *parent)
+    : Tjform(81, QStringLiteral("Operational status for all servers"), QStringLiteral("Tallstat_mdiparent_f"), false,
+             parent)
+{
+    auto *bar = new QHBoxLayout;
+    auto *optselect = new QToolButton(body);
+    optselect->setText(QStringLiteral("Sections"));
+    optselect->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(optselect);
+    for (const char *n : sectionnames) {
+        QAction *a = menu->addAction(QString::fromUtf8(n));
+        a->setCheckable(true);
+        sections_.push_back(a);
+    }
+    optselect->setMenu(menu);
+    bar->addWidget(optselect);
+    const auto button = [this, bar](const char *text, auto fn) {
+        auto *b = new QPushButton(QString::fromUtf8(text), body);
+        connect(b, &QPushButton::clicked, this, fn);
+        bar->addWidget(b);
+    };
+    button("Open all (Tiled)", [this] { openall(true); });
+    button("Open all (Cascaded)", [this] { openall(false); });
+    servselect = new QComboBox(body);
+    bar->addWidget(servselect);
+    button("Open this server >>", [this] { openthis(servselect->currentText()); });
+    button("Close all", [this] { closeall(); });
+    button("Tile", [this] { place(true); });
+    button("Cascade", [this] { place(false); });
+    msglab = new QLabel(body);
+    bar->addWidget(msglab, 1);
+    bodylayout->addLayout(bar);
+    setoptions(decodeallstatopt(registry().isopen() ? registry().readbinary(optvalue) : std::nullopt));
+}
+
+Tallstat_mdiparent_f::~Tallstat_mdiparent_f()
+{
+    for (auto &w : windows)
+        if (w) delete w.data();
+}
+
+tallstatsections Tallstat_mdiparent_f::options() const
+{
+    tallstatsections on{};
+    for (size_t i = 0; i < on.size(); ++i) on[i] = sections_[i]->isChecked();
+    return on;
+}
+
+void Tallstat_mdiparent_f::setoptions(const tallstatsections &on)
+{
+    for (size_t i = 0; i < on.size(); ++i) sections_[i]->setChecked(on[i]);
+}
+
+void Tallstat_mdiparent_f::storeoptions() const
+{
+    if (registry().isopen()) registry().writebinary(optvalue, encodeallstatopt(options()));
+}
+
+void Tallstat_mdiparent_f::localformshow()
+{
+    const QSignalBlocker block(servselect);
+    servselect->clear();
+    servselect->addItems(glob().servlist);
+    servselect->setCurrentText(glob().server());
+    // as wide as the room under the main window, a thin bar
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != this && top->isVisible() && QLatin1String(top->metaObject()->className()) == "Tmainform_f") {
+            const QRect m = top->frameGeometry();
+            setGeometry(m.left(), m.bottom() + 1, std::max(400, m.width() - 4), height());
+        }
+    initpos();
+}
+
+void Tallstat_mdiparent_f::initpos()
+{
+    int numservs = 0;
+    const int col = mytcol();
+    if (col >= 0 && col < colslots)
+        for (const tservrec &r : logon().tables[size_t(col)]) numservs += r.inuse && !r.perm && !r.temp ? 1 : 0;
+    const QScreen *scr = screen();
+    const int work = scr ? scr->availableGeometry().bottom() : 800;
+    geo_ = allstatgeometry(numservs, width(), std::max(200, work - frameGeometry().bottom()));
+    posx_ = posy_ = 0;
+}
+
+void Tallstat_mdiparent_f::buildcontent()
+{
+    startbuild();
+    storeoptions();
+    msglab->setText(QStringLiteral("Updating status windows..."));
+    for (auto &w : windows)
+        if (w) w->rebuild(options());
+    msglab->clear();
+    setWindowTitle(QStringLiteral("Operational status for all servers at ") +
+                   QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    endbuild();
+}
+
+void Tallstat_mdiparent_f::openthis(const QString &server)
+{
+    std::erase_if(windows, [](const QPointer<Tallstat_mdi_f> &w) { return w.isNull(); });
+    for (auto &w : windows)
+        if (w->myserv == server) {
+            w->show();
+            w->raise();
+            return;
+        }
+    if (windows.size() >= servslots) return;
+    auto *w = new Tallstat_mdi_f(server, mytcol(), this);
+    w->rebuild(options());
+    w->setGeometry(allstatnextpos(geo_, tiled, frameGeometry().left(), frameGeometry().bottom(), posx_, posy_));
+    windows.emplace_back(w);
+    w->show();
+}
+
+void Tallstat_mdiparent_f::openall(bool tiledmode)
+{
+    storeoptions();
+    msglab->setText(QStringLiteral("Building status windows..."));
+    closeall();
+    tiled = tiledmode;
+    const int col = mytcol();
+    if (col >= 0 && col < colslots)
+        for (const tservrec &r : logon().tables[size_t(col)])
+            if (r.inuse && !r.perm && !r.temp) openthis(r.con[conname]);
+    msglab->clear();
+}
+
+void Tallstat_mdiparent_f::closeall()
+{
+    for (auto &w : windows)
+        if (w) w->close();
+    windows.clear();
+    initpos();
+}
+
+void Tallstat_mdiparent_f::place(bool tiledmode)
+{
+    tiled = tiledmode;
+    initpos();
+    for (auto &w : windows)
+        if (w) w->setGeometry(allstatnextpos(geo_, tiled, frameGeometry().left(), frameGeometry().bottom(), posx_, posy_));
+}
+
+bool Tallstat_mdiparent_f::localclosequery()
+{
+    storeoptions();
+    closeall();
+    return true;
 }

@@ -5,7 +5,11 @@
 #include "core/grid.h"
 #include "windows/jtform.h"
 #include <QColor>
+#include <QPointer>
+#include <QRect>
 #include <QString>
+#include <array>
+#include <optional>
 #include <functional>
 #include <vector>
 
@@ -53,6 +57,13 @@ std::vector<tdriveuse> driveuses(const tgrid &drives, const tgrid &paths, const 
                                  const std::function<QString(const QString &volume)> &processof,
                                  const tgrid &sessions, bool newer);
 
+// The sections of a page, in order: "DB and log", "DISK pools", "Seq. acc.
+// pools", "Processes", "Drives and mounts", "Session summary", "Scratch count".
+using tallstatsections = std::array<bool, 7>;
+// The panels of one server's page with the heights of their docks, asked
+// from the server now; each panel is named after what it shows.
+std::vector<std::pair<QWidget *, int>> allstatpanels(const QString &server, int colslot, const tallstatsections &on);
+
 // ---- the window -------------------------------------------------------------------
 
 class Tallstat_f final : public Tjtform
@@ -82,9 +93,68 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    // The rows of a request to the shown server (none on failure).
-    tgrid ask(const QString &kind, const QString &text);
     void dock(QWidget *panel, int height);
-    QString myserv;
     QWidget *canvas_ = nullptr;
 };
+
+// ---- every server at once ---------------------------------------------------------
+
+// Where the per-server windows go: tiles 228 pixels wide, cascades 100
+// pixels apart; at least one column and one row.
+struct tallstatgeometry
+{
+    int numtilehor = 1, numtilever = 1, tileheight = 0;
+    int numcaschor = 1, numcascver = 1, cascheight = 0;
+};
+tallstatgeometry allstatgeometry(int numservs, int totwidth, int totheight);
+// The next window's place below the tool window (left, bottom); advances the cursor.
+QRect allstatnextpos(const tallstatgeometry &g, bool tiled, int left, int bottom, int &posx, int &posy);
+
+// One server's page as a tool window.
+class Tallstat_mdi_f final : public QWidget
+{
+    Q_OBJECT
+public:
+    Tallstat_mdi_f(const QString &server, int colslot, QWidget *parent = nullptr);
+    void rebuild(const tallstatsections &on);
+    QString myserv;
+    int wheight = 0;
+    std::vector<QWidget *> pans;
+
+private:
+    int col_;
+    QScrollArea *scroll_ = nullptr;
+};
+
+class Tallstat_mdiparent_f final : public Tjform
+{
+    Q_OBJECT
+public:
+    explicit Tallstat_mdiparent_f(QWidget *parent = nullptr);
+    ~Tallstat_mdiparent_f() override;
+    void localformshow() override;
+    void buildcontent() override;  // rebuilds every open server window
+    void openall(bool tiledmode);
+    void openthis(const QString &server);
+    void closeall();
+    void place(bool tiledmode);
+    bool localclosequery() override;
+
+    tallstatsections options() const;
+    void setoptions(const tallstatsections &on);
+    QComboBox *servselect = nullptr;
+    QLabel *msglab = nullptr;
+    std::vector<QPointer<Tallstat_mdi_f>> windows;
+    bool tiled = true;
+
+private:
+    void initpos();
+    void storeoptions() const;
+    std::vector<QAction *> sections_;
+    tallstatgeometry geo_;
+    int posx_ = 0, posy_ = 0;
+};
+
+// "allstat_mdiopt": ten bytes, one flag a byte; all on when missing.
+tallstatsections decodeallstatopt(const std::optional<QByteArray> &bytes);
+QByteArray encodeallstatopt(const tallstatsections &on);

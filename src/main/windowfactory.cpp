@@ -81,6 +81,7 @@ const topenerrow settingsrows[] = {
     {5, ownwindow<Ttsmserv_f>},
     {24, vieweropts},
     {80, ownwindow<Tallstat_f>},
+    {81, ownwindow<Tallstat_mdiparent_f>},
     {100, ownwindow<Tglobsettings_f>},
     {180, ownwindow<Tservview_f>},
     {211, ownwindow<Tlocalsettings_f>},

@@ -4,6 +4,7 @@
 #include "common/democollector.h"
 #include "common/recording.h"
 #include "core/globmod.h"
+#include "core/registry.h"
 #include "core/servers.h"
 #include "history/allstat.h"
 #include <QTemporaryDir>
@@ -34,6 +35,7 @@ private slots:
         QString why;
         QVERIFY2(demo.start(&why), qPrintable(why));
         QVERIFY(demo.viewerlogon(home.path()).size() >= 4);
+        QVERIFY(registry().open());
         setprompter(&rec);
     }
     void cleanupTestCase() { setprompter(nullptr); }
@@ -130,6 +132,93 @@ private slots:
         // nothing mounted
         const auto none = driveuses(d, p, {"ANR2034E QUERY MOUNT: No match found using this criteria."}, {}, {}, true);
         QCOMPARE(none[0].volume, QString());
+    }
+
+    void geometry_data()
+    {
+        QTest::addColumn<int>("servers");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("tilehor");
+        QTest::addColumn<int>("tilever");
+        QTest::addColumn<int>("caschor");
+        QTest::addColumn<int>("cascver");
+        QTest::newRow("5 servers, 700 pixels") << 5 << 700 << 3 << 2 << 5 << 1;
+        QTest::newRow("7 servers, 1000 pixels") << 7 << 1000 << 4 << 2 << 8 << 1;
+        QTest::newRow("narrower than a tile") << 3 << 200 << 1 << 3 << 1 << 3;
+        QTest::newRow("no server") << 0 << 700 << 3 << 1 << 5 << 1;
+    }
+    void geometry()
+    {
+        QFETCH(int, servers);
+        QFETCH(int, width);
+        QFETCH(int, tilehor);
+        QFETCH(int, tilever);
+        QFETCH(int, caschor);
+        QFETCH(int, cascver);
+        const tallstatgeometry g = allstatgeometry(servers, width, 600);
+        QCOMPARE(g.numtilehor, tilehor);
+        QCOMPARE(g.numtilever, tilever);
+        QCOMPARE(g.tileheight, 600 / tilever);
+        QCOMPARE(g.numcaschor, caschor);
+        QCOMPARE(g.numcascver, cascver);
+        QCOMPARE(g.cascheight, 600 - 100 * cascver + 100);
+    }
+
+    // Tiles fill a row, then the next; cascades step 100 pixels each way.
+    void positions()
+    {
+        const tallstatgeometry g = allstatgeometry(5, 700, 600);
+        int x = 0, y = 0;
+        QList<QRect> tiles;
+        for (int i = 0; i < 4; ++i) tiles << allstatnextpos(g, true, 10, 100, x, y);
+        QCOMPARE(tiles[0], QRect(10, 102, 228, 300));
+        QCOMPARE(tiles[2], QRect(10 + 456, 102, 228, 300));
+        QCOMPARE(tiles[3], QRect(10, 402, 228, 300));
+        x = y = 0;
+        allstatnextpos(g, false, 10, 100, x, y);
+        QCOMPARE(allstatnextpos(g, false, 10, 100, x, y), QRect(110, 102, 228, 600));
+    }
+
+    void options()
+    {
+        tallstatsections all;
+        all.fill(true);
+        QCOMPARE(decodeallstatopt(std::nullopt), all);
+        tallstatsections some{true, false, true, false, false, true, false};
+        const QByteArray b = encodeallstatopt(some);
+        QCOMPARE(b.size(), 10);
+        QCOMPARE(decodeallstatopt(b), some);
+    }
+
+    // A server's window with every section off still has its header line.
+    void nosections()
+    {
+        const auto panels = allstatpanels(QStringLiteral("VEGA"), 0, tallstatsections{});
+        QCOMPARE(int(panels.size()), 1);
+        QCOMPARE(panels[0].first->objectName(), QStringLiteral("Click any graph for details"));
+        QCOMPARE(panels[0].second, 15);
+        delete panels[0].first;
+    }
+
+    // Every server in use gets its window, with the sections chosen; the
+    // choice is kept for the next time.
+    void allservers()
+    {
+        Tallstat_mdiparent_f w;
+        QVERIFY(w.settarget(glob().server(), 0));
+        w.setoptions({true, true, false, false, false, false, false});
+        w.openall(true);
+        QCOMPARE(int(w.windows.size()), 4);
+        for (const auto &win : w.windows) {
+            QVERIFY(win);
+            QVERIFY(win->pans.size() >= 3);  // header, db and log, disk pools
+            QVERIFY(win->isVisible());
+        }
+        saveshot(w.windows.front(), QStringLiteral("allstat_mdi.png"));
+        QVERIFY(w.localclosequery());
+        QVERIFY(w.windows.empty());
+        Tallstat_mdiparent_f again;
+        QCOMPARE(again.options(), (tallstatsections{true, true, false, false, false, false, false}));
     }
 
     // On the demo servers: an OS/390 server has no library and no drive
