@@ -1,0 +1,151 @@
+// Every table window opened on the demo collector as the menu opens it, on
+// one server and on all servers: the median and the slowest time from the
+// request to the rows shown (targets 100 ms and 500 ms); then one window on
+// a server holding 100,000 volume history entries against the bare request
+// (target: within twice its time).
+#include "../tests/common/democollector.h"
+#include "catalogue/tablewindow.h"
+#include "core/prompts.h"
+#include "core/request.h"
+#include "core/requesthooks.h"
+#include "core/servers.h"
+#include "defs/tabledef.h"
+#include "defs/windowcatalogue.h"
+#include "main/startwindow.h"
+#include "windows/jform.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+class quietprompter : public tprompter
+{
+public:
+    void msgbox(const QString &, const QString &) override {}
+    bool question(const QString &, const QString &) override { return false; }
+};
+
+struct ttimes
+{
+    std::vector<double> ms;
+    double slowest = 0;
+    int slowtag = 0;
+    void add(double t, int tag)
+    {
+        ms.push_back(t);
+        if (t > slowest) {
+            slowest = t;
+            slowtag = tag;
+        }
+    }
+    double median()
+    {
+        std::sort(ms.begin(), ms.end());
+        return ms.empty() ? 0 : ms[ms.size() / 2];
+    }
+};
+
+double openms(int tag, const QString &serv, int col)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QPointer<Tjform> w = startwindowex(tag, serv, QString(), col).window;
+    QApplication::processEvents();
+    const double ms = clock.nsecsElapsed() / 1e6;
+    if (w) {
+        w->close();
+        delete w.data();
+    }
+    return w || ms > 0 ? ms : -1;
+}
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    quietprompter quiet;
+    setprompter(&quiet);
+    QTemporaryDir home;
+    tdemocollector collector;
+    QString why;
+    if (!collector.start(&why)) {
+        std::fprintf(stderr, "bench_tablewindows: %s\n", qUtf8Printable(why));
+        return 1;
+    }
+    const QStringList servers = collector.viewerlogon(home.path());
+    const QString serv = QStringLiteral("ALTAIR");
+    glob().servnum = serverindexbyname(0, serv);
+    refreshservlist();
+
+    std::vector<int> tags;
+    for (const ttabledef *d : tabledefs()) tags.push_back(d->tag);
+    for (int t : specialtags()) tags.push_back(t);
+    std::sort(tags.begin(), tags.end());
+    tags.erase(std::unique(tags.begin(), tags.end()), tags.end());
+
+    ttimes one, all;
+    for (int tag : tags) {
+        const tformdescriptor *fd = formdescriptor(tag);
+        if (!fd) continue;
+        one.add(openms(tag, serv, 0), tag);
+        if (fd->cross) all.add(openms(tag, allserverstext, -2), tag);
+    }
+    std::printf("table windows on %s: %zu, median %.1f ms (target 100), slowest %.1f ms, window %d (target 500)\n",
+                qUtf8Printable(serv), one.ms.size(), one.median(), one.slowest, one.slowtag);
+    std::printf("table windows on all servers: %zu, median %.1f ms (target 100), slowest %.1f ms, window %d "
+                "(target 500)\n",
+                all.ms.size(), all.median(), all.slowest, all.slowtag);
+
+    // a large volume history on one server, written straight into its database
+    sqlite3 *db = nullptr;
+    const QString path = collector.datadir() + QStringLiteral("/vega.db");
+    if (sqlite3_open(qUtf8Printable(path), &db) != SQLITE_OK) {
+        std::fprintf(stderr, "bench_tablewindows: cannot open %s\n", qUtf8Printable(path));
+        return 1;
+    }
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO volhistory (date_time, unique, type, backup_series, backup_operation, volume_seq, "
+                       "devclass, volume_name) VALUES (?, 0, 'STGNEW', 0, 0, 0, 'LTOCLASS', ?)",
+                       -1, &st, nullptr);
+    for (int i = 0; i < 100000; ++i) {
+        const QByteArray when = QStringLiteral("2026-%1-%2 %3:00:00")
+                                    .arg(1 + i % 12, 2, 10, QChar(u'0'))
+                                    .arg(1 + i % 28, 2, 10, QChar(u'0'))
+                                    .arg(i % 24, 2, 10, QChar(u'0'))
+                                    .toUtf8();
+        const QByteArray vol = QStringLiteral("B%1L6").arg(i, 6, 10, QChar(u'0')).toUtf8();
+        sqlite3_bind_text(st, 1, when.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, vol.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+
+    constexpr int bigtag = 92;
+    const ttabledef *big = tabledef(bigtag);
+    if (!big) {
+        std::printf("large window: window %d has no definition here\n", bigtag);
+        return 0;
+    }
+    const QString vega = QStringLiteral("VEGA");
+    const int vers = serverversion(0, vega);
+    QElapsedTimer clock;
+    clock.start();
+    tgrid bare;
+    int rc = 0;
+    testcmd(QString(QLatin1Char(big->kind)), requesttext(*big, vers), QString(), QString(), bypassrc, vega, bare, 0, rc);
+    const double barems = clock.nsecsElapsed() / 1e6;
+    const double winms = openms(bigtag, vega, 0);
+    std::printf("large window %d on %s: %d rows, bare request %.0f ms, window %.0f ms, ratio %.2f (target 2.0)\n",
+                bigtag, qUtf8Printable(vega), bare.rows(), barems, winms, barems > 0 ? winms / barems : 0);
+    return 0;
+}
