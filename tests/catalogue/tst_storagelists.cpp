@@ -155,7 +155,7 @@ private slots:
         QTest::newRow("all, damaged, links")
             << "A00001L6" << "" << 0 << 12 << 1 << 2 << "q cont A00001L6 da=Yes followlinks=Justlinks";
         QTest::newRow("a path with a blank") << "/tsm/file 01/X.BFS" << "" << 3 << 0 << 2 << 1
-                                             << "q cont '/tsm/file 01/X.BFS' t=Spacemanaged count=5 da=No followlinks=Yes";
+                                             << "q cont '/tsm/file 01/X.BFS' t=Spacemanaged da=No count=5 followlinks=Yes";
     }
     void volumecontents()
     {

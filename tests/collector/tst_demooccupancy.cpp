@@ -169,6 +169,10 @@ private slots:
     void retentionrules()
     {
         QCOMPARE(count("ALTAIR", "select count(*) from retrules"), 2);
+        // as the retention rules window asks
+        QCOMPARE(rows("ALTAIR", "select name,descr,isactive,retdays,start,nextstart,schedstyle,frequency,day_of_week,"
+                                "month,day_of_month from retrules").rows(),
+                 2);
         QCOMPARE(count("ALTAIR", "select count(*) from retrules where isactive='YES' and nextstart is null"), 0);
         QCOMPARE(count("ALTAIR", "select count(*) from retsets where rulename not in (select name from retrules)"), 0);
     }

@@ -1,6 +1,7 @@
-// Two tables the collector keeps beside the servers: the mount and error
-// counts per volume (kind Q "A" and "M", reset with Y "D") and the backup-set
-// generation queue (kind W).
+// Tables the collector keeps beside the servers: the mount and error counts
+// per volume (kind Q "A" and "M", reset with Y "D"), the backup-set
+// generation queue (kind W) and the audit lists (O "E", Q "C" and "B").
+#include "collector/auditlist.h"
 #include "collector/demo.h"
 #include "collector/service.h"
 #include "collector/simserver.h"
@@ -143,6 +144,39 @@ private slots:
             else QVERIFY(q.cell(1, r) != QLatin1String("Waiting"));
         // an unknown order changes nothing
         QVERIFY(send("ALTAIR", 'W', "Q").head.retcode != 0);
+    }
+
+    // changing commands are recorded; a new month archives the list
+    void auditlists()
+    {
+        QVERIFY(!auditworthy(QStringLiteral("q stg")));
+        QVERIFY(!auditworthy(QStringLiteral("Query node")));
+        QVERIFY(!auditworthy(QStringLiteral("select * from nodes")));
+        QVERIFY(auditworthy(QStringLiteral("upd stg TAPEPOOL recl=60")));
+        // last month's list, then this month's first command
+        const QDate today = QDate::currentDate();
+        const QDate last = today.addMonths(-1);
+        const QDate d3(last.year(), last.month(), 3), d4(last.year(), last.month(), 4), d20(last.year(), last.month(), 20);
+        auditrecord(*site, "VEGA", "admin", "upd stg TAPEPOOL recl=60", QDateTime(d3, QTime(9, 0)));
+        auditrecord(*site, "LYRA", "admin", "q stg", QDateTime(d4, QTime(9, 0)));
+        auditrecord(*site, "LYRA", "oper", "can proc 12", QDateTime(d20, QTime(9, 0)));
+        auditrecord(*site, "VEGA", "admin", "dism vol A00001L6", QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0)));
+        const QString name = QStringLiteral("audit%1_%2").arg(d3.toString(Qt::ISODate), d20.toString(Qt::ISODate));
+        QCOMPARE(send("VEGA", 'O', "E").row().value(0), name);
+        const tgrid past = send("VEGA", 'Q', "B", name + QStringLiteral(".txt")).table();
+        QCOMPARE(past.rows(), 2);
+        QCOMPARE(past.row(0), (QStringList{d3.toString(Qt::ISODate) + QStringLiteral(" 09:00:00"), "ADMIN", "VEGA",
+                                           "upd stg TAPEPOOL recl=60"}));
+        QCOMPARE(past.row(1).value(3), QStringLiteral("can proc 12"));
+        // a command sent through the collector lands in the current list
+        QCOMPARE(send("LYRA", 'C', "upd stg TAPEPOOL recl=55").head.retcode, 0);
+        const tgrid now = send("VEGA", 'Q', "C").table();
+        QCOMPARE(now.rows(), 2);
+        QCOMPARE(now.row(0).mid(1), (QStringList{"ADMIN", "VEGA", "dism vol A00001L6"}));
+        QCOMPARE(now.row(1).mid(2), (QStringList{"LYRA", "upd stg TAPEPOOL recl=55"}));
+        // no other file is reached through a list name
+        QVERIFY(send("VEGA", 'Q', "B", "../auditcurrent.txt").head.retcode != 0);
+        QVERIFY(send("VEGA", 'Q', "B", "bsqueue.txt").head.retcode != 0);
     }
 };
 
