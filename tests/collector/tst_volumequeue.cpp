@@ -146,6 +146,32 @@ private slots:
         QVERIFY(send("ALTAIR", 'W', "Q").head.retcode != 0);
     }
 
+    // query content: the files of the file spaces that use the volume
+    void volumecontent()
+    {
+        const tgrid users = select("VEGA", "select distinct node_name,filespace_name from volumeusage where volume_name='A00001L6'");
+        QVERIFY(users.rows() > 0);
+        const tclientreply all = send("VEGA", 'S', "q cont A00001L6");
+        QCOMPARE(all.head.retcode, 0);
+        const tgrid files = all.table();
+        QVERIFY(files.rows() >= 3 * users.rows());
+        QStringList pairs;
+        for (int r = 0; r < users.rows(); ++r) pairs << users.cell(0, r) + u'|' + users.cell(1, r);
+        for (int r = 0; r < files.rows(); ++r) {
+            QVERIFY2(pairs.contains(files.cell(0, r) + u'|' + files.cell(2, r)), qPrintable(files.row(r).join(u',')));
+            QCOMPARE(files.cell(1, r), QStringLiteral("Bkup"));
+        }
+        // the first and the last few, as the window asks
+        const tgrid first = send("VEGA", 'S', "q cont A00001L6 count=2").table();
+        QCOMPARE(first.rows(), 2);
+        QCOMPARE(first.row(1), files.row(1));
+        const tgrid last = send("VEGA", 'S', "q cont A00001L6 count=-2").table();
+        QCOMPARE(last.row(1), files.row(files.rows() - 1));
+        QCOMPARE(send("VEGA", 'S', "q cont A00001L6 t=archive").head.retcode, 11);
+        QCOMPARE(send("VEGA", 'S', "q cont NOSUCHVOL").head.retcode, 11);
+        QCOMPARE(send("VEGA", 'S', "q cont A00001L6 count=many").head.retcode, 3);
+    }
+
     // changing commands are recorded; a new month archives the list
     void auditlists()
     {
