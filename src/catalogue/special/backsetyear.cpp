@@ -2,9 +2,12 @@
 #include "catalogue/tablewindow.h"
 #include "core/format.h"
 #include "core/prompts.h"
+#include "core/quoting.h"
 #include "windows/detailwindows.h"
 #include "windows/headgrid.h"
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -68,6 +71,9 @@ public:
             connect(months, &QComboBox::activated, this, [this] { buildcontent(); });
         }
         connect(myhg->localgrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &) { opencell(); });
+        auto *del = new QAction(QStringLiteral("Delete backupset"), pop1);
+        pop1->insertAction(pop1->actions().value(0), del);
+        connect(del, &QAction::triggered, this, [this] { deletecell(); });
     }
 
 protected:
@@ -93,11 +99,11 @@ protected:
         }
     }
 
-    // the shown cell's set in detail, or why not
-    void opencell()
+    // the set of the current cell; null (said why) when it holds several
+    const tbacksetcell *currentcell()
     {
         const QModelIndex at = myhg->localgrid->currentIndex();
-        if (!at.isValid() || at.column() < 2) return;
+        if (!at.isValid() || at.column() < 2) return nullptr;
         const QString node = myhg->cell(1);
         for (const auto &[key, cell] : pivot.cells) {
             if (key.first != at.column() || pivot.rows.cell(1, key.second) != node ||
@@ -107,11 +113,34 @@ protected:
                 prompter().msgbox(bymonth ? QStringLiteral("There is more than one backupset in this day, use the list display window")
                                           : QStringLiteral("There is more than one backupset in this month, use the monthly window"),
                                   QStringLiteral("Info"));
-                return;
+                return nullptr;
             }
-            showdetail(cell.name, backsetdetailcmd(node, cell), myhg->getmytserv(), myhg->getmytcol());
-            return;
+            return &cell;
         }
+        return nullptr;
+    }
+
+    // the shown cell's set in detail, or why not
+    void opencell()
+    {
+        if (const tbacksetcell *cell = currentcell())
+            showdetail(cell->name, backsetdetailcmd(myhg->cell(1), *cell), myhg->getmytserv(), myhg->getmytcol());
+    }
+
+    void deletecell()
+    {
+        const tbacksetcell *cell = currentcell();
+        if (!cell) return;
+        const QString name = cell->name;
+        QString why;
+        const auto node = cmdoperand(myhg->cell(1), tquote::asneeded, u'\'', &why);
+        const auto set = cmdoperand(name, tquote::asneeded, u'\'', &why);
+        if (!node || !set) return prompter().msgbox(why, QStringLiteral("Error"));
+        if (!prompter().question(QStringLiteral("Are you sure you want to delete this backupset ?"), QStringLiteral("Attention")))
+            return;
+        if (myperformcmd(QStringLiteral("del backupset ") + *node + QLatin1Char(' ') + *set,
+                         QStringLiteral("Backupset ") + name + QStringLiteral(" has been deleted")))
+            buildcontent();
     }
 
     bool bymonth;
