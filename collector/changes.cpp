@@ -2067,6 +2067,7 @@ const tbackground backgrounds[] = {
     {"CONVert", "ARchive", "Convert Archive", rsystem, 1, 1, "NOde", "Wait DUration", 620},
     {"UNDO", "ARCHCONVersion", "Undo Archive Conversion", rsystem, 1, 1, "NOde", "Wait", 620},
     {"DECommission", "Node", "Decommission Node", rsystem, 1, 1, "NOde", "Wait", 714},
+    {"CHECKOut", "LIBVolume", "Checkout Volume", rstorageall, 1, 2, "LIBRary", "REMove CHECKLabel FORCE VOLList CAP WAIT"},
 };
 // clang-format on
 
@@ -2093,6 +2094,7 @@ const tinstant instants[] = {
     {"RESet", "PASSExp", rsystem, 0, 0, "Node Admin", "ANR2179I %1 completed."},
     {"VARy", "ONline", rsystem, 1, 1, "Wait", "ANR1305I Disk volume %1 varied online."},
     {"VARy", "OFfline", rsystem, 1, 1, "Wait", "ANR1306I Disk volume %1 varied offline."},
+    {"UPDate", "LIBVolume", rstorageall, 2, 2, "STATus OWNer", "ANR8445I Volume %2 in library %1 updated."},
 };
 // clang-format on
 
@@ -2189,8 +2191,22 @@ std::optional<tsimresult> runchange(tcmdenv &env, const QStringList &w, const QS
             return r;
         }
     for (const tinstant &i : instants)
-        if (abbrev(verbword, i.verb) && abbrev(objword, i.object))
-            return runinstant(env, admin, titleof(i.verb, i.object), i, after2);
+        if (abbrev(verbword, i.verb) && abbrev(objword, i.object)) {
+            tsimresult r = runinstant(env, admin, titleof(i.verb, i.object), i, after2);
+            // a library volume's new state shows at once
+            QString status;
+            for (const auto &[k, v] : after2.params)
+                if (abbrev(k, "STATus")) status = v;
+            if (r.rc == rcok && qstrcmp(i.object, "LIBVolume") == 0 && !status.isEmpty()) {
+                const QString st = QStringLiteral("PRIVATE").startsWith(status.toUpper()) ? QStringLiteral("Private")
+                                   : QStringLiteral("SCRATCH").startsWith(status.toUpper()) ? QStringLiteral("Scratch")
+                                                                                            : QString();
+                if (!st.isEmpty())
+                    env.db.run(QStringLiteral("UPDATE libvolumes SET status=? WHERE library_name=? AND volume_name=?"),
+                               {st, after2.positional.value(0).toUpper(), after2.positional.value(1).toUpper()});
+            }
+            return r;
+        }
 
     if (abbrev(verbword, "GRant") || abbrev(verbword, "REVoke")) {
         const bool grant = abbrev(verbword, "GRant");

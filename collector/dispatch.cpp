@@ -73,6 +73,15 @@ constexpr std::array kinds{
     tkind{'U', 'Q', sender::credentials, need::system, handle_mailorder},
     tkind{'U', 'S', sender::credentials, need::system, handle_mailorder},
     tkind{'U', 'W', sender::credentials, need::system, handle_mailorder},
+    // volume statistics, the backup-set generation queue, the audit lists
+    tkind{'Q', 'A', sender::credentials, need::logon, handle_volstats},
+    tkind{'Q', 'M', sender::credentials, need::logon, handle_volstats},
+    tkind{'Y', 'D', sender::credentials, need::system, handle_volstatreset},
+    tkind{'W', 'A', sender::credentials, need::logon, handle_backupsetqueue},
+    tkind{'O', 'E', sender::credentials, need::system, handle_auditnames},
+    tkind{'Q', 'C', sender::credentials, need::system, handle_auditlist},
+    tkind{'Q', 'B', sender::credentials, need::system, handle_auditlist},
+    tkind{'W', 0, sender::credentials, need::system, handle_backupsetqueue},
 };
 
 const tkind *findkind(const tdecodedrequest &d)

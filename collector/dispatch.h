@@ -78,6 +78,11 @@ treply handle_readcomment(tcall &);     // O U
 treply handle_storecomment(tcall &);    // P N
 treply handle_removecomment(tcall &);   // Y C
 treply handle_maillog(tcall &);         // X 0
+treply handle_volstats(tcall &);        // Q A, Q M
+treply handle_volstatreset(tcall &);    // Y D
+treply handle_backupsetqueue(tcall &);  // W
+treply handle_auditnames(tcall &);      // O E
+treply handle_auditlist(tcall &);       // Q C, Q B
 treply handle_listselections(tcall &);  // O J
 treply handle_readselection(tcall &);   // O K
 treply handle_storeselection(tcall &);  // P E

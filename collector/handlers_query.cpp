@@ -2,6 +2,7 @@
 // request's administrator.
 #include "commands.h"
 #include "core/cp1252.h"
+#include "auditlist.h"
 #include "dispatch.h"
 #include "site.h"
 #include "sqldialect.h"
@@ -76,6 +77,7 @@ treply handle_select(tcall &c)
 
 treply handle_command(tcall &c)
 {
+    auditrecord(c.site, c.d.req.server, c.d.req.admin, c.d.req.p1);
     tsimresult res = c.site.sim(c.server)->command(c.d.req.p1, c.d.req.admin);
     return tablereply(res.rc, res.rows);
 }
@@ -93,6 +95,7 @@ treply handle_commandtext(tcall &c)
         text.replace(QStringLiteral("%%"), QStringLiteral("%")).replace(QStringLiteral("\\\""), QStringLiteral("\""));
     outform form = outform::standard;
     if (!displayoptions(text, form)) return {rc::badoption, {}, QStringLiteral("display option not taken")};
+    if (c.d.req.p1.startsWith(u'O')) auditrecord(c.site, c.d.req.server, c.d.req.admin, text);
     const tsimresult res = c.site.sim(c.server)->commandtext(text, c.d.req.admin, form);
     QString out;
     for (int i = 0; i < res.rows.rows(); ++i) out += res.rows.cell(0, i) + QStringLiteral("\r\n");
@@ -125,6 +128,7 @@ treply handle_macro(tcall &c)
             code = 3;
             break;
         }
+        auditrecord(c.site, c.d.req.server, c.d.req.admin, line);
         tsimresult res = sim->command(line.trimmed(), c.d.req.admin);
         appendrows(all, res.rows);
         ++ran;

@@ -1151,6 +1151,84 @@ tanswer qevent(tquery &c)
 // The demonstration site runs no server-to-server exports.
 tanswer qexport(tquery &c) { return failed(rcnotfound, nomatch(c.title)); }
 
+// The files on a volume, from the file spaces that use it: a few per file
+// space, named alike on every run so that a window shows the same list again.
+const tword contparams[] = {{"NODE", 2},   {"FILESPACE", 2}, {"COUNT", 3},       {"TYPE", 1},
+                            {"DAMAGED", 2}, {"COPIED", 3},   {"FOLLOWLINKS", 7}, {"FORMAT", 1}};
+
+tanswer qcontent(tquery &c)
+{
+    if (const QString bad = c.unknownparam(contparams); !bad.isEmpty()) return c.bad(bad);
+    if (c.ops.positional.isEmpty())
+        return failed(rcsyntax, QStringLiteral("ANR2022E %1: One or more parameters are missing.").arg(c.title));
+    if (c.ops.positional.size() > 1) return c.extra(c.ops.positional[1]);
+    QString node, fs, count, type, damaged, links;
+    c.param(contparams[0], node);
+    c.param(contparams[1], fs);
+    c.param(contparams[2], count);
+    c.param(contparams[3], type);
+    c.param(contparams[4], damaged);
+    c.param(contparams[6], links);
+    bool numeric = true;
+    const int n = count.isEmpty() ? 0 : count.toInt(&numeric);
+    if (!numeric) return c.bad(QStringLiteral("COUNT"));
+    const QString t = type.toUpper();
+    QString copy;
+    if (t.isEmpty() || QStringLiteral("ANY").startsWith(t)) copy.clear();
+    else if (QStringLiteral("BACKUP").startsWith(t)) copy = QStringLiteral("BACKUP");
+    else if (QStringLiteral("ARCHIVE").startsWith(t)) copy = QStringLiteral("ARCHIVE");
+    else if (QStringLiteral("SPACEMANAGED").startsWith(t)) copy = QStringLiteral("SPACEMG");
+    else return c.bad(QStringLiteral("TYPE"));
+    const QString d = damaged.toUpper();
+    if (!d.isEmpty() && !QStringLiteral("ANY").startsWith(d) && !QStringLiteral("YES").startsWith(d) &&
+        !QStringLiteral("NO").startsWith(d))
+        return c.bad(QStringLiteral("DAMAGED"));
+    const QString l = links.toUpper();
+    if (!l.isEmpty() && !QStringLiteral("NO").startsWith(l) && !QStringLiteral("YES").startsWith(l) &&
+        !QStringLiteral("JUSTLINKS").startsWith(l))
+        return c.bad(QStringLiteral("FOLLOWLINKS"));
+    const QString vol = c.ops.positional[0].toUpper();
+    if (c.env.db.scalar(QStringLiteral("SELECT count(*) FROM volumes WHERE volume_name=?"), {vol}).toInt() == 0)
+        return failed(rcnotfound, QStringLiteral("ANR2034E %1: No match found using this criteria.").arg(c.title));
+    const auto uses = c.env.db.query(
+        QStringLiteral("SELECT DISTINCT node_name, copy_type, filespace_name, %1 FROM volumeusage WHERE volume_name=? "
+                       "ORDER BY node_name, filespace_name")
+            .arg(c.env.vers >= 520 ? QStringLiteral("filespace_id") : QStringLiteral("0")),
+        {vol});
+    const QRegularExpression nodepat = pattern(node.isEmpty() ? QStringLiteral("*") : node);
+    const QRegularExpression fspat = pattern(fs.isEmpty() ? QStringLiteral("*") : fs);
+    std::vector<QStringList> rows;
+    // nothing on the demonstration volumes is damaged
+    if (d.isEmpty() || !QStringLiteral("YES").startsWith(d) || QStringLiteral("ANY").startsWith(d))
+        for (const auto &u : uses) {
+            const QString nn = u[0].toString(), ct = u[1].toString(), fsn = u[2].toString();
+            if (!copy.isEmpty() && ct != copy) continue;
+            if (!nodepat.match(nn).hasMatch() || !fspat.match(fsn).hasMatch()) continue;
+            const bool win = fsn.startsWith(QLatin1String("\\\\")) || fsn.contains(u'$');
+            const int files = 3 + int(qHash(nn + fsn) % 8);
+            for (int i = 1; i <= files; ++i) {
+                const QString name =
+                    win ? QStringLiteral("\\DATA\\DIR%1\\ FILE%2.DAT").arg(i % 4, 2, 10, QChar('0')).arg(i, 4, 10, QChar('0'))
+                        : QStringLiteral("/data/dir%1/ file%2.dat").arg(i % 4, 2, 10, QChar('0')).arg(i, 4, 10, QChar('0'));
+                rows.push_back({nn,
+                                ct == QLatin1String("ARCHIVE")   ? QStringLiteral("Arch")
+                                : ct == QLatin1String("SPACEMG") ? QStringLiteral("SpMg")
+                                                                 : QStringLiteral("Bkup"),
+                                fsn, u[3].toString(), name});
+            }
+        }
+    if (n > 0 && int(rows.size()) > n) rows.resize(size_t(n));
+    if (n < 0 && int(rows.size()) > -n) rows.erase(rows.begin(), rows.end() - (-n));
+    if (rows.empty()) return failed(rcnotfound, QStringLiteral("ANR2034E %1: No match found using this criteria.").arg(c.title));
+    tanswer a;
+    a.list = c.detailed();
+    const auto field = [](const char *label, int width) { return tfield{QString::fromUtf8(label), {}, vf::text, width}; };
+    a.fields = {field("Node Name", 16), field("Type", 4), field("Filespace Name", 16), field("FSID", 4),
+                field("Client's Name for File", 40)};
+    a.rows = std::move(rows);
+    return a;
+}
+
 // One query object: its keyword, the versions that know it, and what answers it.
 struct tqobject
 {
@@ -1173,13 +1251,14 @@ const tqobject objects[] = {
     {{"BACKUPSET", 9},        500, 0,   &qbackupset,     nullptr},
     {{"CLOPTSET", 3},         500, 0,   &qcloptset,      nullptr},
     {{"COLLOCGROUP", 7},      530, 0,   &qcollocgroup,   nullptr},
+    {{"CONTENT", 3},          500, 0,   nullptr,         qcontent},
     {{"CONTAINER", 7},        713, 0,   &qcontainer,     nullptr},
     {{"COPYGROUP", 2},        500, 0,   nullptr,         qcopygroup},
     {{"DATAMOVER", 5},        520, 0,   &qdatamover,     nullptr},
     {{"DB", 2},               500, 600, &qdb5,           nullptr},
     {{"DB", 2},               600, 0,   &qdb6,           nullptr},
     {{"DBVOLUME", 3},         500, 600, &qdbvolume,      nullptr},
-    {{"DEDUPSTATS", 7},       720, 0,   &qdedupstats,    nullptr},
+    {{"DEDUPSTATS", 7},       714, 0,   &qdedupstats,    nullptr},
     {{"DEVCLASS", 3},         500, 0,   &qdevclass,      nullptr},
     {{"DOMAIN", 2},           500, 0,   &qdomain,        nullptr},
     {{"DRIVE", 2},            500, 0,   &qdrive,         nullptr},

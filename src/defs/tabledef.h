@@ -90,6 +90,7 @@ enum class tstepkind {
     privmark,     // columns col to arg: "Y", or empty where the server says "no"
     samemark,     // col := "Yes" when its cell equals arg's, else "No"
     firstfilled,  // col := its own cell, or when empty arg's, or when empty too arg2's
+    ratio,        // col := arg's value divided by arg2's, written "%.1f"; "0" when arg2's is 0
 };
 
 struct tstep

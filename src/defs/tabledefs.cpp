@@ -268,6 +268,14 @@ void applysteps(std::span<const tstep> steps, tgrid &grid, std::vector<tservref>
                 for (const int c : {s.arg, s.arg2})
                     if (grid.cell(s.col, r).trimmed().isEmpty()) grid.setcell(s.col, r, grid.cell(c, r));
             break;
+        case tstepkind::ratio:
+            for (int r = 0; r < grid.rows(); ++r) {
+                const double by = grid.cell(s.arg2, r).toDouble();
+                grid.setcell(s.col, r,
+                             by == 0 ? QStringLiteral("0")
+                                     : QString::asprintf("%.1f", grid.cell(s.arg, r).toDouble() / by));
+            }
+            break;
         case tstepkind::msgfilter:
             filtermessages(grid, rowserv, s.col, QString::fromUtf8(s.text).split(u' ', Qt::SkipEmptyParts));
             break;

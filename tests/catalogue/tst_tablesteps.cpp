@@ -118,6 +118,14 @@ private slots:
                                                {"VEGA", "FILECLASS", "/tsm/f1"},
                                                {"VEGA", "SRVCLASS", "LYRA"},
                                                {"VEGA", "DISK", ""}};
+        // volume statistics: mounts per error, none when the volume never failed
+        QTest::newRow("ratio") << int(tstepkind::ratio)
+                               << trows{{"VEGA", "A00001L6", "250", "4", ""},
+                                        {"VEGA", "A00002L6", "10", "3", ""},
+                                        {"VEGA", "A00003L6", "77", "0", ""}}
+                               << trows{{"VEGA", "A00001L6", "250", "4", "62.5"},
+                                        {"VEGA", "A00002L6", "10", "3", "3.3"},
+                                        {"VEGA", "A00003L6", "77", "0", "0"}};
     }
     void cellsteps()
     {
@@ -138,6 +146,7 @@ private slots:
         case tstepkind::privmark: step = {tstepkind::privmark, 2, 5}; break;
         case tstepkind::samemark: step = {tstepkind::samemark, 3, 1}; break;
         case tstepkind::firstfilled: step = {.kind = tstepkind::firstfilled, .col = 2, .arg = 3, .arg2 = 4}; break;
+        case tstepkind::ratio: step = {.kind = tstepkind::ratio, .col = 4, .arg = 2, .arg2 = 3}; break;
         default: QFAIL("no fixture for this step");
         }
         const tstep steps[] = {step};
