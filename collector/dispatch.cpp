@@ -73,6 +73,12 @@ constexpr std::array kinds{
     tkind{'U', 'Q', sender::credentials, need::system, handle_mailorder},
     tkind{'U', 'S', sender::credentials, need::system, handle_mailorder},
     tkind{'U', 'W', sender::credentials, need::system, handle_mailorder},
+    // tables the collector works out or keeps per server: 30-day event
+    // matrices, the nodes with a comment
+    tkind{'N', 'A', sender::credentials, need::logon, handle_eventmatrix},
+    tkind{'N', 'B', sender::credentials, need::logon, handle_eventmatrix},
+    tkind{'Q', 'L', sender::credentials, need::logon, handle_nodecomments},
+    tkind{'Q', 'E', sender::credentials, need::logon, handle_ioerrors},
 };
 
 const tkind *findkind(const tdecodedrequest &d)

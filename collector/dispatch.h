@@ -78,6 +78,9 @@ treply handle_readcomment(tcall &);     // O U
 treply handle_storecomment(tcall &);    // P N
 treply handle_removecomment(tcall &);   // Y C
 treply handle_maillog(tcall &);         // X 0
+treply handle_eventmatrix(tcall &);     // N A, N B (eventmatrix.cpp)
+treply handle_nodecomments(tcall &);    // Q L (eventmatrix.cpp)
+treply handle_ioerrors(tcall &);        // Q E (ioerrors.cpp)
 treply handle_listselections(tcall &);  // O J
 treply handle_readselection(tcall &);   // O K
 treply handle_storeselection(tcall &);  // P E
