@@ -1,6 +1,7 @@
 #include "demo_schedules.h"
 #include "simdb.h"
 #include <QString>
+#include <algorithm>
 
 namespace {
 // The demo's own stream: the same seed gives the same site on every platform.

@@ -66,11 +66,6 @@ private slots:
                 << -1;
         }
         for (const char *s : {"ORION", "VEGA", "LYRA", "ALTAIR"}) {
-            QTest::addRow("%s database product messages", s)
-                << s
-                << "select count(*) from actlog where msgno=4991 and nodename in (select node_name from filespaces "
-                   "where filespace_type like 'API:%' and filespace_type<>'API:TSMVM')"
-                << -1;
             QTest::addRow("%s denied files name their session and node", s)
                 << s
                 << "select count(*) from actlog where msgno=4007 and message not like 'ANE4007E (Session: %, Node: "
@@ -109,6 +104,14 @@ private slots:
                                         "filespace_type<>'API:TSMVM')" +
                                             began);
             QCOMPARE(count(s, "select count(*) from actlog where msgno=4994 and severity='S'"), failedtdp);
+            // every run logs its start, a run that completed its end too
+            const QString tdpruns = QStringLiteral("select count(*) from events where actual_start is not null and "
+                                                   "node_name in (select node_name from filespaces where "
+                                                   "filespace_type like 'API:%' and filespace_type<>'API:TSMVM')") +
+                                    began;
+            const int runs = count(s, tdpruns + " and status in ('Completed','Failed','Severed')");
+            const int completed = count(s, tdpruns + " and status='Completed'");
+            QCOMPARE(count(s, "select count(*) from actlog where msgno=4991"), runs + completed);
             if (QByteArray(s) == "ORION" || QByteArray(s) == "VEGA") continue;
             const int failedvm = count(s,
                                        "select count(*) from events where status in ('Failed','Severed') and "

@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -54,7 +55,9 @@ tgrid schedstatrows(const tgrid &answer)
     static const QRegularExpression message(QStringLiteral("^AN[A-Z][0-9]{4}[A-Z]\\b"));
     tgrid out;
     for (int r = 0; r < answer.rows(); ++r) {
-        const QStringList cells = answer.row(r);
+        QStringList cells = answer.row(r);
+        // the grid is as wide as its widest row: the others end in empty cells
+        while (cells.size() > 9 && cells.constLast().isEmpty()) cells.removeLast();
         if (cells.size() < 9 || message.match(cells.value(0)).hasMatch()) continue;
         // the reason is the last field; the comma mode cut it at its own commas
         QStringList row = cells.mid(0, 8);
@@ -67,9 +70,9 @@ tgrid schedstatrows(const tgrid &answer)
 void sortbytime(tgrid &rows, std::vector<tservref> &rowserv, int col)
 {
     const int n = rows.rows();
-    std::vector<int> order(size_t(n));
+    std::vector<int> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
-    std::vector<qint64> key(size_t(n));
+    std::vector<qint64> key(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r) {
         const QDateTime t = eventtime(rows.cell(col, r));
         key[size_t(r)] = t.isValid() ? t.toSecsSinceEpoch() : std::numeric_limits<qint64>::max();
@@ -155,6 +158,8 @@ public:
         g->addWidget(new QLabel(QStringLiteral("Number of days to look backwards :")), 0, 0);
         days = new QSpinBox;
         days->setRange(0, 30);
+        // a day back from now: the last night's events with their outcome
+        days->setValue(1);
         g->addWidget(days, 0, 1);
         exceptions = new QCheckBox(QStringLiteral("Only show exceptions"));
         if (registry().isopen()) exceptions->setChecked(registry().readbool(schedstatexc, false));

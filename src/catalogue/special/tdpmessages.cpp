@@ -2,11 +2,13 @@
 #include "catalogue/tablewindow.h"
 #include "windows/headgrid.h"
 #include <QHeaderView>
+#include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 int severityrank(QChar s)
 {

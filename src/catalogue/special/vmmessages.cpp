@@ -47,10 +47,12 @@ std::vector<tvmmessages> groupvms(const tgrid &rows)
         if (!name.isEmpty()) {
             if (cur == current.end() || out[cur->second].name != name) {
                 // an unnamed group of the session's first lines takes the first name
-                if (cur != current.end() && out[cur->second].name == u"?")
+                if (cur != current.end() && out[cur->second].name == u"?") {
                     out[cur->second].name = name;
-                else
-                    current[session] = out.size(), out.push_back({session, name, false, {}});
+                } else {
+                    current[session] = out.size();
+                    out.push_back({session, name, false, {}});
+                }
             }
         } else if (cur == current.end()) {
             current[session] = out.size();
