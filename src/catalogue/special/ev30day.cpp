@@ -116,8 +116,15 @@ public:
         add(pattern);
         connect(pattern, &QLineEdit::returnPressed, this, [this] { buildcontent(); });
         auto *update = new QPushButton(QStringLiteral("Update now"));
-        connect(update, &QPushButton::clicked, this, [this] { buildcontent(); });
+        connect(update, &QPushButton::clicked, this, [this] { updatecontent(); });
         add(update);
+    }
+
+    // The timer and "Update now" fetch the matrix again; the filters only sift it.
+    void updatecontent() override
+    {
+        refetch_ = true;
+        Ttablewindow::updatecontent();
     }
 
     QColor gethgcolor(int col, int row, QColor def) override
@@ -183,22 +190,22 @@ protected:
                 domains->addItems(list);
             }
         }
-        tgrid raw;
-        std::vector<tservref> rawserv;
-        mydomulticmd(tmultireq{QStringLiteral("N"), vm_ ? QStringLiteral("B") : QStringLiteral("A"), {}, {}, {}}, raw,
-                     rawserv);
-        // the answer without its server column; the head row names the days
-        tgrid matrix;
-        tservref ref;
-        QString server;
-        for (int r = 0; r < raw.rows(); ++r) {
-            matrix.appendrow(raw.row(r).mid(1));
-            if (r == 0) {
-                server = raw.cell(0, 0);
-                ref = rawserv.empty() ? tservref{} : rawserv[0];
-            }
+        if (refetch_) {
+            refetch_ = false;
+            tgrid raw;
+            std::vector<tservref> rawserv;
+            mydomulticmd(tmultireq{QStringLiteral("N"), vm_ ? QStringLiteral("B") : QStringLiteral("A"), {}, {}, {}},
+                         raw, rawserv);
+            // the answer without its server column; the head row names the days
+            matrix_ = tgrid();
+            for (int r = 0; r < raw.rows(); ++r) matrix_.appendrow(raw.row(r).mid(1));
+            server_ = raw.rows() > 0 ? raw.cell(0, 0) : QString();
+            ref_ = rawserv.empty() ? tservref{} : rawserv[0];
+            if (matrix_.rows() > 0) settitles(matrix_.row(0));
         }
-        if (matrix.rows() > 0) settitles(matrix.row(0));
+        const tgrid &matrix = matrix_;
+        const QString &server = server_;
+        const tservref ref = ref_;
         if (!vm_ && schedules->count() <= 1) {
             const QString keep = schedules->currentText();
             schedules->clear();
@@ -277,6 +284,10 @@ private:
 
     bool vm_ = false;
     bool listsfilled_ = false;
+    bool refetch_ = true;
+    tgrid matrix_;  // the collector's answer, head row first
+    QString server_;
+    tservref ref_;
     QStringList domainnodes_;
 };
 }  // namespace
