@@ -187,7 +187,8 @@ public:
         pie = new QPieSeries;
         auto *chart = new QChart;
         chart->addSeries(pie);
-        chart->legend()->hide();
+        // the slices' labels in the legend: beside a small pie they would be cut off
+        chart->legend()->setAlignment(Qt::AlignRight);
         chart->setMargins(QMargins(0, 0, 0, 0));
         chart->setBackgroundRoundness(0);
         pieview = new QChartView(chart);
@@ -202,6 +203,9 @@ public:
         connect(showmsgs, &QAction::triggered, this, [this] { showmessages(); });
         pop1->insertAction(pop1->actions().value(0), showmsgs);
         connect(myhg->localgrid, &QAbstractItemView::doubleClicked, this, [this] { showmessages(); });
+        // the rows come ordered by the time they were scheduled for (not by the
+        // text of it, which puts January before December); the grid keeps that order
+        myhg->sortcol = -1;
     }
 
     QColor gethgcolor(int col, int row, QColor def) override
@@ -268,7 +272,6 @@ protected:
             if (sl.share <= 0) continue;
             QPieSlice *p = pie->append(QStringLiteral("%1 %2 %").arg(QLatin1String(sl.name)).arg(sl.share), sl.share);
             p->setColor(sl.colour);
-            p->setLabelVisible(true);
         }
     }
 
