@@ -193,7 +193,7 @@ public:
         chart->setBackgroundRoundness(0);
         pieview = new QChartView(chart);
         pieview->setRenderHint(QPainter::Antialiasing);
-        pieview->setFixedSize(320, 150);
+        pieview->setFixedSize(420, 150);
 
         QHBoxLayout *bar = filterbar();
         bar->insertWidget(0, controls);
