@@ -1,5 +1,6 @@
 #include "demo.h"
 #include "demo_storage.h"
+#include "demo_schedules.h"
 #include "schema.h"
 #include "simdb.h"
 #include <QCryptographicHash>
@@ -280,11 +281,15 @@ QString eventstatus(trng &rng, int &result, QString &reason)
     reason.clear();
     if (r < 86) {
         result = rng.chance(8) ? 4 : 0;
+        // the reasons as the server words the client's return codes
+        reason = result == 0 ? QStringLiteral("The operation completed successfully.")
+                             : QStringLiteral("The operation completed successfully, but some files were not processed.");
         return QStringLiteral("Completed");
     }
     if (r < 93) {
         result = 12;
-        reason = QStringLiteral("Failed - return code 12");
+        reason = QStringLiteral("The operation completed with at least one error message (except for error messages "
+                                "for skipped files).");
         return QStringLiteral("Failed");
     }
     if (r < 98) {
@@ -1979,6 +1984,7 @@ bool createone(const QString &path, const tdemodef &def, quint32 seed, int index
             clients(p);
             schedules(p);
             for (int d = 30; d >= -1; --d) eventsofday(db, rng, base.date().addDays(-d), base, d <= 3);
+            scheduleactivity(db, quint64(seed) * 7919 + quint64(index), base);
             // what is running right now
             const int nses = rng.between(3, 10);
             for (int i = 0; i < nses; ++i)

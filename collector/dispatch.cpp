@@ -82,6 +82,12 @@ constexpr std::array kinds{
     tkind{'Q', 'C', sender::credentials, need::system, handle_auditlist},
     tkind{'Q', 'B', sender::credentials, need::system, handle_auditlist},
     tkind{'W', 0, sender::credentials, need::system, handle_backupsetqueue},
+    // tables the collector works out or keeps per server: 30-day event
+    // matrices, the nodes with a comment
+    tkind{'N', 'A', sender::credentials, need::logon, handle_eventmatrix},
+    tkind{'N', 'B', sender::credentials, need::logon, handle_eventmatrix},
+    tkind{'Q', 'L', sender::credentials, need::logon, handle_nodecomments},
+    tkind{'Q', 'E', sender::credentials, need::logon, handle_ioerrors},
 };
 
 const tkind *findkind(const tdecodedrequest &d)

@@ -83,6 +83,9 @@ treply handle_volstatreset(tcall &);    // Y D
 treply handle_backupsetqueue(tcall &);  // W
 treply handle_auditnames(tcall &);      // O E
 treply handle_auditlist(tcall &);       // Q C, Q B
+treply handle_eventmatrix(tcall &);     // N A, N B (eventmatrix.cpp)
+treply handle_nodecomments(tcall &);    // Q L (eventmatrix.cpp)
+treply handle_ioerrors(tcall &);        // Q E (ioerrors.cpp)
 treply handle_listselections(tcall &);  // O J
 treply handle_readselection(tcall &);   // O K
 treply handle_storeselection(tcall &);  // P E

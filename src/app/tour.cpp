@@ -418,6 +418,8 @@ std::vector<tourstep> toursteps()
         {"10_inplace_edit.png", openinplaceedit},
         {"11_detail_window.png", opendetailwindow},
         {"12_occupancy.png", [] { return opentablewindow(10, glob().curcol, glob().server()); }},
+        {"13_client_schedule_status.png", [] { return opentablewindow(6, glob().curcol, glob().server()); }},
+        {"14_30_day_event_history.png", [] { return opentablewindow(62, glob().curcol, glob().server()); }},
     };
 }
 }  // namespace
