@@ -417,6 +417,7 @@ std::vector<tourstep> toursteps()
          }},
         {"10_inplace_edit.png", openinplaceedit},
         {"11_detail_window.png", opendetailwindow},
+        {"12_database_explorer.png", [] { return opentablewindow(69, glob().curcol, glob().server()); }},
     };
 }
 }  // namespace
