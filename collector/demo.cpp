@@ -1998,7 +1998,7 @@ bool createone(const QString &path, const tdemodef &def, quint32 seed, int index
                 startprocess(db, rng, base.addSecs(-rng.between(60, 3000)), rng.between(10, 120));
             restartablerestores(p);
             storageextras(p);
-            demoadmin(db, QLatin1String(def.name), def.vers, others, base);
+            demoserveradmin(db, QLatin1String(def.name), def.vers, others, base);
             ok = db.commit();
         }
     }

@@ -112,7 +112,7 @@ void directory(tsimdb &db, int vers, const QDateTime &base)
 }
 }  // namespace
 
-void demoadmin(tsimdb &db, const QString &name, int vers, const QStringList &others, const QDateTime &base)
+void demoserveradmin(tsimdb &db, const QString &name, int vers, const QStringList &others, const QDateTime &base)
 {
     profiles(db, name, vers, others, base);
     servergroups(db, others, base);

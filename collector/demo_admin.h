@@ -7,4 +7,4 @@
 class tsimdb;
 
 // For server name of version vers; others are the site's other servers.
-void demoadmin(tsimdb &db, const QString &name, int vers, const QStringList &others, const QDateTime &base);
+void demoserveradmin(tsimdb &db, const QString &name, int vers, const QStringList &others, const QDateTime &base);

@@ -40,50 +40,48 @@ private slots:
     void refusal_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("allowed");
+        const QString oneline = QStringLiteral("Only one line can be sent at a time");
+        QTest::addColumn<QString>("why");
         // output redirected to a file on the collector's machine
-        QTest::newRow("q no > file") << "q no > /tmp/nodes.txt" << false;
-        QTest::newRow("q no >> file") << "q node >> nodes.txt" << false;
-        QTest::newRow("select > file") << "select * from nodes > out.txt" << false;
-        QTest::newRow("> without blank after") << "q actlog >x.txt" << false;
-        QTest::newRow("> at the end") << "q no >" << false;
-        QTest::newRow("tab before >") << "q no\t> x" << false;
+        QTest::newRow("q no > file") << "q no > /tmp/nodes.txt" << refused;
+        QTest::newRow("q no >> file") << "q node >> nodes.txt" << refused;
+        QTest::newRow("select > file") << "select * from nodes > out.txt" << refused;
+        QTest::newRow("> without blank after") << "q actlog >x.txt" << refused;
+        QTest::newRow("> at the end") << "q no >" << refused;
+        QTest::newRow("tab before >") << "q no\t> x" << oneline;
         // passwords
-        QTest::newRow("register node") << "reg node N1 secret dom=STANDARD" << false;
-        QTest::newRow("register admin") << "REGISTER ADMIN ZED pass123" << false;
-        QTest::newRow("register license") << "reg lic file=x.lic" << false;
-        QTest::newRow("update admin") << "upd admin ADMIN newpass" << false;
-        QTest::newRow("update admin short") << "UPD A ADMIN newpass" << false;
-        QTest::newRow("update node") << "update node N1 newpass" << false;
-        QTest::newRow("update server") << "upd server LYRA pa=x" << false;
-        QTest::newRow("set serverpassword") << "set serverpa secret" << false;
-        QTest::newRow("define server") << "def server X serverpa=pw hla=h lla=1500" << false;
-        QTest::newRow("password keyword") << "def devc CLOUD devt=cloud password=pw" << false;
-        QTest::newRow("pa keyword") << "def server X PA=pw" << false;
-        QTest::newRow("set ldappassword") << "set ldappassword secret" << false;
-        QTest::newRow("two lines") << "q status\nupd admin a b" << false;
-        QTest::newRow("empty") << "   " << false;
+        QTest::newRow("register node") << "reg node N1 secret dom=STANDARD" << refused;
+        QTest::newRow("register admin") << "REGISTER ADMIN ZED pass123" << refused;
+        QTest::newRow("register license") << "reg lic file=x.lic" << refused;
+        QTest::newRow("update admin") << "upd admin ADMIN newpass" << refused;
+        QTest::newRow("update admin short") << "UPD A ADMIN newpass" << refused;
+        QTest::newRow("update node") << "update node N1 newpass" << refused;
+        QTest::newRow("update server") << "upd server LYRA pa=x" << refused;
+        QTest::newRow("set serverpassword") << "set serverpa secret" << refused;
+        QTest::newRow("define server") << "def server X serverpa=pw hla=h lla=1500" << refused;
+        QTest::newRow("password keyword") << "def devc CLOUD devt=cloud password=pw" << refused;
+        QTest::newRow("pa keyword") << "def server X PA=pw" << refused;
+        QTest::newRow("set ldappassword") << "set ldappassword secret" << refused;
+        QTest::newRow("two lines") << "q status\nupd admin a b" << oneline;
+        QTest::newRow("empty") << "   " << QStringLiteral("Enter a select statement or a command first");
         // what the window is for
-        QTest::newRow("select") << "select node_name,domain_name from nodes" << true;
-        QTest::newRow("select comparison") << "select volume_name from volumes where pct_utilized>50" << true;
-        QTest::newRow("select reg column") << "select node_name,reg_admin from nodes where reg_admin='ADMIN'" << true;
-        QTest::newRow("select update column") << "select * from summary where activity='UPDATE'" << true;
-        QTest::newRow("catalogue tables") << "select tabname from tables where tabschema='TSMDB1'" << true;
-        QTest::newRow("catalogue columns") << "select colname,typename from columns where tabname='NODES'" << true;
-        QTest::newRow("query") << "q status" << true;
-        QTest::newRow("update stgpool") << "upd stg BACKUPPOOL hi=90" << true;
-        QTest::newRow("update nodegroup") << "upd nodegroup G1 desc=x" << true;
-        QTest::newRow("update servergroup") << "upd servergr G desc=x" << true;
-        QTest::newRow("set actlogretention") << "set actlogretention 30" << true;
+        QTest::newRow("select") << "select node_name,domain_name from nodes" << QString();
+        QTest::newRow("select comparison") << "select volume_name from volumes where pct_utilized>50" << QString();
+        QTest::newRow("select reg column") << "select node_name,reg_admin from nodes where reg_admin='ADMIN'" << QString();
+        QTest::newRow("select update column") << "select * from summary where activity='UPDATE'" << QString();
+        QTest::newRow("catalogue tables") << "select tabname from tables where tabschema='TSMDB1'" << QString();
+        QTest::newRow("catalogue columns") << "select colname,typename from columns where tabname='NODES'" << QString();
+        QTest::newRow("query") << "q status" << QString();
+        QTest::newRow("update stgpool") << "upd stg BACKUPPOOL hi=90" << QString();
+        QTest::newRow("update nodegroup") << "upd nodegroup G1 desc=x" << QString();
+        QTest::newRow("update servergroup") << "upd servergr G desc=x" << QString();
+        QTest::newRow("set actlogretention") << "set actlogretention 30" << QString();
     }
     void refusal()
     {
         QFETCH(QString, text);
-        QFETCH(bool, allowed);
-        const QString why = dbexplrefusal(text);
-        QCOMPARE(why.isEmpty(), allowed);
-        if (!allowed && (text.contains(u'>') || text.contains(QStringLiteral("pa"), Qt::CaseInsensitive)))
-            QCOMPARE(why, refused);
+        QFETCH(QString, why);
+        QCOMPARE(dbexplrefusal(text), why);
     }
 
     void numeric_data()

@@ -109,6 +109,17 @@ private slots:
         QVERIFY(!log.contains(QStringLiteral("Wrong-Secret-42")));
     }
 
+    // The node owner groups' file goes by kind O and P with "Y" too, and no other name does.
+    void ownersfile()
+    {
+        trequest put = demorequest('P', "Y", server);
+        put.p2 = QStringLiteral("owners.txt");
+        put.p3 = QStringLiteral("Web|web@example.org|1111|Prefix|WEB\n");
+        QCOMPARE(ask(port, put).head.retcode, 0);
+        QCOMPARE(send('O', "Y", "owners.txt").row().value(0), put.p3);
+        QVERIFY(send('O', "Y", "servers.dat").head.retcode != 0);
+    }
+
     void generalstatus()
     {
         const tclientreply r = send('U', "E");

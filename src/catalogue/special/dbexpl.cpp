@@ -114,7 +114,9 @@ std::optional<QString> dataselect(const QString &table, const QStringList &cols,
         if (why) *why = QStringLiteral("You must select at least one column");
         return std::nullopt;
     }
-    for (const QString &n : QStringList(cols) << table)
+    QStringList names = cols;
+    names << table;
+    for (const QString &n : std::as_const(names))
         if (!plainname(n)) {
             if (why) *why = QStringLiteral("%1 is not a name of the database").arg(n);
             return std::nullopt;
