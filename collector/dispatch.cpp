@@ -83,7 +83,19 @@ constexpr std::array kinds{
     tkind{'U', 'E', sender::credentials, need::logon, handle_debugorder},
     tkind{'X', 'P', sender::credentials, need::system, handle_debugtext},
     tkind{'X', '1', sender::credentials, need::system, handle_debugtext},
-    tkind{'U', 0, sender::credentials, need::system, handle_debugorder},
+    tkind{'U', 'O', sender::credentials, need::system, handle_debugorder},
+    tkind{'U', 'F', sender::credentials, need::system, handle_debugorder},
+    tkind{'U', 'B', sender::credentials, need::system, handle_debugorder},
+    // "Other functions" (the letters are listed in debugctrl.h)
+    tkind{'U', 'R', sender::credentials, need::system, handle_debugorder},
+    tkind{'U', 'Y', sender::credentials, need::system, handle_debugorder},
+    tkind{'U', 'J', sender::credentials, need::system, handle_debugorder},
+    tkind{'U', 'K', sender::credentials, need::system, handle_debugorder},
+    tkind{'U', 'A', sender::credentials, need::system, handle_debugorder},
+    tkind{'U', 'D', sender::credentials, need::system, handle_debugorder},
+    tkind{'U', 'T', sender::credentials, need::system, handle_debugorder},
+    tkind{'U', 'Z', sender::credentials, need::system, handle_debugorder},
+    tkind{'U', 'X', sender::credentials, need::system, handle_debugorder},
 };
 
 const tkind *findkind(const tdecodedrequest &d)
