@@ -1,6 +1,7 @@
 #include "demo.h"
 #include "demo_storage.h"
 #include "demo_schedules.h"
+#include "demo_admin.h"
 #include "schema.h"
 #include "simdb.h"
 #include <QCryptographicHash>
@@ -2005,6 +2006,7 @@ bool createone(const QString &path, const tdemodef &def, quint32 seed, int index
             restartablerestores(p);
             storageextras(p);
             demostorage(db, def.vers, def.os390, base);
+            demoserveradmin(db, QLatin1String(def.name), def.vers, others, base);
             ok = db.commit();
         }
     }

@@ -1,4 +1,5 @@
 #include "dispatch.h"
+#include "debugctrl.h"
 #include "core/version.h"
 #include "history.h"
 #include "monitor.h"
@@ -40,6 +41,8 @@ constexpr std::array kinds{
     tkind{'Y', 'B', sender::credentials, need::logon, handle_removestored},
     tkind{'O', 'X', sender::credentials, need::logon, handle_readfile},
     tkind{'P', 'X', sender::credentials, need::logon, handle_storefile},
+    tkind{'O', 'Y', sender::credentials, need::logon, handle_readfile},
+    tkind{'P', 'Y', sender::credentials, need::system, handle_storefile},
     // history: read by any administrator who logs on; the key index only lists
     tkind{'X', 'D', sender::credentials, need::logon, handle_dayseries},
     tkind{'X', 'A', sender::credentials, need::logon, handle_qhblock},
@@ -55,7 +58,7 @@ constexpr std::array kinds{
     // settings
     tkind{'X', 'H', sender::credentials, need::logon, handle_readsettings},
     tkind{'Z', 'A', sender::upload, need::system, handle_storesettings},
-    tkind{'X', 'Z', sender::credentials, need::logon, handle_readsetblock},
+    tkind{'X', 'Z', sender::credentials, need::logon, handle_setblockorvault},
     tkind{'Z', 'I', sender::upload, need::system, handle_storesetblock},
     tkind{'Z', 'J', sender::upload, need::system, handle_storesetblock},
     tkind{'Z', 'K', sender::upload, need::system, handle_storesetblock},
@@ -88,6 +91,26 @@ constexpr std::array kinds{
     tkind{'N', 'B', sender::credentials, need::logon, handle_eventmatrix},
     tkind{'Q', 'L', sender::credentials, need::logon, handle_nodecomments},
     tkind{'Q', 'E', sender::credentials, need::logon, handle_ioerrors},
+    // debugging: the trace and error log name administrators, so reading
+    // them and every order needs system privilege; the state does not
+    tkind{'O', 'F', sender::credentials, need::logon, handle_tracelocation},
+    tkind{'U', 'C', sender::credentials, need::logon, handle_debugorder},
+    tkind{'U', 'E', sender::credentials, need::logon, handle_debugorder},
+    tkind{'X', 'P', sender::credentials, need::system, handle_debugtext},
+    tkind{'X', '1', sender::credentials, need::system, handle_debugtext},
+    tkind{'U', 'O', sender::credentials, need::system, handle_debugorder},
+    tkind{'U', 'F', sender::credentials, need::system, handle_debugorder},
+    tkind{'U', 'B', sender::credentials, need::system, handle_debugorder},
+    // "Other functions" (the letters are listed in debugctrl.h)
+    tkind{'U', 'R', sender::credentials, need::system, handle_debugorder},
+    tkind{'U', 'Y', sender::credentials, need::system, handle_debugorder},
+    tkind{'U', 'J', sender::credentials, need::system, handle_debugorder},
+    tkind{'U', 'K', sender::credentials, need::system, handle_debugorder},
+    tkind{'U', 'A', sender::credentials, need::system, handle_debugorder},
+    tkind{'U', 'D', sender::credentials, need::system, handle_debugorder},
+    tkind{'U', 'T', sender::credentials, need::system, handle_debugorder},
+    tkind{'U', 'Z', sender::credentials, need::system, handle_debugorder},
+    tkind{'U', 'X', sender::credentials, need::system, handle_debugorder},
 };
 
 const tkind *findkind(const tdecodedrequest &d)
@@ -192,7 +215,9 @@ bool hassubkind(char kind)
     return withsub.contains(kind);
 }
 
-treply dispatch(tsite &site, const tdecodedrequest &d, const tsockhead &head, const QHostAddress &peer, int *servnum)
+namespace {
+treply dispatchone(tsite &site, const tdecodedrequest &d, const tsockhead &head, const QHostAddress &peer,
+                   int *servnum)
 {
     tcall c{d, head, peer, site};
     if (servnum) *servnum = head.servnum;
@@ -208,5 +233,13 @@ treply dispatch(tsite &site, const tdecodedrequest &d, const tsockhead &head, co
         if (treply r = checkupload(c); r.rc != rc::ok) return r;
     treply r = k->handler(c);
     if (servnum && c.server >= 0) *servnum = int8_t(c.server);
+    return r;
+}
+}  // namespace
+
+treply dispatch(tsite &site, const tdecodedrequest &d, const tsockhead &head, const QHostAddress &peer, int *servnum)
+{
+    treply r = dispatchone(site, d, head, peer, servnum);
+    noterequest(site, d, r.rc);
     return r;
 }

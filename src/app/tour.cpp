@@ -420,6 +420,7 @@ std::vector<tourstep> toursteps()
         {"12_occupancy.png", [] { return opentablewindow(10, glob().curcol, glob().server()); }},
         {"13_client_schedule_status.png", [] { return opentablewindow(6, glob().curcol, glob().server()); }},
         {"14_30_day_event_history.png", [] { return opentablewindow(62, glob().curcol, glob().server()); }},
+        {"15_database_explorer.png", [] { return opentablewindow(69, glob().curcol, glob().server()); }},
     };
 }
 }  // namespace
