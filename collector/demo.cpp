@@ -6,6 +6,9 @@
 #include <QFile>
 #include <sqlite3.h>
 
+// demo_devices.cpp
+void demodevices(tsimdb &db, const QDateTime &base);
+
 namespace {
 
 // Reproducible on every platform (the standard distributions are not).
@@ -1997,6 +2000,7 @@ bool createone(const QString &path, const tdemodef &def, quint32 seed, int index
                 startprocess(db, rng, base.addSecs(-rng.between(60, 3000)), rng.between(10, 120));
             restartablerestores(p);
             storageextras(p);
+            demodevices(db, base);
             ok = db.commit();
         }
     }
