@@ -94,7 +94,7 @@ void libraries(tsimdb &db, const QDateTime &base)
     }
 }
 
-// Copy volumes on their way to and from the vault, and database backups.
+// Copy volumes on their way to and from the vault.
 void drmmedia(tsimdb &db, const QDateTime &base)
 {
     const struct
@@ -112,23 +112,18 @@ void drmmedia(tsimdb &db, const QDateTime &base)
         const QVariant loc = *m.location ? QVariant(QLatin1String(m.location)) : QVariant();
         db.run(QStringLiteral("UPDATE drmedia SET state=?, location=?, upd_date=? WHERE volume_name=?"),
                {QLatin1String(m.state), loc, sqlts(base.addDays(-1)), vol});
+        // on the way to or from the vault a volume is offsite; on site it can be written again
+        const bool offsite = QLatin1String(m.state).contains(QLatin1String("COURIER")) ||
+                             QLatin1String(m.state) == QLatin1String("VAULTRETRIEVE");
         db.run(QStringLiteral("UPDATE volumes SET location=?, access=? WHERE volume_name=?"),
-               {loc, QString::fromLatin1(*m.location ? "OFFSITE" : "READWRITE"), vol});
+               {loc, QString::fromLatin1(offsite ? "OFFSITE" : "READWRITE"), vol});
     }
-    const auto backups = db.query(QStringLiteral(
-        "SELECT volume_name, max(date_time) AS d FROM volhistory WHERE type='BACKUPFULL' AND volume_name IS NOT NULL "
-        "AND volume_name NOT IN (SELECT volume_name FROM drmedia) GROUP BY volume_name ORDER BY d DESC"));
-    for (size_t b = 0; b < backups.size() && b < 3; ++b) {
-        const QString vol = backups[b].value(0).toString();
-        if (vol.isEmpty()) continue;
-        db.insert(QStringLiteral("DRMEDIA"), {{"VOLUME_NAME", vol},
-                                              {"STATE", QLatin1String(b == 0 ? "MOUNTABLE" : "VAULT")},
-                                              {"UPD_DATE", backups[b].value(1)},
-                                              {"LOCATION", b == 0 ? QVariant() : QVariant(QStringLiteral("VAULT"))},
-                                              {"STGPOOL_NAME", QString()},
-                                              {"LIB_NAME", b == 0 ? QVariant(QStringLiteral("LIB1")) : QVariant()},
-                                              {"VOLTYPE", QStringLiteral("DBBackup")}});
-    }
+    // the mountable ones are back in the tape library
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM libraries WHERE library_name='LIB1'")).toInt() == 0) return;
+    db.run(QStringLiteral("UPDATE drmedia SET lib_name='LIB1' WHERE state='MOUNTABLE'"));
+    db.run(QStringLiteral("INSERT INTO libvolumes (library_name, volume_name, status, last_use, home_element) SELECT "
+                          "'LIB1', volume_name, 'Private', 'Data', 1900 + rowid FROM drmedia WHERE state='MOUNTABLE' "
+                          "AND volume_name NOT IN (SELECT volume_name FROM libvolumes)"));
 }
 
 // Plans this server sent to its replication partner, and plans another

@@ -74,7 +74,7 @@ private slots:
         }
         for (const char *s : {"ORION", "VEGA", "LYRA", "ALTAIR"}) {
             QTest::addRow("%s mountable media", s)
-                << s << "select count(*) from drmedia where state='MOUNTABLE'" << 3;
+                << s << "select count(*) from drmedia where state='MOUNTABLE'" << 2;
             QTest::addRow("%s media with the courier", s)
                 << s << "select count(*) from drmedia where state='COURIER'" << 1;
             QTest::addRow("%s vault retrieve", s) << s << "select count(*) from drmedia where state='VAULTRETRIEVE'" << 1;
