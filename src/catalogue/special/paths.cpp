@@ -7,6 +7,7 @@
 #include "windows/headgrid.h"
 #include "windows/topbar.h"
 #include <QMenu>
+#include <algorithm>
 
 int tpathmatrix::rowof(const QString &library, const QString &drive) const
 {
