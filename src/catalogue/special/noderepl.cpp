@@ -178,6 +178,8 @@ public:
         const tgrid nodes = askrows(this, QStringLiteral("S"), replnodesselect(servvers()));
         showrows(nodes_, nodes);
         setstatus(QString::number(nodes.rows()) + QStringLiteral(" nodes"));
+        // the first node's file spaces until another is chosen
+        if (node_.isEmpty() && nodes.rows() > 0) node_ = nodes.cell(1, 0).trimmed();
         if (!node_.isEmpty()) loadfilespaces();
         adjustpopup(pop1);
         endbuild();

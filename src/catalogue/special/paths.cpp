@@ -81,18 +81,12 @@ std::optional<QString> pathcommand(const QString &verb, const tpathsource &sourc
     if (!src) return std::nullopt;
     const auto lib = cmdoperand(library, tquote::asneeded, u'\'', why);
     if (!lib) return std::nullopt;
-    QString dest;
-    if (drive.isEmpty()) {
-        dest = *lib + QStringLiteral(" destt=library");
-    } else {
-        const auto drv = cmdoperand(drive, tquote::asneeded, u'\'', why);
-        if (!drv) return std::nullopt;
-        dest = *drv + QStringLiteral(" destt=drive libr=") + *lib;
-    }
-    // the source type goes before the destination's keywords
-    const int at = int(dest.indexOf(u' '));
+    // the source type goes between the destination and its own keywords
     const QString srct = source.datamover ? QStringLiteral(" srct=datamover") : QStringLiteral(" srct=server");
-    return verb + u' ' + *src + u' ' + dest.left(at) + srct + dest.mid(at) + tail;
+    if (drive.isEmpty()) return verb + u' ' + *src + u' ' + *lib + srct + QStringLiteral(" destt=library") + tail;
+    const auto drv = cmdoperand(drive, tquote::asneeded, u'\'', why);
+    if (!drv) return std::nullopt;
+    return verb + u' ' + *src + u' ' + *drv + srct + QStringLiteral(" destt=drive libr=") + *lib + tail;
 }
 
 std::vector<std::pair<int, int>> pathcells(const tpathmatrix &m, int row, int source)
