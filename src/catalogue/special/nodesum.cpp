@@ -139,10 +139,11 @@ public:
         details_->horizontalHeader()->setVisible(false);
         details_->verticalHeader()->setVisible(false);
         details_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        details_->setMinimumHeight(140);
+        details_->setMaximumHeight(110);
         detbox->layout()->addWidget(details_);
         auto *combox = panel(QStringLiteral("Comment"), "nodesum_6");
         comment_ = new QPlainTextEdit;
+        comment_->setMaximumHeight(110);
         combox->layout()->addWidget(comment_);
         auto *cb = new QHBoxLayout;
         auto *save = new QPushButton(QStringLiteral("Save"));
