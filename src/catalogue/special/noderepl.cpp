@@ -147,7 +147,15 @@ public:
         add("Replicate filespace...", [this] { opendialog(true); });
         add("Validate replication", [this] { nodecmd("val repl ", QString(), "Replication validation"); });
         add("Validate replication and path", [this] { nodecmd("val repl ", QStringLiteral(" verify=yes"), "Replication validation"); });
-        add("Remove replication node", [this] { nodecmd("remove replnode ", QString(), "Node has been removed from replication"); });
+        add("Remove replication node", [this] {
+            const QString node = nodes_->cell(1);
+            if (node.isEmpty() ||
+                !prompter().question(QStringLiteral("Are you sure you want to remove ") + node +
+                                         QStringLiteral(" from replication ?"),
+                                     QStringLiteral("Attention")))
+                return;
+            nodecmd("remove replnode ", QString(), "Node has been removed from replication");
+        });
         add("Cancel all replication processes", [this] {
             if (myperformcmd(QStringLiteral("cancel replication"), QString()))
                 topbar->display(QStringLiteral("Cancel command was issued"));
