@@ -1979,6 +1979,7 @@ bool createone(const QString &path, const tdemodef &def, quint32 seed, int index
             policy(p);
             storage(p);
             clients(p);
+            demodevices(db, base);
             schedules(p);
             for (int d = 30; d >= -1; --d) eventsofday(db, rng, base.date().addDays(-d), base, d <= 3);
             // what is running right now
@@ -2000,7 +2001,6 @@ bool createone(const QString &path, const tdemodef &def, quint32 seed, int index
                 startprocess(db, rng, base.addSecs(-rng.between(60, 3000)), rng.between(10, 120));
             restartablerestores(p);
             storageextras(p);
-            demodevices(db, base);
             ok = db.commit();
         }
     }

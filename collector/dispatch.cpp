@@ -31,7 +31,6 @@ constexpr std::array kinds{
     tkind{'T', 'O', sender::credentials, need::system, handle_offline},
     tkind{'Y', 'E', sender::credentials, need::system, handle_resetpending},
     tkind{'O', 'U', sender::credentials, need::logon, handle_readcomment},
-    tkind{'Q', 'L', sender::credentials, need::logon, handle_commentlist},
     tkind{'P', 'N', sender::credentials, need::system, handle_storecomment},
     tkind{'Y', 'C', sender::credentials, need::system, handle_removecomment},
     // the viewers' own files: any administrator who logs on keeps them

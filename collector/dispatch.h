@@ -77,7 +77,6 @@ treply handle_resetpending(tcall &);    // Y E
 treply handle_readcomment(tcall &);     // O U
 treply handle_storecomment(tcall &);    // P N
 treply handle_removecomment(tcall &);   // Y C
-treply handle_commentlist(tcall &);     // Q L
 treply handle_maillog(tcall &);         // X 0
 treply handle_listselections(tcall &);  // O J
 treply handle_readselection(tcall &);   // O K

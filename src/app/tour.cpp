@@ -417,8 +417,8 @@ std::vector<tourstep> toursteps()
          }},
         {"10_inplace_edit.png", openinplaceedit},
         {"11_detail_window.png", opendetailwindow},
-        {"12_paths.png", [] { return opentablewindow(72, glob().curcol, inventoryserver()); }},
-        {"13_node_replication.png", [] { return opentablewindow(191, glob().curcol, inventoryserver()); }},
+        {"14_paths.png", [] { return opentablewindow(72, glob().curcol, inventoryserver()); }},
+        {"15_node_replication.png", [] { return opentablewindow(191, glob().curcol, inventoryserver()); }},
     };
 }
 }  // namespace
