@@ -9,6 +9,9 @@
 #include <QFile>
 #include <sqlite3.h>
 
+// demo_devices.cpp
+void demodevices(tsimdb &db, const QDateTime &base);
+
 namespace {
 
 // Reproducible on every platform (the standard distributions are not).
@@ -1983,6 +1986,7 @@ bool createone(const QString &path, const tdemodef &def, quint32 seed, int index
             policy(p);
             storage(p);
             clients(p);
+            demodevices(db, base);
             schedules(p);
             for (int d = 30; d >= -1; --d) eventsofday(db, rng, base.date().addDays(-d), base, d <= 3);
             scheduleactivity(db, quint64(seed) * 7919 + quint64(index), base);

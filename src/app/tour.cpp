@@ -415,6 +415,9 @@ std::vector<tourstep> toursteps()
              d->applyselectionstring(QStringLiteral("D,STANDARD"));
              return static_cast<QWidget *>(d);
          }},
+        // the device and replication windows on the newest server outside OS/390
+        {"14_paths.png", [] { return opentablewindow(72, glob().curcol, inventoryserver()); }},
+        {"15_node_replication.png", [] { return opentablewindow(191, glob().curcol, inventoryserver()); }},
         {"10_inplace_edit.png", openinplaceedit},
         {"11_detail_window.png", opendetailwindow},
         {"12_occupancy.png", [] { return opentablewindow(10, glob().curcol, glob().server()); }},

@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(servers["LYRA"]->select("select stgpool_name from stgpools where stg_type='DIRECTORY'").rows.rows(),
                  1);
         QCOMPARE(servers["ORION"]->select("select library_name from libraries").rows.rows(), 0);
-        QCOMPARE(servers["VEGA"]->select("select drive_name from drives").rows.rows(), 4);
+        QCOMPARE(servers["VEGA"]->select("select drive_name from drives where library_name='LIB1'").rows.rows(), 4);
     }
 
     void majortables_data()
