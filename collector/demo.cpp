@@ -1,4 +1,5 @@
 #include "demo.h"
+#include "demo_activity.h"
 #include "schema.h"
 #include "simdb.h"
 #include <QCryptographicHash>
@@ -1997,6 +1998,7 @@ bool createone(const QString &path, const tdemodef &def, quint32 seed, int index
                 startprocess(db, rng, base.addSecs(-rng.between(60, 3000)), rng.between(10, 120));
             restartablerestores(p);
             storageextras(p);
+            demoactivity(db, base, quint64(seed) * 977 + quint64(index));
             ok = db.commit();
         }
     }

@@ -417,6 +417,7 @@ std::vector<tourstep> toursteps()
          }},
         {"10_inplace_edit.png", openinplaceedit},
         {"11_detail_window.png", opendetailwindow},
+        {"12_activity_log.png", [] { return opentablewindow(106, glob().curcol, glob().server()); }},
     };
 }
 }  // namespace
