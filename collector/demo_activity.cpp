@@ -279,6 +279,46 @@ void demoactivity(tsimdb &db, const QDateTime &now, quint64 seed)
     // a data move of more than a day that ended an hour ago
     process(db, now.addSecs(-3600 - 26 * 3600), 26 * 3600, QStringLiteral("MOVE DATA"), QStringLiteral("MOVE DATA"),
             QString(), 812345, qint64(1536) * 1073741824, true);
+    // the node replications the server lists: their process messages and summary records
+    if (db.vers() >= 630) {
+        const auto repl = db.query(QStringLiteral(
+            "SELECT proc_id, node_name, start_time, end_time, totbytes_replicated FROM replicationview ORDER BY proc_id"));
+        for (const auto &r : repl) {
+            const int proc = r[0].toInt();
+            const QDateTime st = fromsqlts(r[2].toString());
+            const QString node = r[1].toString();
+            actlogline(db, st, {"ANR", 984, 'I', QStringLiteral("Process %1 for REPLICATE NODE started in the BACKGROUND at %2. "
+                                                         "(PROCESS: %1)")
+                                                  .arg(proc)
+                                                  .arg(st.toString(QStringLiteral("HH:mm:ss")))},
+                       node, 0, proc);
+            if (r[3].isNull()) continue;
+            const QDateTime end = fromsqlts(r[3].toString());
+            const qint64 bytes = r[4].toLongLong();
+            actlogline(db, end, {"ANR", 986, 'I',
+                          QStringLiteral("Process %1 for REPLICATE NODE running in the BACKGROUND processed %2 items "
+                                         "for a total of %3 bytes with a completion state of SUCCESS at %4. (PROCESS: %1)")
+                              .arg(proc)
+                              .arg(grouped(rng.between(10, 90000)), grouped(bytes),
+                                   end.toString(QStringLiteral("HH:mm:ss")))},
+                       node, 0, proc);
+            summary(db,
+                    {{"START_TIME", sqlts(st)},
+                     {"END_TIME", sqlts(end)},
+                     {"ACTIVITY", QStringLiteral("REPLICATION")},
+                     {"NUMBER", proc},
+                     {"ENTITY", node},
+                     {"EXAMINED", 0},
+                     {"AFFECTED", 0},
+                     {"FAILED", 0},
+                     {"BYTES", bytes},
+                     {"IDLE", 0},
+                     {"MEDIAW", 0},
+                     {"PROCESSES", 1},
+                     {"SUCCESSFUL", QStringLiteral("YES")}},
+                    QString(), QStringLiteral("PROCESS"), QString());
+        }
+    }
     // retention set jobs, on servers that have them
     if (db.vers() >= 817) {
         const char *const states[] = {"COMPLETED", "COMPLETED", "INTERRUPTED", "COMPLETED", "RUNNING"};

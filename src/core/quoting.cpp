@@ -76,7 +76,7 @@ std::optional<QString> escapedquoted(QStringView value, QString *why)
         if (why) *why = QStringLiteral("it contains a double quote or a backslash");
         return std::nullopt;
     }
-    return QStringLiteral("\\\"") + value + QStringLiteral("\\\"");
+    return QStringLiteral("\\\"") + value.toString() + QStringLiteral("\\\"");
 }
 
 std::optional<QString> filltemplate(const QString &tmpl, const QString &key, const QString *second, QString *why)
