@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(b[3], QStringLiteral("2"));
         QCOMPARE(b[4], QStringLiteral("2097152"));
         QCOMPARE(b[5], QStringLiteral("00:10:00"));
-        QCOMPARE(b[6], QStringLiteral("3,495.25"));
+        QCOMPARE(b[6], QStringLiteral("3495"));  // whole KB/sec
         QCOMPARE(b[8], QString::fromLatin1(when));
         QCOMPARE(b[9], QStringLiteral("12,345"));
         QCOMPARE(b[14], QStringLiteral("23%"));

@@ -101,6 +101,8 @@ tbaactivity baactivityrows(const tgrid &answer)
             QString v = s.values.value(c.msgno);
             // the amount is written with its unit ("1.23 MB")
             if (c.msgno == 4961) v = QString::number(textint(sizetobytes(v)));
+            // the rates are shown as whole KB/sec
+            if (c.msgno == 4966 || c.msgno == 4967) v = QString::number(qint64(textfloat(v)));
             row[col] = v;
         }
         out.bytes[page] += textint(row[4]);
