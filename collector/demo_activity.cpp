@@ -219,7 +219,9 @@ void demoactivity(tsimdb &db, const QDateTime &now, quint64 seed)
             const int ses = nextnumber(db, "nextses");
             const bool ok = rng.chance(90);
             const qint64 bytes = qint64(rng.between(50, 40000)) * 1048576;
-            const QString name = vm[1].toString().section(u'\\', -1);
+            // the file space \VMFULL-<machine> holds the machine's backups
+            QString name = vm[1].toString().section(u'\\', -1);
+            if (name.startsWith(QLatin1String("VMFULL-"))) name.remove(0, 7);
             summary(db,
                     {{"START_TIME", sqlts(at)},
                      {"END_TIME", sqlts(at.addSecs(secs))},

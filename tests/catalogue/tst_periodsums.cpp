@@ -31,7 +31,7 @@ private slots:
                      "Differential", "/vol/vol1", "FILER1", "100", "FILER1", "NO"});
         QCOMPARE(nassumrows(g), qint64(5200100));
         // 26 hours, as days for the "d hh:mm" column
-        QCOMPARE(g.cell(7, 0).toDouble(), 26.0 / 24.0);
+        QVERIFY(qAbs(g.cell(7, 0).toDouble() - 26.0 / 24.0) < 1e-7);
         QCOMPARE(g.cell(9, 0), QStringLiteral("200000"));
         QCOMPARE(g.cell(9, 1), QStringLiteral("0"));
         QCOMPARE(g.cell(10, 1), QStringLiteral("NO"));

@@ -81,6 +81,34 @@ private slots:
         QTest::newRow("ALTAIR one job running, without an end")
             << "ALTAIR" << "select count(*) from jobs where status='RUNNING' and end_time is null" << 1;
     }
+    // The selects the activity windows build, in their exact form: the one
+    // node condition follows the period without a blank.
+    void windowselects()
+    {
+        const QString node =
+            servers["ALTAIR"]->select("select nodename from actlog where msgno=4955").rows.cell(0, 0);
+        QVERIFY(!node.isEmpty());
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString period = QStringLiteral(" between '%1' and '%2'")
+                                   .arg(now.addDays(-4).toString("yyyy-MM-dd HH:00:00"),
+                                        now.addSecs(3600).toString("yyyy-MM-dd HH:00:00"));
+        const tsimresult one = servers["ALTAIR"]->select(
+            "select msgno,nodename,sessid,message,date_time from actlog where msgno in "
+            "(4952,4953,4954,4955,4956,4957,4958,4959,4960,4961,4964,4966,4967,4968,4970) and date_time" +
+            period + "and nodename='" + node + "' order by sessid,msgno");
+        QCOMPARE(one.rc, 0);
+        QVERIFY(one.rows.rows() > 0);
+        for (int r = 0; r < one.rows.rows(); ++r) QCOMPARE(one.rows.cell(1, r), node);
+        const auto move = servers["ALTAIR"]->select(
+            "select number,start_time,end_time from summary where activity='MOVE DATA'");
+        QCOMPARE(move.rc, 0);
+        const tsimresult detail = servers["ALTAIR"]->select(
+            "select date_time,message from actlog where date_time between '" + move.rows.cell(1, 0).left(19) +
+            "' and '" + move.rows.cell(2, 0).left(19) + "' and process=" + move.rows.cell(0, 0));
+        QCOMPARE(detail.rc, 0);
+        QCOMPARE(detail.rows.rows(), 2);  // its start and end messages
+    }
+
     void consistency()
     {
         QFETCH(QString, server);
