@@ -109,6 +109,21 @@ private slots:
         QCOMPARE(detail.rows.rows(), 2);  // its start and end messages
     }
 
+    // The activity log's query with its search text between backslash-quote
+    // pairs: the blanks stay inside the one search operand.
+    void searchedlog()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString cmd = QStringLiteral("q act begind=%1 endd=%2 begint=00:00:00 endt=23:59:59 "
+                                           "search=\\\"Total number of objects restored\\\" or=Client")
+                                .arg(now.addDays(-4).toString("MM/dd/yyyy"), now.toString("MM/dd/yyyy"));
+        const tsimresult r = servers["ALTAIR"]->command(cmd, "ADMIN");
+        QCOMPARE(r.rc, 0);
+        QVERIFY(r.rows.rows() > 0);
+        for (int i = 0; i < r.rows.rows(); ++i)
+            QVERIFY2(r.rows.cell(1, i).contains("Total number of objects restored"), qPrintable(r.rows.cell(1, i)));
+    }
+
     void consistency()
     {
         QFETCH(QString, server);
