@@ -415,15 +415,16 @@ std::vector<tourstep> toursteps()
              d->applyselectionstring(QStringLiteral("D,STANDARD"));
              return static_cast<QWidget *>(d);
          }},
-        // the device and replication windows on the newest server outside OS/390
-        {"14_paths.png", [] { return opentablewindow(72, glob().curcol, inventoryserver()); }},
-        {"15_node_replication.png", [] { return opentablewindow(191, glob().curcol, inventoryserver()); }},
         {"10_inplace_edit.png", openinplaceedit},
         {"11_detail_window.png", opendetailwindow},
         {"12_occupancy.png", [] { return opentablewindow(10, glob().curcol, glob().server()); }},
         {"13_client_schedule_status.png", [] { return opentablewindow(6, glob().curcol, glob().server()); }},
         {"14_30_day_event_history.png", [] { return opentablewindow(62, glob().curcol, glob().server()); }},
         {"15_database_explorer.png", [] { return opentablewindow(69, glob().curcol, glob().server()); }},
+        {"16_activity_log.png", [] { return opentablewindow(106, glob().curcol, glob().server()); }},
+        // the device and replication windows on the newest server outside OS/390
+        {"17_paths.png", [] { return opentablewindow(72, glob().curcol, inventoryserver()); }},
+        {"18_node_replication.png", [] { return opentablewindow(191, glob().curcol, inventoryserver()); }},
     };
 }
 }  // namespace

@@ -62,6 +62,23 @@ std::optional<QString> cmdoperand(QStringView value, tquote mode, QChar prefer, 
     return r;
 }
 
+std::optional<QString> escapedquoted(QStringView value, QString *why)
+{
+    if (hascontrol(value)) {
+        if (why) *why = QLatin1StringView(controlwhy);
+        return std::nullopt;
+    }
+    if (value.isEmpty()) {
+        if (why) *why = QStringLiteral("it is empty");
+        return std::nullopt;
+    }
+    if (value.contains(u'"') || value.contains(u'\\')) {
+        if (why) *why = QStringLiteral("it contains a double quote or a backslash");
+        return std::nullopt;
+    }
+    return QStringLiteral("\\\"") + value.toString() + QStringLiteral("\\\"");
+}
+
 std::optional<QString> filltemplate(const QString &tmpl, const QString &key, const QString *second, QString *why)
 {
     QString out;

@@ -27,6 +27,13 @@ std::optional<QString> sqlstring(QStringView value, QString *why = nullptr);
 enum class tquote { asneeded, always };
 std::optional<QString> cmdoperand(QStringView value, tquote mode, QChar prefer = u'\'', QString *why = nullptr);
 
+// A text operand the server searches for, written between backslash-double-
+// quote pairs (\"value\"): the command layer takes the backslash away and
+// keeps the quotes. Nothing inside can be escaped, so a value holding a double
+// quote or a backslash, which would end the operand early, is refused; so is
+// an empty one.
+std::optional<QString> escapedquoted(QStringView value, QString *why = nullptr);
+
 // A row command with its values put in for each "%s" (each through the
 // operand quoting; "%%" is a percent sign), or nullopt with the reason when a
 // value is missing or cannot be written safely.

@@ -180,6 +180,32 @@ private Q_SLOTS:
         }
     }
 
+    // A search text between backslash-quote pairs: the layer before the
+    // server drops a backslash in front of a quote, then the server splits the
+    // operands. Every value either stays one operand that reads back as itself
+    // or is refused; never does it end the operand early.
+    void escaped_search_texts()
+    {
+        QStringList values = hostile();
+        values << "back\\slash" << "end\\" << "tab\there" << "ANR0406I";
+        for (const QString &v : values) {
+            const auto op = escapedquoted(v);
+            if (v.isEmpty() || v.contains(u'"') || v.contains(u'\\') || v.contains(u'\t')) {
+                QVERIFY2(!op, qPrintable(v));
+                continue;
+            }
+            QVERIFY2(op, qPrintable(v));
+            QVERIFY(op->startsWith(QStringLiteral("\\\"")) && op->endsWith(QStringLiteral("\\\"")));
+            const auto parts = splitoperands(QString(QStringLiteral("q act search=") + *op + QStringLiteral(" or=All"))
+                                                 .replace(QStringLiteral("\\\""), QStringLiteral("\"")));
+            QVERIFY2(parts, qPrintable(*op));
+            QCOMPARE(parts->size(), 4);
+            QCOMPARE(parts->at(2), QStringLiteral("search=") + v);
+            QCOMPARE(parts->at(3), QStringLiteral("or=All"));
+        }
+        QCOMPARE(*escapedquoted(u"failed to open"), QStringLiteral("\\\"failed to open\\\""));
+    }
+
     // The dialog parameter builders keep every value inside its own operand,
     // or refuse it; none lets a value start another operand.
     void dialog_parameters_never_split()
