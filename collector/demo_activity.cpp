@@ -189,10 +189,6 @@ void demoactivity(tsimdb &db, const QDateTime &now, quint64 seed)
 {
     tmix rng{seed * 0x2545F4914F6CDD1Dull + 77};
     const QStringList nas = column(db, QStringLiteral("SELECT node_name FROM nodes WHERE nodetype='NAS' ORDER BY node_name"));
-    const auto vms = db.query(QStringLiteral(
-        "SELECT node_name, filespace_name FROM filespaces WHERE filespace_type='API:TSMVM' ORDER BY node_name, filespace_name"));
-    const QStringList tdp = column(db, QStringLiteral("SELECT DISTINCT node_name FROM filespaces WHERE filespace_type LIKE "
-                                                      "'API:%' AND filespace_type<>'API:TSMVM' ORDER BY node_name"));
     const QStringList ba = column(
         db, QStringLiteral("SELECT node_name FROM nodes WHERE nodetype<>'NAS' AND node_name NOT IN (SELECT node_name FROM "
                            "filespaces WHERE filespace_type LIKE 'API:%') ORDER BY node_name LIMIT 12"));
@@ -210,66 +206,7 @@ void demoactivity(tsimdb &db, const QDateTime &now, quint64 seed)
                     rng.between(1000, 400000), bytes, rng.chance(92), node,
                     full ? QStringLiteral("Full") : QStringLiteral("Differential"), QStringLiteral("/vol/vol1"));
         }
-        // every virtual machine once a night, through its data mover node
-        int i = 0;
-        for (const auto &vm : vms) {
-            const QDateTime at(day, QTime(1, 0).addSecs(600 * i++));
-            const qint64 secs = rng.between(120, 2400);
-            if (at.addSecs(secs) > now) continue;
-            const int ses = nextnumber(db, "nextses");
-            const bool ok = rng.chance(90);
-            const qint64 bytes = qint64(rng.between(50, 40000)) * 1048576;
-            // the file space \VMFULL-<machine> holds the machine's backups
-            QString name = vm[1].toString().section(u'\\', -1);
-            if (name.startsWith(QLatin1String("VMFULL-"))) name.remove(0, 7);
-            summary(db,
-                    {{"START_TIME", sqlts(at)},
-                     {"END_TIME", sqlts(at.addSecs(secs))},
-                     {"ACTIVITY", QStringLiteral("BACKUP")},
-                     {"NUMBER", ses},
-                     {"ENTITY", vm[0]},
-                     {"COMMMETH", QStringLiteral("Tcp/Ip")},
-                     {"SCHEDULE_NAME", QStringLiteral("VM_NIGHTLY")},
-                     {"EXAMINED", 1},
-                     {"AFFECTED", ok ? 1 : 0},
-                     {"FAILED", ok ? 0 : 1},
-                     {"BYTES", ok ? bytes : 0},
-                     {"IDLE", 0},
-                     {"MEDIAW", 0},
-                     {"PROCESSES", 1},
-                     {"SUCCESSFUL", ok ? QStringLiteral("YES") : QStringLiteral("NO")}},
-                    name, QStringLiteral("Incremental Forever - Incremental"), QStringLiteral("VMware"));
-        }
-        // the data protection clients report each backup through the API
-        for (const QString &node : tdp) {
-            const QDateTime at(day, QTime(23, 15));
-            if (at > now) continue;
-            const int ses = nextnumber(db, "nextses");
-            const bool ok = rng.chance(85);
-            actlogline(db, at, {"ANE", 4991, 'I',
-                         QStringLiteral("(Session: %1, Node: %2)  Data protection client: backup of the databases "
-                                        "started. (SESSION: %1)")
-                             .arg(ses)
-                             .arg(node)},
-                node, ses);
-            if (ok)
-                actlogline(db, at.addSecs(rng.between(300, 3000)),
-                    {"ANE", 4991, 'I',
-                     QStringLiteral("(Session: %1, Node: %2)  Data protection client: backup of %3 databases completed "
-                                    "successfully. (SESSION: %1)")
-                         .arg(ses)
-                         .arg(node)
-                         .arg(rng.between(2, 12))},
-                    node, ses);
-            else
-                actlogline(db, at.addSecs(rng.between(60, 600)),
-                    {"ANE", 4994, 'S',
-                     QStringLiteral("(Session: %1, Node: %2)  Data protection client: errors occurred while processing "
-                                    "the request. (SESSION: %1)")
-                         .arg(ses)
-                         .arg(node)},
-                    node, ses);
-        }
+        // the machines' and the database products' runs come with the schedules' events
         // a few restores, archives and retrieves a day
         if (!ba.isEmpty())
             for (const char *act : {"RESTORE", "ARCHIVE", "RETRIEVE", "ARCHIVE"}) {

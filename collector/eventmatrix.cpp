@@ -121,7 +121,8 @@ treply handle_nodecomments(tcall &c)
         if (!name.startsWith(QStringLiteral("nc_")) || !name.endsWith(QStringLiteral(".txt")) || name.size() <= 7)
             continue;
         const std::optional<QByteArray> bytes = c.site.store().readitem(c.server, name);
-        out.appendrow({name.mid(3, name.size() - 7), bytes ? fromcp1252(*bytes) : QString(), QString()});
+        out.appendrow({name.mid(3, name.size() - 7), bytes ? fromcp1252(*bytes) : QString(),
+                       c.site.store().itemtime(c.server, name)});
     }
     return {rc::ok, encodetable(out), QStringLiteral("%1 comment(s)").arg(out.rows())};
 }

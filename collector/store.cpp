@@ -1,5 +1,6 @@
 #include "store.h"
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -274,6 +275,14 @@ bool tstore::removeitem(int server, const QString &name)
 {
     if (!validname(name) || server >= servtableslots) return false;
     return QFile::remove(itempath(server, name));
+}
+
+QString tstore::itemtime(int server, const QString &name) const
+{
+    if (!validname(name) || server >= servtableslots) return QString();
+    const QString path = itempath(server, name);
+    if (!QFileInfo::exists(path)) return QString();
+    return QFileInfo(path).lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 QStringList tstore::listitems(int server) const

@@ -45,6 +45,8 @@ public:
     bool removeitem(int server, const QString &name);
     // The names of the items kept (collector-wide for server -1).
     QStringList listitems(int server) const;
+    // When an item was last stored, as "yyyy-mm-dd hh:mm:ss"; empty when it is not kept.
+    QString itemtime(int server, const QString &name) const;
 
     // A secret the collector must use again (a mail password) as it goes
     // to disk: mixed with a key stream of the installation's key and a fresh

@@ -1,5 +1,6 @@
 // "Mounts" reads the mount messages of "q mo" in the form the server's
 // administrative client gives them (comma mode: split at the commas).
+#include "catalogue/special/drvmount.h"
 #include "catalogue/special/mounts.h"
 #include <QtTest>
 
@@ -47,6 +48,32 @@ private slots:
         const tgrid g = mountrows(answer(lines), os390);
         QCOMPARE(g.rows(), rows.size());
         for (int r = 0; r < g.rows(); ++r) QCOMPARE(g.row(r), rows[r]);
+    }
+
+    // "Drives and mounts": the path gives the device, the mount in that
+    // device the volume, and a session using the volume beats the process.
+    void drivesjoined()
+    {
+        tgrid drives, paths, mounts, procs, sessions;
+        drives.appendrow({"VEGA", "LIB1", "DRV01", "DRV01", "YES", "YES", ""});
+        drives.appendrow({"VEGA", "LIB1", "DRV02", "DRV02", "NO", "NO", ""});
+        drives.appendrow({"LYRA", "LIB1", "DRV01", "DRV01", "YES", "YES", ""});
+        paths.appendrow({"VEGA", "LIB1", "DRV01", "/dev/rmt0", "YES"});
+        paths.appendrow({"VEGA", "LIB1", "DRV02", "/dev/rmt1", "NO"});
+        paths.appendrow({"LYRA", "LIB1", "DRV01", "/dev/rmt0", "YES"});
+        mounts.appendrow({"VEGA", "A00012L6", "/dev/rmt0", "R/W", "IN USE."});
+        procs.appendrow({"VEGA", "Migration", "Volume A00012L6 (storage pool TAPEPOOL), Moved Files: 5"});
+        sessions.appendrow({"VEGA", "NODE7", "", "A00012L6"});
+        const tgrid g = drivemounts(drives, paths, mounts, procs, sessions);
+        QCOMPARE(g.rows(), 3);
+        QCOMPARE(g.row(0), (QStringList{"VEGA", "LIB1", "DRV01", "/dev/rmt0", "YES", "YES", "", "IN USE.", "A00012L6",
+                                        "R/W", "NODE7"}));
+        QCOMPARE(g.cell(5, 1), QStringLiteral("NO"));
+        QCOMPARE(g.cell(8, 1), QString());
+        // the same device name on another server is another drive
+        QCOMPARE(g.cell(8, 2), QString());
+        sessions = tgrid();
+        QCOMPARE(drivemounts(drives, paths, mounts, procs, sessions).cell(10, 0), QStringLiteral("Migration"));
     }
 };
 

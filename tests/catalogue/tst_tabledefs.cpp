@@ -235,6 +235,9 @@ private slots:
             const bool usesrow = a.form == tactionform::row || a.keycol >= 0;
             if (usesrow && rows.rows() == 0) QSKIP("the window shows no rows on this server");
             const QString key = usesrow ? rows.cell(a.keycol, 0) : QStringLiteral("TEST");
+            // a value the window joins in from another answer (a mounted volume) is not in the bare rows
+            if (usesrow && key.isEmpty() && a.keycol >= int(answer.cols()) + 1)
+                QSKIP("the key column is filled by the window from another request");
             // what the user types at the prompt: a text every prompt takes (a reply, a number of days)
             const QString second = a.form == tactionform::prompted && usesrow ? QStringLiteral("30")
                                    : a.col2 >= 0                              ? rows.cell(a.col2, 0)

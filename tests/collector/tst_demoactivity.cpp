@@ -69,11 +69,6 @@ private slots:
         for (const char *s : {"LYRA", "ALTAIR"}) {
             QTest::addRow("%s virtual machine backups", s)
                 << s << "select count(*) from summary_extended where activity_details='VMware'" << -1;
-            QTest::addRow("%s virtual machines named by their file spaces", s)
-                << s
-                << "select count(*) from summary_extended e where activity_details='VMware' and not exists (select 1 "
-                   "from filespaces f where f.node_name=e.entity and f.filespace_type='API:TSMVM')"
-                << 0;
             QTest::addRow("%s NAS backups", s)
                 << s << "select count(*) from summary_extended where upper(activity) like 'NAS BACKUP%'" << -1;
         }

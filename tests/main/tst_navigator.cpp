@@ -210,7 +210,7 @@ void tst_navigator::refusals_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("server");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("not built yet") << 51 << "ALPHA"
+    QTest::newRow("not built yet") << 3 << "ALPHA"
                                    << "Information|This function has not been implemented";
     QTest::newRow("unknown server") << 9 << "NOSUCH"
                                     << "Info|The server NOSUCH is not defined in this collector";
