@@ -1,6 +1,5 @@
 #include "drvmount.h"
 #include "catalogue/tablewindow.h"
-#include "core/servers.h"
 #include "mounts.h"
 
 tgrid drivemounts(const tgrid &drives, const tgrid &paths, const tgrid &mounts, const tgrid &processes,
@@ -62,18 +61,7 @@ protected:
                                                     "status st where pa.source_name=st.server_name"));
         std::vector<tservref> moserv;
         const tgrid mo = ask("C", QStringLiteral("q mo"), &moserv);
-        tgrid mounts;
-        for (int r = 0; r < mo.rows();) {
-            const tservref ref = r < int(moserv.size()) ? moserv[size_t(r)] : tservref{};
-            tgrid one;
-            int end = r;
-            for (; end < mo.rows() && (end < int(moserv.size()) ? moserv[size_t(end)] : tservref{}) == ref; ++end)
-                one.appendrow(mo.row(end).mid(1));
-            const tservrec *rec = serverrecord(ref.col, ref.index);
-            const tgrid rows = mountrows(one, rec && rec->os390);
-            for (int i = 0; i < rows.rows(); ++i) mounts.appendrow(QStringList{mo.cell(0, r)} + rows.row(i));
-            r = end;
-        }
+        const tgrid mounts = mountrowsbyserver(mo, moserv);
         const tgrid procs = ask("S", QStringLiteral("select process,status from processes"));
         const tgrid sessions = ask("S", QStringLiteral("select client_name,input_vol_access,output_vol_access from "
                                                        "sessions where  (input_vol_access is not NULL) or "

@@ -23,6 +23,27 @@ tgrid mountrows(const tgrid &answer, bool os390)
     return out;
 }
 
+tgrid mountrowsbyserver(const tgrid &raw, const std::vector<tservref> &rawserv, std::vector<tservref> *rowserv)
+{
+    tgrid out;
+    const auto refof = [&rawserv](int r) { return r < int(rawserv.size()) ? rawserv[size_t(r)] : tservref{}; };
+    // the first line of a server's answer decides for it
+    for (int r = 0; r < raw.rows();) {
+        const tservref ref = refof(r);
+        tgrid one;
+        int end = r;
+        for (; end < raw.rows() && refof(end) == ref; ++end) one.appendrow(raw.row(end).mid(1));
+        const tservrec *rec = serverrecord(ref.col, ref.index);
+        const tgrid rows = mountrows(one, rec && rec->os390);
+        for (int i = 0; i < rows.rows(); ++i) {
+            out.appendrow(QStringList{raw.cell(0, r)} + rows.row(i));
+            if (rowserv) rowserv->push_back(ref);
+        }
+        r = end;
+    }
+    return out;
+}
+
 namespace {
 class Tmount_f final : public Ttablewindow
 {
@@ -38,21 +59,7 @@ protected:
         req.cmd = QStringLiteral("C");
         req.p1 = requesttext(servvers());
         mydomulticmd(req, raw, rawserv);
-        // each server's answer on its own: the first line of one decides for it
-        for (int r = 0; r < raw.rows();) {
-            const tservref ref = r < int(rawserv.size()) ? rawserv[size_t(r)] : tservref{};
-            tgrid one;
-            int end = r;
-            for (; end < raw.rows() && (end < int(rawserv.size()) ? rawserv[size_t(end)] : tservref{}) == ref; ++end)
-                one.appendrow(raw.row(end).mid(1));
-            const tservrec *rec = serverrecord(ref.col, ref.index);
-            const tgrid rows = mountrows(one, rec && rec->os390);
-            for (int i = 0; i < rows.rows(); ++i) {
-                grid.appendrow(QStringList{raw.cell(0, r)} + rows.row(i));
-                rowserv.push_back(ref);
-            }
-            r = end;
-        }
+        grid = mountrowsbyserver(raw, rawserv, &rowserv);
     }
 };
 }  // namespace
