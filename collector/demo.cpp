@@ -4,6 +4,7 @@
 #include "demo_admin.h"
 #include "demo_activity.h"
 #include "schema.h"
+#include "demo_common.h"
 #include "simdb.h"
 #include <QCryptographicHash>
 #include <QDir>
@@ -96,28 +97,6 @@ void actlog(tsimdb &db, const QDateTime &t, int no, char sev, const QString &tex
                                          {"SERVERNAME", db.state(QStringLiteral("name"))},
                                          {"SESSION", session ? QVariant(session) : QVariant()},
                                          {"PROCESS", process ? QVariant(process) : QVariant()}});
-}
-
-int nextnumber(tsimdb &db, const char *key)
-{
-    const int n = db.state(QLatin1String(key), QStringLiteral("1")).toInt();
-    db.setstate(QLatin1String(key), QString::number(n + 1));
-    return n;
-}
-
-QString grouped(qint64 v)
-{
-    QString s = QString::number(v);
-    for (int i = int(s.size()) - 3; i > 0; i -= 3) s.insert(i, ',');
-    return s;
-}
-
-QString hms(qint64 secs)
-{
-    return QStringLiteral("%1:%2:%3")
-        .arg(secs / 3600, 2, 10, QChar('0'))
-        .arg(secs / 60 % 60, 2, 10, QChar('0'))
-        .arg(secs % 60, 2, 10, QChar('0'));
 }
 
 void summary(tsimdb &db, const tcolvalues &values, const QString &acttype, const QString &details)

@@ -1,4 +1,5 @@
 #include "demo_activity.h"
+#include "demo_common.h"
 #include "simdb.h"
 #include <QStringList>
 #include <algorithm>
@@ -17,28 +18,6 @@ struct tmix
     int between(int lo, int hi) { return lo + int(next() % quint64(hi - lo + 1)); }
     bool chance(int pct) { return between(0, 99) < pct; }
 };
-
-int nextnumber(tsimdb &db, const char *key)
-{
-    const int n = db.state(QLatin1String(key), QStringLiteral("1")).toInt();
-    db.setstate(QLatin1String(key), QString::number(n + 1));
-    return n;
-}
-
-QString grouped(qint64 v)
-{
-    QString s = QString::number(v);
-    for (int i = int(s.size()) - 3; i > 0; i -= 3) s.insert(i, ',');
-    return s;
-}
-
-QString hms(qint64 secs)
-{
-    return QStringLiteral("%1:%2:%3")
-        .arg(secs / 3600, 2, 10, QChar('0'))
-        .arg(secs / 60 % 60, 2, 10, QChar('0'))
-        .arg(secs % 60, 2, 10, QChar('0'));
-}
 
 struct tmsg
 {

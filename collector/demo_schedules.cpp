@@ -1,4 +1,5 @@
 #include "demo_schedules.h"
+#include "demo_common.h"
 #include "simdb.h"
 #include <QString>
 #include <algorithm>
@@ -20,13 +21,6 @@ struct tstream
     int between(int lo, int hi) { return lo + below(hi - lo + 1); }
     bool chance(int pct) { return below(100) < pct; }
 };
-
-int nextsession(tsimdb &db)
-{
-    const int n = db.state(QStringLiteral("nextses"), QStringLiteral("1")).toInt();
-    db.setstate(QStringLiteral("nextses"), QString::number(n + 1));
-    return n;
-}
 
 void logline(tsimdb &db, const QDateTime &t, int no, char sev, const QString &text, bool client, const QString &node,
              int session, const QString &sched = {}, const QString &domain = {})
@@ -92,7 +86,7 @@ void vmbackups(tsimdb &db, tstream &rng, const QDateTime &now)
         const qint64 span = std::max<qint64>(60, at.secsTo(end.isValid() ? end : at.addSecs(1800)));
         // the machines share the run's time, so a failed run always reaches its failed machine
         const qint64 each = std::max<qint64>(1, span / qint64(vms.size()));
-        const int ses = nextsession(db);
+        const int ses = nextnumber(db, "nextses");
         for (int i = 0; i < int(vms.size()); ++i) {
             const QString fs = vms[size_t(i)][0].toString();
             const QString vm = fs.section('-', 1, -1);
@@ -155,7 +149,7 @@ void tdplines(tsimdb &db, tstream &rng, const QDateTime &now)
         const bool sql = db.scalar(QStringLiteral("SELECT platform_name FROM nodes WHERE node_name=?"), {node})
                              .toString()
                              .startsWith(QLatin1String("SQL"));
-        const int ses = nextsession(db);
+        const int ses = nextnumber(db, "nextses");
         const QString product = sql ? QStringLiteral("TDP MSSQL Win64") : QStringLiteral("TDP DB2 LINUXX8664");
         logline(db, at.addSecs(5), 4991, 'I',
                 clientlogtext(ses, node, product + QStringLiteral(" ACO5456I Backup of %1 started.")
@@ -213,7 +207,7 @@ void deniedfiles(tsimdb &db, tstream &rng, const QDateTime &now)
         const bool win = e[4].toString().startsWith(QLatin1String("Win"));
         const QString file = win ? QStringLiteral("\\\\%1\\c$\\Users\\admin\\NTUSER.DAT").arg(node.toLower())
                                  : QStringLiteral("/etc/shadow%1").arg(rng.chance(50) ? QString() : QStringLiteral("-"));
-        const int ses = nextsession(db);
+        const int ses = nextnumber(db, "nextses");
         logline(db, fromsqlts(e[3].toString()).addSecs(-60), 4007, 'E',
                 clientlogtext(ses, node,
                            QStringLiteral("Error processing '%1': access to the object is denied").arg(file)),
