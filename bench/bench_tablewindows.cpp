@@ -14,6 +14,7 @@
 #include "main/startwindow.h"
 #include "windows/jform.h"
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -49,13 +50,15 @@ struct ttimes
     }
 };
 
-double openms(int tag, const QString &serv, int col)
+double openms(int tag, const QString &serv, int col, int *rows = nullptr)
 {
     QElapsedTimer clock;
     clock.start();
     QPointer<Tjform> w = startwindowex(tag, serv, QString(), col).window;
     QApplication::processEvents();
     const double ms = clock.nsecsElapsed() / 1e6;
+    if (rows)
+        if (auto *t = qobject_cast<Ttablewindow *>(w.data())) *rows = t->lastcount;
     if (w) {
         w->close();
         delete w.data();
@@ -82,9 +85,13 @@ int main(int argc, char **argv)
     glob().servnum = serverindexbyname(0, serv);
     refreshservlist();
 
+    // Window numbers on the command line time only those.
     std::vector<int> tags;
-    for (const ttabledef *d : tabledefs()) tags.push_back(d->tag);
-    for (int t : specialtags()) tags.push_back(t);
+    for (int i = 1; i < argc; ++i) tags.push_back(QByteArray(argv[i]).toInt());
+    if (tags.empty()) {
+        for (const ttabledef *d : tabledefs()) tags.push_back(d->tag);
+        for (int t : specialtags()) tags.push_back(t);
+    }
     std::sort(tags.begin(), tags.end());
     tags.erase(std::unique(tags.begin(), tags.end()), tags.end());
 
@@ -101,25 +108,32 @@ int main(int argc, char **argv)
                 "(target 500)\n",
                 all.ms.size(), all.median(), all.slowest, all.slowtag);
 
-    // a large volume history on one server, written straight into its database
+    if (argc > 1) return 0;
+
+    // a large volume history on one server, written straight into its database,
+    // all of it within the window's first period (the day before the server's clock)
     sqlite3 *db = nullptr;
     const QString path = collector.datadir() + QStringLiteral("/vega.db");
     if (sqlite3_open(qUtf8Printable(path), &db) != SQLITE_OK) {
         std::fprintf(stderr, "bench_tablewindows: cannot open %s\n", qUtf8Printable(path));
         return 1;
     }
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *st = nullptr;
+    QDateTime last = QDateTime::currentDateTime();
+    sqlite3_prepare_v2(db, "SELECT max(date_time) FROM actlog", -1, &st, nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW)
+        last = QDateTime::fromString(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).left(19),
+            QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_prepare_v2(db,
                        "INSERT INTO volhistory (date_time, unique, type, backup_series, backup_operation, volume_seq, "
                        "devclass, volume_name) VALUES (?, 0, 'STGNEW', 0, 0, 0, 'LTOCLASS', ?)",
                        -1, &st, nullptr);
     for (int i = 0; i < 100000; ++i) {
-        const QByteArray when = QStringLiteral("2026-%1-%2 %3:00:00")
-                                    .arg(1 + i % 12, 2, 10, QChar(u'0'))
-                                    .arg(1 + i % 28, 2, 10, QChar(u'0'))
-                                    .arg(i % 24, 2, 10, QChar(u'0'))
-                                    .toUtf8();
+        const QByteArray when =
+            last.addSecs(-3600 - (i % 72000)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
         const QByteArray vol = QStringLiteral("B%1L6").arg(i, 6, 10, QChar(u'0')).toUtf8();
         sqlite3_bind_text(st, 1, when.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, vol.constData(), -1, SQLITE_TRANSIENT);
@@ -142,10 +156,13 @@ int main(int argc, char **argv)
     clock.start();
     tgrid bare;
     int rc = 0;
-    testcmd(QString(QLatin1Char(big->kind)), requesttext(*big, vers), QString(), QString(), bypassrc, vega, bare, 0, rc);
+    testcmd(QString(QLatin1Char(big->kind)), requesttext(*big, vers), QString(), QString(), bypassrc, vega, bare, 0,
+            rc);
     const double barems = clock.nsecsElapsed() / 1e6;
-    const double winms = openms(bigtag, vega, 0);
-    std::printf("large window %d on %s: %d rows, bare request %.0f ms, window %.0f ms, ratio %.2f (target 2.0)\n",
-                bigtag, qUtf8Printable(vega), bare.rows(), barems, winms, barems > 0 ? winms / barems : 0);
+    int winrows = 0;
+    const double winms = openms(bigtag, vega, 0, &winrows);
+    std::printf("large window %d on %s: bare request %d rows %.0f ms, window %d rows %.0f ms, ratio %.2f "
+                "(target 2.0)\n",
+                bigtag, qUtf8Printable(vega), bare.rows(), barems, winrows, winms, barems > 0 ? winms / barems : 0);
     return 0;
 }

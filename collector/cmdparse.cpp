@@ -68,10 +68,15 @@ QString nomatch(const QString &what)
 }
 
 QString shown(const QDateTime &t) { return t.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")); }
+// Rearranged as text: a date-time here is the server's wall clock, and going
+// through the local time zone costs a zone lookup per cell on long answers.
 QString shown(const QString &ts)
 {
-    const QDateTime t = fromsqlts(ts);
-    return t.isValid() ? shown(t) : QString();
+    if (ts.size() < 19 || ts[4] != u'-' || ts[7] != u'-' || ts[13] != u':' || ts[16] != u':') return {};
+    const auto num = [&](int at, int n) { return QStringView(ts).mid(at, n).toInt(); };
+    if (!QDate(num(0, 4), num(5, 2), num(8, 2)).isValid() || !QTime(num(11, 2), num(14, 2), num(17, 2)).isValid())
+        return {};
+    return ts.mid(5, 2) + u'/' + ts.mid(8, 2) + u'/' + ts.left(4) + u' ' + ts.mid(11, 8);
 }
 
 QString sizetext(qint64 v)

@@ -1,4 +1,5 @@
 // korvala-collector: the stand-in collector with simulated storage servers.
+#include "core/localzone.h"
 #include "core/version.h"
 #include "health.h"
 #include "service.h"
@@ -38,6 +39,7 @@ void complain(const QString &line)
 
 int main(int argc, char *argv[])
 {
+    pinlocaltimezone();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("korvala-collector"));
     QCoreApplication::setApplicationVersion(fileversion());

@@ -1,4 +1,5 @@
 #include "core/globmod.h"
+#include "core/localzone.h"
 #include "core/servers.h"
 #include "core/startup.h"
 #include "core/version.h"
@@ -54,6 +55,7 @@ bool answered(int argc, char **argv, int *rc)
 int main(int argc, char **argv)
 {
     if (int rc = 0; answered(argc, argv, &rc)) return rc;
+    pinlocaltimezone();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvala"));
     QApplication::setApplicationDisplayName(QStringLiteral("Korvala"));

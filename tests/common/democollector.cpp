@@ -7,12 +7,13 @@
 #include "common/temphome.h"
 #include "core/folders.h"
 #include "core/globmod.h"
+#include "core/localzone.h"
 #include "core/servers.h"
 #include <QDir>
 #include <QHostAddress>
 #include <QTemporaryDir>
 
-tdemocollector::tdemocollector() : dir_(std::make_unique<QTemporaryDir>()) {}
+tdemocollector::tdemocollector() : dir_(std::make_unique<QTemporaryDir>()) { pinlocaltimezone(); }
 
 tdemocollector::~tdemocollector()
 {
