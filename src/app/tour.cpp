@@ -221,6 +221,8 @@ void closewindow(QPointer<Tjform> w)
     delete w.data();
 }
 
+QWidget *openhistory(int id) { return startwindowex(id, inventoryserver(), QString(), glob().curcol).window; }
+
 QString shotname(int id, const QString &server)
 {
     QString s = server;
@@ -425,6 +427,11 @@ std::vector<tourstep> toursteps()
         // the device and replication windows on the newest server outside OS/390
         {"17_paths.png", [] { return opentablewindow(72, glob().curcol, inventoryserver()); }},
         {"18_node_replication.png", [] { return opentablewindow(191, glob().curcol, inventoryserver()); }},
+        // history on the newest server: its two years, a pool's, the log's quarter hours, its status at a glance
+        {"19_server_history.png", [] { return openhistory(112); }},
+        {"20_storage_pool_history.png", [] { return openhistory(28); }},
+        {"21_log_usage.png", [] { return openhistory(13); }},
+        {"22_operational_status.png", [] { return openhistory(80); }},
     };
 }
 }  // namespace

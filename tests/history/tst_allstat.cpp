@@ -9,11 +9,37 @@
 #include "history/allstat.h"
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace {
 using tslices = std::vector<tslice>;
 // The shade of the used part (the slice after the grey free part).
 tshade used(const tslices &s) { return s.size() > 1 ? s[1].shade : tshade::grey; }
+// Sets a pool's use on a demo server, as its next query will report it.
+bool setpooluse(const QString &dbpath, const QString &pool, int pct)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(qUtf8Printable(dbpath), &db) != SQLITE_OK) return false;
+    sqlite3_stmt *st = nullptr;
+    bool ok = sqlite3_prepare_v2(db, "UPDATE stgpools SET pct_utilized=?, pct_migr=0 WHERE stgpool_name=?", -1, &st,
+                                 nullptr) == SQLITE_OK;
+    const QByteArray name = pool.toUtf8();
+    ok = ok && sqlite3_bind_int(st, 1, pct) == SQLITE_OK &&
+         sqlite3_bind_text(st, 2, name.constData(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+         sqlite3_step(st) == SQLITE_DONE && sqlite3_changes(db) == 1;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return ok;
+}
+// Whether a panel's picture holds any pixel of the shade.
+bool shows(const QImage &img, tshade s)
+{
+    const QRgb want = shadecolour(s).rgb();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) == want) return true;
+    return false;
+}
 QStringList panelnames(const Tallstat_f &w)
 {
     QStringList n;
@@ -68,7 +94,7 @@ private slots:
         QFETCH(int, m);
         QFETCH(bool, cache);
         QFETCH(int, shade);
-        const tslices s = pie == QLatin1String("disk") ? diskpoolslices(u, m, cache)
+        const tslices s = pie == QLatin1String("disk")  ? diskpoolslices(u, m, cache)
                           : pie == QLatin1String("seq") ? seqpoolslices(u, m)
                           : pie == QLatin1String("db")  ? dbslices(u)
                                                         : logslices(u);
@@ -81,8 +107,7 @@ private slots:
     void migratableslice()
     {
         QCOMPARE(seqpoolslices(40, 60), (tslices{{60, tshade::grey}, {40, tshade::green}, {0, tshade::blue}}));
-        QCOMPARE(diskpoolslices(50, 20, false),
-                 (tslices{{50, tshade::grey}, {30, tshade::green}, {20, tshade::blue}}));
+        QCOMPARE(diskpoolslices(50, 20, false), (tslices{{50, tshade::grey}, {30, tshade::green}, {20, tshade::blue}}));
         // nothing but migratable data: no used slice at all
         QCOMPARE(diskpoolslices(30, 30, false), (tslices{{70, tshade::grey}, {30, tshade::blue}}));
     }
@@ -92,11 +117,16 @@ private slots:
         QTest::addColumn<QString>("total");
         QTest::addColumn<QString>("used");
         QTest::addColumn<int>("pct");
-        QTest::newRow("decimal point") << "2048.00" << "1024" << 0;
-        QTest::newRow("plain") << "20" << "1500" << 75;
-        QTest::newRow("decimal comma, blanks") << " 400,5 " << "300" << 0;
-        QTest::newRow("with unit") << "200 MB" << "150" << 0;
-        QTest::newRow("under 100 MB") << "0.40" << "30" << -1;
+        QTest::newRow("decimal point") << "2048.00"
+                                       << "1024" << 0;
+        QTest::newRow("plain") << "20"
+                               << "1500" << 75;
+        QTest::newRow("decimal comma, blanks") << " 400,5 "
+                                               << "300" << 0;
+        QTest::newRow("with unit") << "200 MB"
+                                   << "150" << 0;
+        QTest::newRow("under 100 MB") << "0.40"
+                                      << "30" << -1;
     }
     void newerpercent()
     {
@@ -121,7 +151,8 @@ private slots:
                              "ANR8334I 1 matches found."};
         tgrid s;
         s.appendrow({"NODE7", "", "A00012L6"});
-        const auto uses = driveuses(d, p, mo, [](const QString &) { return QStringLiteral("Migration"); }, s, true);
+        const auto uses = driveuses(
+            d, p, mo, [](const QString &) { return QStringLiteral("Migration"); }, s, true);
         QCOMPARE(int(uses.size()), 3);
         QCOMPARE(uses[0].volume, QStringLiteral("A00012L6"));
         QCOMPARE(uses[0].user, QStringLiteral("NODE7"));
@@ -219,6 +250,36 @@ private slots:
         QVERIFY(w.windows.empty());
         Tallstat_mdiparent_f again;
         QCOMPARE(again.options(), (tallstatsections{true, true, false, false, false, false, false}));
+    }
+
+    // A demo server whose pools are made to cross the thresholds shows them
+    // in the thresholds' colours, and nothing of the other two.
+    void crossed_data()
+    {
+        QTest::addColumn<QString>("pool");
+        QTest::addColumn<int>("pct");
+        QTest::addColumn<int>("shade");
+        QTest::newRow("disk pool at 95") << "BACKUPPOOL" << 95 << int(tshade::red);
+        QTest::newRow("disk pool at 80") << "ARCHIVEPOOL" << 80 << int(tshade::yellow);
+        QTest::newRow("tape pool at 92") << "TAPEPOOL" << 92 << int(tshade::red);
+        QTest::newRow("copy pool at 76") << "COPYPOOL" << 76 << int(tshade::yellow);
+        QTest::newRow("file pool at 50") << "FILEPOOL" << 50 << int(tshade::green);
+    }
+    void crossed()
+    {
+        QFETCH(QString, pool);
+        QFETCH(int, pct);
+        QFETCH(int, shade);
+        QVERIFY(setpooluse(demo.datadir() + QStringLiteral("/altair.db"), pool, pct));
+        Tallstat_f w;
+        w.resize(900, 600);
+        QVERIFY(w.settarget(QStringLiteral("ALTAIR"), 0));
+        w.show();
+        const auto it = std::find_if(w.pans.begin(), w.pans.end(),
+                                     [&](QWidget *p) { return p->objectName() == QStringLiteral("pool ") + pool; });
+        QVERIFY2(it != w.pans.end(), qPrintable(pool));
+        const QImage img = (*it)->grab().toImage();
+        for (const tshade s : {tshade::green, tshade::yellow, tshade::red}) QCOMPARE(shows(img, s), int(s) == shade);
     }
 
     // On the demo servers: an OS/390 server has no library and no drive
