@@ -2067,6 +2067,8 @@ const tbackground backgrounds[] = {
     {"CONVert", "ARchive", "Convert Archive", rsystem, 1, 1, "NOde", "Wait DUration", 620},
     {"UNDO", "ARCHCONVersion", "Undo Archive Conversion", rsystem, 1, 1, "NOde", "Wait", 620},
     {"DECommission", "Node", "Decommission Node", rsystem, 1, 1, "NOde", "Wait", 714},
+    {"DECommission", "VM", "Decommission VM", rpolicy, 2, 2, "NOde", "NAMEType CODEType Wait", 714},
+    {"DELete", "FIlespace", "Delete Filespace", rpolicy, 2, 2, "NOde", "Type DATA OWNer NAMEType CODEType Wait"},
     {"CHECKOut", "LIBVolume", "Checkout Volume", rstorageall, 1, 2, "LIBRary", "REMove CHECKLabel FORCE VOLList CAP WAIT"},
 };
 // clang-format on
@@ -2183,7 +2185,38 @@ std::optional<tsimresult> runchange(tcmdenv &env, const QStringList &w, const QS
 
     for (const tbackground &b : backgrounds)
         if (abbrev(verbword, b.verb) && (!b.object || abbrev(objword, b.object))) {
+            // a virtual machine or file space is named by name or, with NAMEType=FSID, by number
+            const bool onefs =
+                qstrcmp(b.process, "Delete Filespace") == 0 || qstrcmp(b.process, "Decommission VM") == 0;
+            QString fsclause;
+            QVariantList fsbinds;
+            if (onefs && after2.positional.size() == 2) {
+                bool byid = false;
+                for (const auto &[k, v] : after2.params)
+                    if (abbrev(k, "NAMEType") && QStringLiteral("FSID").startsWith(v.toUpper()) && !v.isEmpty())
+                        byid = true;
+                fsclause = byid ? QStringLiteral(" AND filespace_id=?") : QStringLiteral(" AND filespace_name=?");
+                fsbinds = {after2.positional[0].toUpper(),
+                           byid ? QVariant(after2.positional[1].toLongLong()) : QVariant(after2.positional[1])};
+                if (!env.db
+                         .scalar(QStringLiteral("SELECT count(*) FROM filespaces WHERE node_name=?") + fsclause,
+                                 fsbinds)
+                         .toInt())
+                    return refuse(rcnotfound, QStringLiteral("ANR2034E %1: No match found using this criteria.")
+                                                  .arg(titleof(b.verb, b.object)));
+            }
             tsimresult r = runbackground(env, admin, titleof(b.verb, b.object), b, b.object ? after2 : after1);
+            // a deleted file space leaves the node's occupancy with it
+            if (r.rc == rcok && qstrcmp(b.process, "Delete Filespace") == 0) {
+                const QString name =
+                    env.db
+                        .scalar(QStringLiteral("SELECT filespace_name FROM filespaces WHERE node_name=?") + fsclause,
+                                fsbinds)
+                        .toString();
+                env.db.run(QStringLiteral("DELETE FROM occupancy WHERE node_name=? AND filespace_name=?"),
+                           {fsbinds[0], name});
+                env.db.run(QStringLiteral("DELETE FROM filespaces WHERE node_name=?") + fsclause, fsbinds);
+            }
             // a decommissioned node shows it at once; its data goes with the process
             if (r.rc == rcok && qstrcmp(b.process, "Decommission Node") == 0)
                 env.db.run(QStringLiteral("UPDATE nodes SET decomm_state='YES', decomm_date=? WHERE node_name=?"),
@@ -2198,7 +2231,7 @@ std::optional<tsimresult> runchange(tcmdenv &env, const QStringList &w, const QS
             for (const auto &[k, v] : after2.params)
                 if (abbrev(k, "STATus")) status = v;
             if (r.rc == rcok && qstrcmp(i.object, "LIBVolume") == 0 && !status.isEmpty()) {
-                const QString st = QStringLiteral("PRIVATE").startsWith(status.toUpper()) ? QStringLiteral("Private")
+                const QString st = QStringLiteral("PRIVATE").startsWith(status.toUpper())   ? QStringLiteral("Private")
                                    : QStringLiteral("SCRATCH").startsWith(status.toUpper()) ? QStringLiteral("Scratch")
                                                                                             : QString();
                 if (!st.isEmpty())

@@ -476,6 +476,12 @@ private slots:
             << "PROCESSES" << "ANR2020E MIGRATE STGPOOL: Invalid parameter - SPEED." << 3;
         QTest::newRow("background job without privilege") << "VEGA" << "AUDITOR" << "expire inventory"
             << "PROCESSES" << "ANR2035E" << 9;
+        QTest::newRow("delete a file space that is not there") << "VEGA" << "ADMIN" << "del fi %fsnode% 9999 namet=fsid"
+            << "FILESPACES" << "ANR2034E DELETE FILESPACE: No match found using this criteria." << 11;
+        QTest::newRow("delete a file space without privilege") << "VEGA" << "AUDITOR" << "del fi %fsnode% 1 namet=fsid"
+            << "FILESPACES" << "ANR2035E" << 9;
+        QTest::newRow("decommission a machine before 7.1.4") << "VEGA" << "ADMIN" << "decommission vm %fsnode% 1 namet=fsid"
+            << "FILESPACES" << "ANR2000E Unknown command" << 2;
         // clang-format on
     }
     void refusals()
@@ -492,6 +498,38 @@ private slots:
         QCOMPARE(r.rc, rc);
         QVERIFY2(r.rows.row(0).join(',').startsWith(expand(server, message)), qPrintable(r.rows.row(0).join(',')));
         if (table != QLatin1String("ACTLOG")) QCOMPARE(content(server, table), before);
+    }
+
+    // A file space deleted by number takes its occupancy along, so the node's
+    // occupancy still adds up; a machine decommissioned keeps its data until it expires.
+    void filespaces()
+    {
+        const QString node = srv("ALTAIR").select("select min(node_name) from filespaces").rows.cell(0, 0);
+        const tsimresult fs = srv("ALTAIR").select(
+            "select filespace_id, filespace_name from filespaces where node_name='" + node + "' order by filespace_id");
+        QVERIFY(fs.rows.rows() > 0);
+        const QString id = fs.rows.cell(0, 0), name = fs.rows.cell(1, 0);
+        const QString occ = "select count(*) from occupancy where node_name='" + node + "' and filespace_name='" +
+                            QString(name).replace('\'', "''") + "'";
+        QVERIFY(count("ALTAIR", occ) > 0);
+        const int before = count("ALTAIR", "select count(*) from filespaces where node_name='" + node + "'");
+        const tsimresult r = run("ALTAIR", "del fi " + node + " " + id + " namet=fsid");
+        QVERIFY2(r.rc == 0, qPrintable(r.rows.row(0).join(',')));
+        QVERIFY(r.rows.row(0).join(',').startsWith("ANR2110I DELETE FILESPACE started as process"));
+        QCOMPARE(count("ALTAIR", "select count(*) from filespaces where node_name='" + node + "'"), before - 1);
+        QCOMPARE(count("ALTAIR", occ), 0);
+
+        const tsimresult vm =
+            srv("ALTAIR").select("select node_name, filespace_id from filespaces where filespace_type='API:TSMVM'");
+        QVERIFY(vm.rows.rows() > 0);
+        const int procs = count("ALTAIR", "select count(*) from processes");
+        const tsimresult d =
+            run("ALTAIR", "decommission vm " + vm.rows.cell(0, 0) + " " + vm.rows.cell(1, 0) + " namet=fsid");
+        QVERIFY2(d.rc == 0, qPrintable(d.rows.row(0).join(',')));
+        QCOMPARE(count("ALTAIR", "select count(*) from processes"), procs + 1);
+        QCOMPARE(count("ALTAIR", "select count(*) from filespaces where node_name='" + vm.rows.cell(0, 0) +
+                                     "' and filespace_id=" + vm.rows.cell(1, 0)),
+                 1);
     }
 
     void hostilevalues_data()

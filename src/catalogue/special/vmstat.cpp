@@ -1,0 +1,40 @@
+#include "catalogue/tablewindow.h"
+#include "defs/tabledef.h"
+#include "windows/jform.h"
+
+namespace {
+constexpr int typecol = 9;
+
+// VMware and Hyper-V machines in one list, each row naming its type.
+class Tvmstat_f final : public Ttablewindow
+{
+public:
+    explicit Tvmstat_f(const ttabledef &def) : Ttablewindow(def) {}
+
+protected:
+    void fetchrows(tgrid &grid, std::vector<tservref> &rowserv) override
+    {
+        const QString vmware = requesttext(servvers());
+        QString hyperv = vmware;
+        hyperv.replace(QStringLiteral("f.filespace_type='API:TSMVM'"),
+                       QStringLiteral("f.filespace_name like '%Hyper-V%'"));
+        const std::pair<QString, QString> kinds[] = {{vmware, QStringLiteral("VMWare")},
+                                                     {hyperv, QStringLiteral("Hyper-V")}};
+        for (const auto &[sql, type] : kinds) {
+            tgrid part;
+            std::vector<tservref> partserv;
+            mydomulticmd(tmultireq{QStringLiteral("S"), sql, {}, {}, {}}, part, partserv);
+            for (int r = 0; r < part.rows(); ++r) {
+                QStringList row = part.row(r);
+                while (row.size() < typecol) row << QString();
+                row = row.mid(0, typecol);
+                row << type;
+                grid.appendrow(row);
+                rowserv.push_back(partserv[size_t(r)]);
+            }
+        }
+    }
+};
+}  // namespace
+
+extern const tspecialwindow spc_vmstat{202, [](const ttabledef *def) -> Tjtform * { return new Tvmstat_f(*def); }};
