@@ -183,7 +183,7 @@ void demoactivity(tsimdb &db, const QDateTime &now, quint64 seed)
             process(db, at, secs, QStringLiteral("NAS Backup"),
                     QStringLiteral("BACKUP NAS (%1)").arg(full ? QStringLiteral("FULL") : QStringLiteral("DIFF")), node,
                     rng.between(1000, 400000), bytes, rng.chance(92), node,
-                    full ? QStringLiteral("Full") : QStringLiteral("Differential"), QStringLiteral("/vol/vol1"));
+                    full ? QStringLiteral("Full") : QStringLiteral("Differential"), QStringLiteral("/vol/vol0"));
         }
         // the machines' and the database products' runs come with the schedules' events
         // a few restores, archives and retrieves a day

@@ -1148,13 +1148,100 @@ tanswer qevent(tquery &c)
     return a;
 }
 
+// A filer's image objects: one per file space for every successful "NAS
+// Backup" of the node in the period, its size shared out among the file
+// spaces, kept in the pool of the domain's default class. Snapshot mirrors and
+// tables of contents are not kept by the demonstration site.
+const tword nasparams[] = {{"BEGINDATE", 6}, {"BEGINTIME", 6}, {"ENDDATE", 4}, {"ENDTIME", 4}, {"TYPE", 4}};
+
+tanswer qnasbackup(tquery &c)
+{
+    if (const QString bad = c.unknownparam(nasparams); !bad.isEmpty()) return c.bad(bad);
+    if (c.ops.positional.size() < 2)
+        return failed(rcsyntax, QStringLiteral("ANR2022E %1: One or more parameters are missing.").arg(c.title));
+    if (c.ops.positional.size() > 2) return c.extra(c.ops.positional[2]);
+    QString bd, bt, ed, et, type;
+    c.param(nasparams[0], bd);
+    c.param(nasparams[1], bt);
+    c.param(nasparams[2], ed);
+    c.param(nasparams[3], et);
+    c.param(nasparams[4], type);
+    const QString t = type.toUpper();
+    const bool mirror = !t.isEmpty() && QStringLiteral("SNAPMIRROR").startsWith(t) && t.size() >= 4;
+    if (!t.isEmpty() && !mirror && !(QStringLiteral("BACKUPIMAGE").startsWith(t) && t.size() >= 7))
+        return c.bad(QStringLiteral("TYPE"));
+    const QString node = c.ops.positional[0].toUpper();
+    if (node.contains(u'*') || node.contains(u'?')) return c.bad(node);
+    const QDateTime now = c.env.now;
+    QDateTime from, to;
+    if (!pointintime(bd, bt, now, now.date().addDays(-7), QTime(0, 0), from))
+        return c.bad(QStringLiteral("BEGINDATE/BEGINTIME"));
+    if (!pointintime(ed, et, now, now.date(), QTime(23, 59, 59), to)) return c.bad(QStringLiteral("ENDDATE/ENDTIME"));
+    const auto nodes = c.env.db.query(QStringLiteral("SELECT domain_name FROM nodes WHERE node_name=?"), {node});
+    if (nodes.empty())
+        return failed(rcnotfound, QStringLiteral("ANR2034E %1: No match found using this criteria.").arg(c.title));
+    if (mirror) return failed(rcnotfound, nomatch(c.title));
+    const QRegularExpression fspat = pattern(c.ops.positional[1]);
+    QStringList spaces;
+    for (const auto &r : c.env.db.query(
+             QStringLiteral("SELECT filespace_name FROM filespaces WHERE node_name=? ORDER BY filespace_id"), {node}))
+        if (fspat.match(r[0].toString()).hasMatch()) spaces << r[0].toString();
+    const QString pool =
+        c.env.db
+            .scalar(QStringLiteral("SELECT destination FROM bu_copygroups WHERE domain_name=? AND set_name='ACTIVE' "
+                                   "AND class_name=(SELECT class_name FROM mgmtclasses WHERE domain_name=? AND "
+                                   "set_name='ACTIVE' AND upper(defaultmc)='YES')"),
+                    {nodes[0][0], nodes[0][0]})
+            .toString();
+    const QString cls =
+        c.env.db
+            .scalar(QStringLiteral("SELECT class_name FROM mgmtclasses WHERE domain_name=? AND set_name='ACTIVE' AND "
+                                   "upper(defaultmc)='YES'"),
+                    {nodes[0][0]})
+            .toString();
+    const auto runs = c.env.db.query(
+        QStringLiteral("SELECT end_time, bytes, number FROM summary WHERE activity='NAS Backup' AND entity=? AND "
+                       "successful='YES' AND end_time>=? AND end_time<=? ORDER BY end_time LIMIT %1")
+            .arg(maxqueryrows),
+        {node, sqlts(from), sqlts(to)});
+    tanswer a;
+    a.list = c.detailed();
+    a.fields = {{QStringLiteral("Node Name"), {}, vf::text, 12},
+                {QStringLiteral("Filespace Name"), {}, vf::text, 12},
+                {QStringLiteral("Object Type"), {}, vf::text, 12},
+                {QStringLiteral("Object Size (MB)"), {}, vf::num, 12},
+                {QStringLiteral("Creation Date"), {}, vf::ts, 19},
+                {QStringLiteral("Has Table of Contents (TOC)?"), {}, vf::text, 12},
+                {QStringLiteral("Mgmt Class Name"), {}, vf::text, 12},
+                {QStringLiteral("Image Storage Pool Name"), {}, vf::text, 12}};
+    for (const auto &r : runs) {
+        // the week's first run and Sunday's are full dumps, the others differentials
+        const QDateTime end = fromsqlts(r[0].toString());
+        const bool full = end.date().dayOfWeek() == 7 || end.date() < now.date().addDays(-2);
+        for (const QString &fs : spaces)
+            a.rows.push_back({node, fs, full ? QStringLiteral("Full image") : QStringLiteral("Differential image"),
+                              QString::number(r[1].toLongLong() / std::max<qsizetype>(1, spaces.size()) / 1048576),
+                              shown(r[0].toString()), QStringLiteral("No"), cls, pool});
+    }
+    if (a.rows.empty()) return failed(rcnotfound, nomatch(c.title));
+    return a;
+}
+
+// No table of contents is kept for the filers' images.
+tanswer qtoc(tquery &c)
+{
+    if (c.ops.positional.size() < 2)
+        return failed(rcsyntax, QStringLiteral("ANR2022E %1: One or more parameters are missing.").arg(c.title));
+    return failed(rcnotfound, nomatch(c.title));
+}
+
 // The demonstration site runs no server-to-server exports.
 tanswer qexport(tquery &c) { return failed(rcnotfound, nomatch(c.title)); }
 
 // The files on a volume, from the file spaces that use it: a few per file
 // space, named alike on every run so that a window shows the same list again.
-const tword contparams[] = {{"NODE", 2},   {"FILESPACE", 2}, {"COUNT", 3},       {"TYPE", 1},
-                            {"DAMAGED", 2}, {"COPIED", 3},   {"FOLLOWLINKS", 7}, {"FORMAT", 1}};
+const tword contparams[] = {{"NODE", 2},    {"FILESPACE", 2}, {"COUNT", 3},       {"TYPE", 1},
+                            {"DAMAGED", 2}, {"COPIED", 3},    {"FOLLOWLINKS", 7}, {"FORMAT", 1}};
 
 tanswer qcontent(tquery &c)
 {
@@ -1174,11 +1261,16 @@ tanswer qcontent(tquery &c)
     if (!numeric) return c.bad(QStringLiteral("COUNT"));
     const QString t = type.toUpper();
     QString copy;
-    if (t.isEmpty() || QStringLiteral("ANY").startsWith(t)) copy.clear();
-    else if (QStringLiteral("BACKUP").startsWith(t)) copy = QStringLiteral("BACKUP");
-    else if (QStringLiteral("ARCHIVE").startsWith(t)) copy = QStringLiteral("ARCHIVE");
-    else if (QStringLiteral("SPACEMANAGED").startsWith(t)) copy = QStringLiteral("SPACEMG");
-    else return c.bad(QStringLiteral("TYPE"));
+    if (t.isEmpty() || QStringLiteral("ANY").startsWith(t))
+        copy.clear();
+    else if (QStringLiteral("BACKUP").startsWith(t))
+        copy = QStringLiteral("BACKUP");
+    else if (QStringLiteral("ARCHIVE").startsWith(t))
+        copy = QStringLiteral("ARCHIVE");
+    else if (QStringLiteral("SPACEMANAGED").startsWith(t))
+        copy = QStringLiteral("SPACEMG");
+    else
+        return c.bad(QStringLiteral("TYPE"));
     const QString d = damaged.toUpper();
     if (!d.isEmpty() && !QStringLiteral("ANY").startsWith(d) && !QStringLiteral("YES").startsWith(d) &&
         !QStringLiteral("NO").startsWith(d))
@@ -1207,9 +1299,12 @@ tanswer qcontent(tquery &c)
             const bool win = fsn.startsWith(QLatin1String("\\\\")) || fsn.contains(u'$');
             const int files = 3 + int(qHash(nn + fsn) % 8);
             for (int i = 1; i <= files; ++i) {
-                const QString name =
-                    win ? QStringLiteral("\\DATA\\DIR%1\\ FILE%2.DAT").arg(i % 4, 2, 10, QChar('0')).arg(i, 4, 10, QChar('0'))
-                        : QStringLiteral("/data/dir%1/ file%2.dat").arg(i % 4, 2, 10, QChar('0')).arg(i, 4, 10, QChar('0'));
+                const QString name = win ? QStringLiteral("\\DATA\\DIR%1\\ FILE%2.DAT")
+                                               .arg(i % 4, 2, 10, QChar('0'))
+                                               .arg(i, 4, 10, QChar('0'))
+                                         : QStringLiteral("/data/dir%1/ file%2.dat")
+                                               .arg(i % 4, 2, 10, QChar('0'))
+                                               .arg(i, 4, 10, QChar('0'));
                 rows.push_back({nn,
                                 ct == QLatin1String("ARCHIVE")   ? QStringLiteral("Arch")
                                 : ct == QLatin1String("SPACEMG") ? QStringLiteral("SpMg")
@@ -1219,10 +1314,13 @@ tanswer qcontent(tquery &c)
         }
     if (n > 0 && int(rows.size()) > n) rows.resize(size_t(n));
     if (n < 0 && int(rows.size()) > -n) rows.erase(rows.begin(), rows.end() - (-n));
-    if (rows.empty()) return failed(rcnotfound, QStringLiteral("ANR2034E %1: No match found using this criteria.").arg(c.title));
+    if (rows.empty())
+        return failed(rcnotfound, QStringLiteral("ANR2034E %1: No match found using this criteria.").arg(c.title));
     tanswer a;
     a.list = c.detailed();
-    const auto field = [](const char *label, int width) { return tfield{QString::fromUtf8(label), {}, vf::text, width}; };
+    const auto field = [](const char *label, int width) {
+        return tfield{QString::fromUtf8(label), {}, vf::text, width};
+    };
     a.fields = {field("Node Name", 16), field("Type", 4), field("Filespace Name", 16), field("FSID", 4),
                 field("Client's Name for File", 40)};
     a.rows = std::move(rows);
@@ -1277,6 +1375,7 @@ const tqobject objects[] = {
     {{"MGMTCLASS", 2},        500, 0,   &qmgmtclass,     nullptr},
     {{"MONITORSETTINGS", 9},  710, 0,   &qmonitorsettings, nullptr},
     {{"MOUNT", 2},            500, 0,   nullptr,         qmount},
+    {{"NASBACKUP", 5},        520, 0,   nullptr,         qnasbackup},
     {{"NODE", 1},             500, 0,   &qnode,          nullptr},
     {{"NODEGROUP", 5},        530, 0,   &qnodegroup,     nullptr},
     {{"OCCUPANCY", 3},        500, 0,   &qoccupancy,     nullptr},
@@ -1303,6 +1402,7 @@ const tqobject objects[] = {
     {{"SUBRULE", 7},          816, 0,   &qsubrule,       nullptr},
     {{"SUBSCRIBER", 8},       500, 0,   &qsubscriber,    nullptr},
     {{"SUBSCRIPTION", 9},     500, 0,   &qsubscription,  nullptr},
+    {{"TOC", 3},              520, 0,   nullptr,         qtoc},
     {{"VIRTUALFSMAPPING", 9}, 520, 0,   &qvirtualfs,     nullptr},
     {{"VOLHISTORY", 4},       500, 0,   &qvolhistory,    nullptr},
     {{"VOLUME", 1},           500, 0,   &qvolume,        nullptr},

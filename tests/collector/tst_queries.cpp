@@ -716,6 +716,14 @@ private slots:
             << "q ev STANDARD" << 3 << "ANR2022E QUERY EVENT: One or more parameters are missing.";
         QTest::newRow("unknown object") << "q frobnicator" << 2 << "ANR2000E Unknown command - QUERY FROBNICATOR.";
         QTest::newRow("too short an abbreviation") << "q s" << 2 << "ANR2000E Unknown command - QUERY S.";
+        QTest::newRow("filer given as a pattern")
+            << "q nasbackup NAS* *" << 3 << "ANR2020E QUERY NASBACKUP: Invalid parameter - NAS*.";
+        QTest::newRow("filer that is not there")
+            << "q nasba NOSUCHFILER *" << 11 << "ANR2034E QUERY NASBACKUP: No match found using this criteria.";
+        QTest::newRow("snapshot mirrors not kept")
+            << "q nasbackup NAS001 * type=snapmirror" << 11 << "ANR2034E QUERY NASBACKUP: No match found using this criteria.";
+        QTest::newRow("image type misspelt")
+            << "q nasbackup NAS001 * type=frob" << 3 << "ANR2020E QUERY NASBACKUP: Invalid parameter - TYPE.";
     }
 
     void refusals()
