@@ -1,10 +1,10 @@
 #include "demo.h"
-#include "demo_storage.h"
-#include "demo_schedules.h"
-#include "demo_admin.h"
 #include "demo_activity.h"
-#include "schema.h"
+#include "demo_admin.h"
 #include "demo_common.h"
+#include "demo_schedules.h"
+#include "demo_storage.h"
+#include "schema.h"
 #include "simdb.h"
 #include <QCryptographicHash>
 #include <QDir>
@@ -266,8 +266,9 @@ QString eventstatus(trng &rng, int &result, QString &reason)
     if (r < 86) {
         result = rng.chance(8) ? 4 : 0;
         // the reasons as the server words the client's return codes
-        reason = result == 0 ? QStringLiteral("The operation completed successfully.")
-                             : QStringLiteral("The operation completed successfully, but some files were not processed.");
+        reason = result == 0
+                     ? QStringLiteral("The operation completed successfully.")
+                     : QStringLiteral("The operation completed successfully, but some files were not processed.");
         return QStringLiteral("Completed");
     }
     if (r < 93) {
@@ -1557,6 +1558,12 @@ void storageextras(tpop &p)
                                                  {"START_TIME", sqlts(p.base.addDays(-200))},
                                                  {"ACTIVE", QStringLiteral("YES")},
                                                  {"TYPE", QStringLiteral("CLASSIC")}});
+        // the rule's clients: the database servers, whose monthly state is kept a year
+        p.db.run(QStringLiteral("CREATE TABLE IF NOT EXISTS krv_retclients (rule_name TEXT, node_name TEXT)"));
+        int clients = 0;
+        for (const tnode &node : p.nodes)
+            if (node.domain == QLatin1String("DATABASES") && ++clients <= 3)
+                p.db.run(QStringLiteral("INSERT INTO krv_retclients VALUES ('MONTHLY', ?)"), {node.name});
         for (int m = 1; m <= 5; ++m) {
             const QDateTime pit = QDateTime(p.base.date().addMonths(-m).addDays(1 - p.base.date().day()), QTime(1, 0));
             const QString desc = QStringLiteral("Monthly snapshot %1").arg(pit.toString(QStringLiteral("yyyy-MM")));

@@ -1235,6 +1235,77 @@ tanswer qtoc(tquery &c)
     return failed(rcnotfound, nomatch(c.title));
 }
 
+// The objects a retention set keeps: the active files of its rule's clients
+// at the set's point in time, named alike on every run. A set is chosen by
+// number, or every set of a rule or holding a node's data.
+const tword retsetparams[] = {{"NODENAME", 2},    {"FILESPACE", 2}, {"NAMETYPE", 5}, {"CODETYPE", 5},
+                              {"RETRULENAME", 4}, {"COUNT", 3},     {"FORMAT", 1}};
+
+tanswer qretsetcontents(tquery &c)
+{
+    if (const QString bad = c.unknownparam(retsetparams); !bad.isEmpty()) return c.bad(bad);
+    if (c.ops.positional.size() > 1) return c.extra(c.ops.positional[1]);
+    QString node, fs, rule, count;
+    c.param(retsetparams[0], node);
+    c.param(retsetparams[1], fs);
+    c.param(retsetparams[4], rule);
+    c.param(retsetparams[5], count);
+    const QString id = c.ops.positional.value(0);
+    if (id.isEmpty() && node.isEmpty() && rule.isEmpty())
+        return failed(rcsyntax, QStringLiteral("ANR2022E %1: One or more parameters are missing.").arg(c.title));
+    bool ok = true;
+    const qint64 setid = id.isEmpty() ? 0 : id.toLongLong(&ok);
+    if (!ok || setid < 0) return c.bad(id.left(64));
+    const int n = count.isEmpty() ? 0 : count.toInt(&ok);
+    if (!ok || n < 0) return c.bad(QStringLiteral("COUNT"));
+    const QRegularExpression nodepat = pattern(node.isEmpty() ? QStringLiteral("*") : node);
+    const QRegularExpression rulepat = pattern(rule.isEmpty() ? QStringLiteral("*") : rule);
+    const QRegularExpression fspat = pattern(fs.isEmpty() ? QStringLiteral("*") : fs);
+    const auto sets = c.env.db.query(QStringLiteral("SELECT id, rule_name, date_time FROM retsets ORDER BY id"));
+    std::vector<QStringList> rows;
+    const qsizetype cap = n > 0 ? n : maxqueryrows;
+    for (const auto &set : sets) {
+        if (setid > 0 && set[0].toLongLong() != setid) continue;
+        if (!rulepat.match(set[1].toString()).hasMatch()) continue;
+        const QDateTime pit = fromsqlts(set[2].toString());
+        const auto members = c.env.db.query(
+            QStringLiteral("SELECT f.node_name, f.filespace_name FROM krv_retclients r JOIN filespaces f ON "
+                           "f.node_name=r.node_name WHERE r.rule_name=? ORDER BY f.node_name, f.filespace_id"),
+            {set[1]});
+        for (const auto &m : members) {
+            const QString nn = m[0].toString(), fsn = m[1].toString();
+            if (!nodepat.match(nn).hasMatch() || !fspat.match(fsn).hasMatch()) continue;
+            const bool win = fsn.startsWith(QLatin1String("\\")) || fsn.contains(u'$');
+            const int files = 4 + int(qHash(nn + fsn) % 9);
+            for (int i = 0; i <= files && qsizetype(rows.size()) < cap; ++i) {
+                // the directory first, then its files, each backed up some hours before the point in time
+                const QString dir = win ? QStringLiteral("\\DATA\\") : QStringLiteral("/data/");
+                const QString name = i == 0 ? dir
+                                            : dir + (win ? QStringLiteral("FILE%1.DAT") : QStringLiteral("file%1.dat"))
+                                                        .arg(i, 4, 10, QChar('0'));
+                const quint64 objid = 1000000 + (qHash(nn + fsn) % 90000) * 100 + quint64(i);
+                rows.push_back({set[0].toString(), nn, fsn,
+                                i == 0 ? QStringLiteral("Directory") : QStringLiteral("File"), QStringLiteral("Active"),
+                                QString::number(objid), shown(pit.addSecs(-3600 * (2 + i % 20))), name});
+            }
+        }
+    }
+    if (rows.empty())
+        return failed(rcnotfound, QStringLiteral("ANR2034E %1: No match found using this criteria.").arg(c.title));
+    tanswer a;
+    a.list = c.detailed();
+    a.fields = {{QStringLiteral("Retention Set ID"), {}, vf::num, 9},
+                {QStringLiteral("Node Name"), {}, vf::text, 12},
+                {QStringLiteral("Filespace Name"), {}, vf::text, 12},
+                {QStringLiteral("Object Type"), {}, vf::text, 9},
+                {QStringLiteral("Backup State"), {}, vf::text, 8},
+                {QStringLiteral("Object ID"), {}, vf::num, 10},
+                {QStringLiteral("Backup Date/Time"), {}, vf::ts, 19},
+                {QStringLiteral("Client's Name for File"), {}, vf::text, 30}};
+    a.rows = std::move(rows);
+    return a;
+}
+
 // The demonstration site runs no server-to-server exports.
 tanswer qexport(tquery &c) { return failed(rcnotfound, nomatch(c.title)); }
 
@@ -1388,6 +1459,7 @@ const tqobject objects[] = {
     {{"REQUEST", 3},          500, 0,   nullptr,         qrequest},
     {{"RESTORE", 4},          500, 0,   &qrestore,       nullptr},
     {{"RETRULE", 7},          819, 0,   &qretrule,       nullptr},
+    {{"RETSETCONTENTS", 7},   819, 0,   nullptr,         qretsetcontents},
     {{"SAN", 3},              530, 0,   &qsan,           nullptr},
     {{"SCHEDULE", 3},         500, 0,   nullptr,         qschedule},
     {{"SCRIPT", 3},           500, 0,   &qscript,        nullptr},
