@@ -264,6 +264,16 @@ std::vector<int> specialtags()
     return v;
 }
 
+void appendanswerrows(tgrid &grid, std::vector<tservref> &rowserv, const tgrid &part,
+                      const std::vector<tservref> &partserv)
+{
+    for (int r = 0; r < part.rows(); ++r) {
+        if (part.cols() < 3 || part.cell(2, r).isEmpty()) continue;
+        grid.appendrow(part.row(r));
+        rowserv.push_back(partserv[size_t(r)]);
+    }
+}
+
 QWidget *opentablewindow(int tag, int colslot, const QString &serv, const QString &initsel)
 {
     const ttabledef *def = tabledef(tag);

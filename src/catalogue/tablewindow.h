@@ -63,6 +63,11 @@ private:
 // is the window's initselect from its first build on. Returns
 // the window, shown, or nullptr when tag is not a table window of the
 // catalogue or the target was refused.
+// Appends a command's merged answer to grid, leaving out the rows that carry
+// only the server's message (its "no match" answer) instead of data.
+void appendanswerrows(tgrid &grid, std::vector<tservref> &rowserv, const tgrid &part,
+                      const std::vector<tservref> &partserv);
+
 QWidget *opentablewindow(int tag, int colslot, const QString &serv, const QString &initsel = QString());
 
 // A window with behaviour of its own is one file of catalogue/special/ that

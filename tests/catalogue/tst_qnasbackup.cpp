@@ -3,27 +3,19 @@
 #include "catalogue/special/qnasbackup.h"
 #include "catalogue/tablewindow.h"
 #include "common/democollector.h"
+#include "common/recording.h"
 #include "core/prompts.h"
 #include "windows/headgrid.h"
 #include <QComboBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-class quietprompter : public tprompter
-{
-public:
-    void msgbox(const QString &, const QString &) override {}
-    bool question(const QString &, const QString &) override { return false; }
-};
-}  // namespace
-
 class tst_qnasbackup : public QObject
 {
     Q_OBJECT
     QTemporaryDir home;
     tdemocollector collector;
-    quietprompter quiet;
+    recordingprompter quiet;
 
 private slots:
     void initTestCase()

@@ -4,6 +4,7 @@
 #include "catalogue/special/retsetcontent.h"
 #include "catalogue/tablewindow.h"
 #include "common/democollector.h"
+#include "common/recording.h"
 #include "core/prompts.h"
 #include "windows/headgrid.h"
 #include <QComboBox>
@@ -11,22 +12,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-class boxprompter : public tprompter
-{
-public:
-    QStringList boxes;
-    void msgbox(const QString &text, const QString &title) override { boxes << title + u':' + text; }
-    bool question(const QString &, const QString &) override { return false; }
-};
-}  // namespace
-
 class tst_retsetcontent : public QObject
 {
     Q_OBJECT
     QTemporaryDir home;
     tdemocollector collector;
-    boxprompter prompts;
+    recordingprompter prompts;
 
 private slots:
     void initTestCase()
@@ -115,7 +106,7 @@ private slots:
         go->click();
         QTRY_COMPARE_WITH_TIMEOUT(prompts.boxes.size(), 1, 20000);
         QCOMPARE(prompts.boxes[0],
-                 QStringLiteral("Error:If you select a specific ID, then you cannot use node or rule selection"));
+                 QStringLiteral("Error|If you select a specific ID, then you cannot use node or rule selection"));
     }
 };
 

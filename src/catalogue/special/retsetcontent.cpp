@@ -78,12 +78,7 @@ protected:
         tgrid part;
         std::vector<tservref> partserv;
         mydomulticmd(tmultireq{QStringLiteral("C"), *cmd, {}, {}, {}}, part, partserv);
-        for (int r = 0; r < part.rows(); ++r) {
-            // "no match" comes back as the server's message in place of rows
-            if (part.cols() < 3 || part.cell(2, r).isEmpty()) continue;
-            grid.appendrow(part.row(r));
-            rowserv.push_back(partserv[size_t(r)]);
-        }
+        appendanswerrows(grid, rowserv, part, partserv);
     }
 
 private:
