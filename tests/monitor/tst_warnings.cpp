@@ -13,6 +13,7 @@
 #include "monitor/warnings.h"
 #include <QCheckBox>
 #include <QLabel>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
