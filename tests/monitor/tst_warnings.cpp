@@ -333,6 +333,29 @@ private slots:
         }
     }
 
+    // The parts of the server's dialect the checks lean on mean what they say.
+    void dialectparts()
+    {
+        for (const QString &serv : servers) {
+            auto count = [&](const QString &sql) {
+                const QStringList r = collector.run(serv, sql);
+                return r.isEmpty() ? -1 : r.first().toInt();
+            };
+            const int all = count(QStringLiteral("select count(*) from summary"));
+            const int day = count(QStringLiteral("select count(*) from summary where start_time>(current_timestamp-1 day)"));
+            const int three = count(QStringLiteral("select count(*) from summary where start_time>(current_timestamp-3 hour)"));
+            QVERIFY2(all > 0, qPrintable(serv));
+            QVERIFY2(three >= 0 && three <= day && day < all, qPrintable(serv + QStringLiteral(": %1 %2 %3").arg(three).arg(day).arg(all)));
+            QCOMPARE(count(QStringLiteral("select count(*) from summary where start_time>(current_timestamp-100000 day)")), all);
+            QCOMPARE(count(QStringLiteral("select count(*) from libvolumes where status like 'Scratch%'")),
+                     count(QStringLiteral("select count(*) from libvolumes where status='Scratch'")));
+            QCOMPARE(count(QStringLiteral("select count(*) from stgpools where abs(0-pct_utilized)>=0")),
+                     count(QStringLiteral("select count(*) from stgpools")));
+            QCOMPARE(count(QStringLiteral("select count(*) from servers where server_name not in (select server_name from status)")),
+                     count(QStringLiteral("select count(*) from servers")) - count(QStringLiteral("select count(*) from servers where server_name in (select server_name from status)")));
+        }
+    }
+
     void windowondemosite()
     {
         int fired = 0;
@@ -351,6 +374,7 @@ private slots:
             }
             QCOMPARE(order.join(u','), shownslots(si.vers, si.os390));
             QVERIFY(!w->statusbar->currentMessage().isEmpty());
+            saveshot(w.get(), QStringLiteral("warnings_%1.png").arg(serv.toLower()));
         }
         QVERIFY2(fired > 0, "some warning fires on the demonstration site");
     }
