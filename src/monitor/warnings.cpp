@@ -219,7 +219,11 @@ void Twarnings_f::setexpanded(int slot, bool on)
         p.grid->setVisible(p.expanded);
         p.expand->setArrowType(p.expanded ? Qt::DownArrow : Qt::RightArrow);
         const double scale = logicalDpiY() > 0 ? logicalDpiY() / 96.0 : 1.0;
-        p.frame->setFixedHeight(p.expanded ? warnpaneheight(p.result, scale) : p.frame->layout()->itemAt(0)->sizeHint().height() + 6);
+        // the grid gets the rows' height; the title row comes on top
+        const int head = p.frame->layout()->itemAt(0)->sizeHint().height() + 6;
+        const int grid = warnpaneheight(p.result, scale);
+        if (p.expanded) p.grid->setFixedHeight(grid);
+        p.frame->setFixedHeight(p.expanded ? head + 2 + grid : head);
     }
 }
 

@@ -60,7 +60,7 @@ std::vector<twarncol> warningcolumns(const twarningdef &d);
 
 // The stored choice, 23 characters "1" or "0"; anything else is read as active.
 QString activestring(const QString &stored);
-// The pane's height when expanded, in device-independent pixels times scale.
+// The height of an expanded pane's grid (header, rows, scroll bar), times scale.
 int warnpaneheight(int result, double scale);
 // The status picture of a result: -1 off, 0 nothing found, above 0 found.
 int warnimage(int result);
