@@ -73,8 +73,7 @@ twarntexts warningtexts(const twarningdef &d, const std::function<int(int)> &set
 
 std::vector<twarncol> warningcolumns(const twarningdef &d)
 {
-    const QStringList titles = commalist(d.coltitles), images = commalist(d.colimages),
-                      widths = commalist(d.colwidths);
+    const QStringList titles = commalist(d.coltitles), images = commalist(d.colimages), widths = commalist(d.colwidths);
     std::vector<twarncol> cols;
     for (qsizetype i = 0; i < titles.size(); ++i) {
         twarncol c;
@@ -353,7 +352,7 @@ void Twarnings_f::buildcontent()
             // the query commands go as commands, the rest as selects
             plain.push_back({at,
                              t.command.startsWith(QStringLiteral("select "), Qt::CaseInsensitive) ? QStringLiteral("S")
-                                                                                                 : QStringLiteral("C"),
+                                                                                                  : QStringLiteral("C"),
                              t.command});
         else if (t.command.startsWith(u'3'))
             plain.push_back({at, QStringLiteral("S"), t.command.mid(1), true});
@@ -392,7 +391,8 @@ void Twarnings_f::buildcontent()
     }
     QString st = QStringLiteral("%1 of %2 warnings found something").arg(fired).arg(panes_.size());
     if (unread > 0)
-        st += QStringLiteral("; the global settings could not be read, %1 warnings that use them were not run").arg(unread);
+        st += QStringLiteral("; the global settings could not be read, %1 warnings that use them were not run")
+                  .arg(unread);
     setstatus(st);
     endbuild();
     building_ = false;

@@ -27,13 +27,13 @@ inline const QString warningsvalue = QStringLiteral("warnings");
 
 struct twarningdef
 {
-    int flag = 0;                  // bit 0: not for OS/390 servers; 2 or more: special command
-    int lowest = 0, highest = 0;   // two digits, 55 = 5.5
-    const char *title = "";        // "£": the setting the command uses
-    const char *command = "";      // "£nn": global integer setting nn, counted from 1
-    const char *coltitles = "";    // comma lists
-    const char *colimages = "";    // default -1
-    const char *colwidths = "";    // default 120
+    int flag = 0;                 // bit 0: not for OS/390 servers; 2 or more: special command
+    int lowest = 0, highest = 0;  // two digits, 55 = 5.5
+    const char *title = "";       // "£": the setting the command uses
+    const char *command = "";     // "£nn": global integer setting nn, counted from 1
+    const char *coltitles = "";   // comma lists
+    const char *colimages = "";   // default -1
+    const char *colwidths = "";   // default 120
 };
 std::span<const twarningdef> warningdefs();
 

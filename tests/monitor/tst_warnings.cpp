@@ -145,9 +145,10 @@ private slots:
             << "3select node_name,lastacc_time from nodes where lastacc_time<(current_timestamp-48 hour) and "
                "nodetype='CLIENT'";
         QTest::newRow("maxscratch, setting 8")
-            << 15 << "Storagepools that have used more than 80 percent of their maxscratch allocation" << "180";
-        QTest::newRow("library scratch, setting 9")
-            << 16 << "Libraries with less than 20 percent scratch volumes left" << "220";
+            << 15 << "Storagepools that have used more than 80 percent of their maxscratch allocation"
+            << "180";
+        QTest::newRow("library scratch, setting 9") << 16 << "Libraries with less than 20 percent scratch volumes left"
+                                                    << "220";
         QTest::newRow("read errors, setting 11")
             << 9 << "Volumes with more than 2 read errors"
             << "select volume_name,stgpool_name,read_errors from volumes where read_errors>2";
@@ -268,10 +269,14 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("active");
-        QTest::newRow("none stored") << "" << "11111111111111111111111";
-        QTest::newRow("short") << "0101" << "01011111111111111111111";
-        QTest::newRow("odd characters") << "0x0 " << "01011111111111111111111";
-        QTest::newRow("too long") << "000000000000000000000000000" << "00000000000000000000000";
+        QTest::newRow("none stored") << ""
+                                     << "11111111111111111111111";
+        QTest::newRow("short") << "0101"
+                               << "01011111111111111111111";
+        QTest::newRow("odd characters") << "0x0 "
+                                        << "01011111111111111111111";
+        QTest::newRow("too long") << "000000000000000000000000000"
+                                  << "00000000000000000000000";
     }
     void storedchoice()
     {
@@ -342,17 +347,25 @@ private slots:
                 return r.isEmpty() ? -1 : r.first().toInt();
             };
             const int all = count(QStringLiteral("select count(*) from summary"));
-            const int day = count(QStringLiteral("select count(*) from summary where start_time>(current_timestamp-1 day)"));
-            const int three = count(QStringLiteral("select count(*) from summary where start_time>(current_timestamp-3 hour)"));
+            const int day =
+                count(QStringLiteral("select count(*) from summary where start_time>(current_timestamp-1 day)"));
+            const int three =
+                count(QStringLiteral("select count(*) from summary where start_time>(current_timestamp-3 hour)"));
             QVERIFY2(all > 0, qPrintable(serv));
-            QVERIFY2(three >= 0 && three <= day && day < all, qPrintable(serv + QStringLiteral(": %1 %2 %3").arg(three).arg(day).arg(all)));
-            QCOMPARE(count(QStringLiteral("select count(*) from summary where start_time>(current_timestamp-100000 day)")), all);
+            QVERIFY2(three >= 0 && three <= day && day < all,
+                     qPrintable(serv + QStringLiteral(": %1 %2 %3").arg(three).arg(day).arg(all)));
+            QCOMPARE(
+                count(QStringLiteral("select count(*) from summary where start_time>(current_timestamp-100000 day)")),
+                all);
             QCOMPARE(count(QStringLiteral("select count(*) from libvolumes where status like 'Scratch%'")),
                      count(QStringLiteral("select count(*) from libvolumes where status='Scratch'")));
             QCOMPARE(count(QStringLiteral("select count(*) from stgpools where abs(0-pct_utilized)>=0")),
                      count(QStringLiteral("select count(*) from stgpools")));
-            QCOMPARE(count(QStringLiteral("select count(*) from servers where server_name not in (select server_name from status)")),
-                     count(QStringLiteral("select count(*) from servers")) - count(QStringLiteral("select count(*) from servers where server_name in (select server_name from status)")));
+            QCOMPARE(count(QStringLiteral(
+                         "select count(*) from servers where server_name not in (select server_name from status)")),
+                     count(QStringLiteral("select count(*) from servers")) -
+                         count(QStringLiteral(
+                             "select count(*) from servers where server_name in (select server_name from status)")));
         }
     }
 
