@@ -432,6 +432,8 @@ std::vector<tourstep> toursteps()
         {"20_storage_pool_history.png", [] { return openhistory(28); }},
         {"21_log_usage.png", [] { return openhistory(13); }},
         {"22_operational_status.png", [] { return openhistory(80); }},
+        // watching the servers
+        {"23_warnings.png", []() -> QWidget * { return windowopener(35)(35, false, inventoryserver(), glob().curcol, {}); }},
     };
 }
 }  // namespace

@@ -16,6 +16,7 @@
 #include "mainform.h"
 #include "monitor/monitor.h"
 #include "monitor/perscmd.h"
+#include "monitor/warnings.h"
 #include "navigator.h"
 #include "startwindow.h"
 #include "statusimages.h"
@@ -130,6 +131,11 @@ std::vector<topenerrow> ownrows()
     std::vector<topenerrow> v(std::begin(trendrows), std::end(trendrows));
     for (int id = firstmonitorid; id <= lastmonitorid; ++id) v.push_back({id, monitorwindow});
     v.push_back({63, [](int, bool, const QString &, int, const QString &) { return openperscmd(); }});
+    // the warnings' panes show the data module's status pictures
+    v.push_back({warningstag, [](int, bool, const QString &serv, int col, const QString &) {
+                     if (!monitorstatusicon()) monitorstatusicon() = [](int code) { return statusicon(code); };
+                     return openwarnings(serv, col);
+                 }});
     v.insert(v.end(), std::begin(settingsrows), std::end(settingsrows));
     return v;
 }
