@@ -425,6 +425,7 @@ std::vector<tourstep> toursteps()
         // the device and replication windows on the newest server outside OS/390
         {"17_paths.png", [] { return opentablewindow(72, glob().curcol, inventoryserver()); }},
         {"18_node_replication.png", [] { return opentablewindow(191, glob().curcol, inventoryserver()); }},
+        {"19_attention.png", [] { return opentablewindow(176, glob().curcol, glob().server()); }},
     };
 }
 }  // namespace
