@@ -36,6 +36,14 @@ class tst_attention : public QObject
         for (int i = 0; i < t.rows(); ++i) out.insert(t.cell(7, i), t.row(i));
         return out;
     }
+    // A message row as the client writes it: the cells joined, without the
+    // empty ones a wider row of the same answer gives it.
+    static QString line(const tsimresult &r, int i)
+    {
+        QStringList cells = r.rows.row(i);
+        while (!cells.isEmpty() && cells.last().isEmpty()) cells.removeLast();
+        return cells.join(u',');
+    }
     tsimresult run(const QString &server, const QString &cmd, const QString &admin = "ADMIN")
     {
         return site->sim(*site->findserver(server))->command(cmd, admin);
@@ -162,9 +170,11 @@ private slots:
         const QDateTime ackat = QDateTime::fromString(log.cell(4, found), "yyyy-MM-dd HH:mm:ss");
         QVERIFY(ackat.isValid());
 
-        site->tick(base.addSecs(5 * 3600 + 50 * 60));
+        // each server keeps its own clock: only ALTAIR's is moved
+        const std::shared_ptr<tsimserver> altair = site->sim(*site->findserver("ALTAIR"));
+        altair->tick(base.addSecs(5 * 3600 + 50 * 60));
         QVERIFY(!results().contains("ALTAIR:1"));
-        site->tick(ackat.addSecs(6 * 3600 + 5 * 60));
+        altair->tick(ackat.addSecs(6 * 3600 + 5 * 60));
         rows = results();
         QVERIFY(rows.contains("ALTAIR:1"));
         QCOMPARE(rows.value("ALTAIR:1").value(5), "ADMIN");
@@ -239,7 +249,7 @@ private slots:
         const tsimresult r = run("VEGA", command, admin);
         QCOMPARE(r.rc, rc);
         QVERIFY(r.rows.rows() > 0);
-        if (!first.isEmpty()) QCOMPARE(r.rows.row(0).join(u','), first);
+        if (!first.isEmpty()) QCOMPARE(line(r, 0), first);
     }
 
     // The rules list what was enabled and disabled, and the disabled events are named.
@@ -248,8 +258,8 @@ private slots:
         const tsimresult e = run("VEGA", "query enabled console");
         QCOMPARE(e.rc, 0);
         QCOMPARE(e.rows.rows(), 3);
-        QCOMPARE(e.rows.row(1).join(u','), "The following events are DISABLED for the CONSOLE receiver:");
-        QCOMPARE(e.rows.row(2).join(u','), "ANR8409, ANR8410");
+        QCOMPARE(line(e, 1), "The following events are DISABLED for the CONSOLE receiver:");
+        QCOMPARE(line(e, 2), "ANR8409, ANR8410");
         const tsimresult r = run("VEGA", "query eventrules console");
         QCOMPARE(r.rc, 0);
         QCOMPARE(r.rows.rows(), 1);
