@@ -239,7 +239,8 @@ private slots:
     {
         QCOMPARE(eventanswertext("query eventserver", reply({{"ANR1669I Server LYRA is defined as the event server."}})),
                  "Command = query eventserver\n ANR1669I Server LYRA is defined as the event server.");
-        QCOMPARE(eventanswertext("q", reply({{"a", "b"}, {"c"}})), "Command = q\n a b\n c");
+        // the grid gives the shorter row an empty cell: it is written too
+        QCOMPARE(eventanswertext("q", reply({{"a", "b"}, {"c"}})), "Command = q\n a b\n c ");
     }
 
     // The window sends the command to the server and shows its answer.
