@@ -1,4 +1,5 @@
 #include "changes.h"
+#include "eventlogging.h"
 #include "core/credentials.h"
 #include "schema.h"
 #include "simdb.h"
@@ -2180,6 +2181,8 @@ QString titleof(const char *verb, const char *object)
 std::optional<tsimresult> runchange(tcmdenv &env, const QStringList &w, const QString &admin)
 {
     if (w.isEmpty()) return std::nullopt;
+    // the event server and event logging keep their rules in the server's state
+    if (auto ev = runeventchange(env, w, admin)) return ev;
     const QString verbword = w[0], objword = w.value(1);
     const tparsed after1 = split(w, 1), after2 = split(w, 2);
 

@@ -13,6 +13,8 @@
 
 // demo_devices.cpp
 void demodevices(tsimdb &db, const QDateTime &base);
+// demo_attention.cpp
+void demoattention(const QString &datadir, const std::vector<tdemoserver> &servers);
 
 namespace {
 
@@ -2039,6 +2041,7 @@ std::vector<tdemoserver> createdemoat(const QString &datadir, quint32 seed, cons
         if (!createone(QDir(datadir).filePath(s.dbfile), d, seed, index++, base, others, why)) return {};
         out.push_back(s);
     }
+    demoattention(datadir, out);
     return out;
 }
 

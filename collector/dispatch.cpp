@@ -1,4 +1,5 @@
 #include "dispatch.h"
+#include "attention.h"
 #include "debugctrl.h"
 #include "core/version.h"
 #include "history.h"
@@ -91,6 +92,12 @@ constexpr std::array kinds{
     tkind{'N', 'B', sender::credentials, need::logon, handle_eventmatrix},
     tkind{'Q', 'L', sender::credentials, need::logon, handle_nodecomments},
     tkind{'Q', 'E', sender::credentials, need::logon, handle_ioerrors},
+    // periodic check results of every server, their acknowledgement (a
+    // change: system privilege, checked again on the row's own server), the
+    // attention log
+    tkind{'Q', 'F', sender::credentials, need::logon, handle_attention},
+    tkind{'P', 'K', sender::credentials, need::system, handle_acknowledge},
+    tkind{'Q', 'G', sender::credentials, need::logon, handle_attentionlog},
     // debugging: the trace and error log name administrators, so reading
     // them and every order needs system privilege; the state does not
     tkind{'O', 'F', sender::credentials, need::logon, handle_tracelocation},

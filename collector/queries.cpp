@@ -1,4 +1,5 @@
 #include "queries.h"
+#include "eventlogging.h"
 #include "cmdparse.h"
 #include "core/protocol.h"
 #include "schema.h"
@@ -1606,6 +1607,7 @@ tsimresult written(const tanswer &a, outform form)
 tsimresult runquery(tcmdenv &env, const QString &cmd, outform form)
 {
     const QStringList w = words(cmd);
+    if (auto ev = runeventquery(env, w)) return messagelines(*ev, form);
     const QString typed = w.value(1);
     const tqobject *found = nullptr;
     for (const tqobject &o : objects)

@@ -434,6 +434,7 @@ std::vector<tourstep> toursteps()
         {"22_operational_status.png", [] { return openhistory(80); }},
         // watching the servers
         {"23_warnings.png", []() -> QWidget * { return windowopener(35)(35, false, inventoryserver(), glob().curcol, {}); }},
+        {"24_attention.png", [] { return opentablewindow(176, glob().curcol, glob().server()); }},
     };
 }
 }  // namespace
