@@ -8,7 +8,6 @@
 #include "core/selcols.h"
 #include "core/servers.h"
 #include "core/servrec.h"
-#include "hintbody.h"
 #include "jform.h"
 #include <QApplication>
 #include <QComboBox>

@@ -5,6 +5,7 @@
 // the form and sends the composed command.
 #include "core/grid.h"
 #include "defs/dialogengine.h"
+#include "hintbody.h"
 #include <QDialog>
 #include <QPointer>
 #include <functional>
@@ -15,11 +16,8 @@
 inline const QString nothingchanged = QStringLiteral("Nothing has been changed.");
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class Tjform;
-
-class Thintbody;
 
 // The help panel beside the form: a red heading and a scrolled white area
 // that draws the help markup (hintmarkup.h).

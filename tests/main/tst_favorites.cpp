@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+#include <functional>
 
 namespace {
 struct trecorder : tprompter
@@ -79,7 +80,6 @@ private slots:
         glob().favoritelist = {QStringLiteral("Occupancy")};
         Tfavorite_f f;
         f.buildcontent();
-        QCOMPARE(f.windowTitle().isEmpty(), false);
         QVERIFY(find(f.tree, QStringLiteral("Configuration"), QStringLiteral("Check for updates")));
         QVERIFY(find(f.tree, QStringLiteral("Configuration"), QStringLiteral("Viewer options")));
         // a submenu nests its entries

@@ -22,10 +22,10 @@ QString showblocks(const tblocks &b)
     for (const thintblock &x : b)
         out << QStringLiteral("[%1|%2|%3|%4|%5|%6]")
                    .arg(x.text, x.colour.name())
-                   .arg(x.bold)
+                   .arg(int(x.bold))
                    .arg(x.margin)
                    .arg(x.font)
-                   .arg(x.sameline);
+                   .arg(int(x.sameline));
     return out.join(u' ');
 }
 }  // namespace
