@@ -4,6 +4,7 @@
 #include "core/startup.h"
 #include "core/version.h"
 #include "envcollector.h"
+#include "main/hints.h"
 #include "main/mainform.h"
 #include "tour.h"
 #include "windows/logon.h"
@@ -74,6 +75,7 @@ int main(int argc, char **argv)
     installrequestui();
     installlogonhooks();
     installprinting();
+    installhints();
     if (const QString why = defineenvcollector(); !why.isEmpty())
         std::fprintf(stderr, "korvala: %s\n", qUtf8Printable(why));
 

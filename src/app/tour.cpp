@@ -7,6 +7,8 @@
 #include "core/servers.h"
 #include "defs/dialogdef.h"
 #include "defs/windowcatalogue.h"
+#include "main/favorite.h"
+#include "main/hints.h"
 #include "main/mainform.h"
 #include "main/navigator.h"
 #include "main/startwindow.h"
@@ -399,6 +401,29 @@ QWidget *opendetailwindow()
     return opened ? det_gendetail_f() : nullptr;
 }
 
+// A pointer hint over "Add / Remove favorites": the window with the bubble
+// painted where it stands on the screen.
+QWidget *openhintbubble()
+{
+    QPointer<Tjform> w = startwindowex(182).window;
+    auto *fav = qobject_cast<Tfavorite_f *>(w.data());
+    if (!fav) return nullptr;
+    fav->move(0, 0);
+    QApplication::processEvents();
+    const QPoint at = fav->tree->mapToGlobal(QPoint(60, 40));
+    if (!showhint(fav->tree, at)) return nullptr;
+    QApplication::processEvents();
+    QPixmap shot = fav->grab();
+    const QPoint corner = fav->mapFromGlobal(hintwindow()->geometry().topLeft());
+    QPainter(&shot).drawPixmap(corner, hintwindow()->grab());
+    hintwindow()->hide();
+    fav->close();
+    auto *l = new QLabel;
+    l->setPixmap(shot);
+    l->resize(shot.size());
+    return l;
+}
+
 std::vector<tourstep> toursteps()
 {
     return {
@@ -435,6 +460,7 @@ std::vector<tourstep> toursteps()
         // watching the servers
         {"23_warnings.png", []() -> QWidget * { return windowopener(35)(35, false, inventoryserver(), glob().curcol, {}); }},
         {"24_attention.png", [] { return opentablewindow(176, glob().curcol, glob().server()); }},
+        {"25_hint_bubble.png", openhintbubble},
     };
 }
 }  // namespace

@@ -19,6 +19,7 @@
 #include "startwindow.h"
 #include "statusimages.h"
 #include "statuslogic.h"
+#include "verscheck.h"
 #include "winconfig.h"
 #include "windows/jform.h"
 #include "windows/logon.h"
@@ -358,7 +359,13 @@ void Tmainform_f::buildmenus()
 void Tmainform_f::menuclick(int id)
 {
     switch (id) {
-    case tmenuid::checkupdates: notimplemented(); return;
+    case tmenuid::checkupdates: {
+        Tverscheck_f w(this);
+        w.show();
+        w.check();
+        w.exec();
+        return;
+    }
     case tmenuid::logonother: {
         Tnewlogon_f d(glob().curcol, glob().server(), QString(), this);
         d.exec();
@@ -659,6 +666,7 @@ void Tmainform_f::autotick()
     const tcountdown c = countdownstep(countdown, interval);
     countdown = c.minutes;
     if (c.update) autoupdate();
+    autoversioncheck(this);
 }
 
 void Tmainform_f::flashtick()

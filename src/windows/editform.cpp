@@ -18,7 +18,6 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -32,9 +31,9 @@ Thintdisp_f::Thintdisp_f(QWidget *parent) : QWidget(parent)
     QFont f = heading->font();
     f.setBold(true);
     heading->setFont(f);
+    heading->setStyleSheet(QStringLiteral("color: red"));
     heading->setWordWrap(true);
-    body = new QPlainTextEdit(this);
-    body->setReadOnly(true);
+    body = new Thintbody(this);
     lay->addWidget(heading);
     lay->addWidget(body, 1);
     setMinimumWidth(260);
@@ -49,18 +48,18 @@ void Thintdisp_f::clear()
 void Thintdisp_f::showtext(const QString &h, const QString &text)
 {
     heading->setText(h);
-    body->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    body->setFont(QFont());
-    body->setPlainText(text);
+    body->setblocks(hintblocks(text, hintoptionfont), hintplaintext(text));
 }
 
 void Thintdisp_f::showdetail(const QString &h, const QString &text)
 {
-    // the server's own layout: labels aligned on their colons
     heading->setText(h);
-    body->setLineWrapMode(QPlainTextEdit::NoWrap);
-    body->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    body->setPlainText(text);
+    try {
+        const QString shown = hintdetailtext(text);
+        body->setblocks({thintblock{shown, Qt::black, false, 5, hintdetailfont}}, shown);
+    } catch (const std::exception &e) {
+        logline(QStringLiteral("disp_detail exception : ") + QString::fromLocal8Bit(e.what()));
+    }
 }
 
 namespace {

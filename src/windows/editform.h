@@ -5,6 +5,7 @@
 // the form and sends the composed command.
 #include "core/grid.h"
 #include "defs/dialogengine.h"
+#include "hintbody.h"
 #include <QDialog>
 #include <QPointer>
 #include <functional>
@@ -15,21 +16,25 @@
 inline const QString nothingchanged = QStringLiteral("Nothing has been changed.");
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class Tjform;
 
-// The help panel beside the form: a heading and a text.
+// The help panel beside the form: a red heading and a scrolled white area
+// that draws the help markup (hintmarkup.h).
 class Thintdisp_f : public QWidget
 {
     Q_OBJECT
 public:
     explicit Thintdisp_f(QWidget *parent = nullptr);
     void clear();
+    // A help text with its markup, in the panel's proportional font.
     void showtext(const QString &heading, const QString &text);
+    // A command's own help text in the fixed font.
     void showdetail(const QString &heading, const QString &text);
+    void disp_option(const QString &text) { showtext(QString(), text); }
+    void disp_detail(const QString &text) { showdetail(QString(), text); }
     QLabel *heading;
-    QPlainTextEdit *body;
+    Thintbody *body;
 };
 
 class Teditform : public QDialog
