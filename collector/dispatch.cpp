@@ -1,5 +1,6 @@
 #include "dispatch.h"
 #include "debugctrl.h"
+#include "gadgets.h"
 #include "core/version.h"
 #include "history.h"
 #include "monitor.h"
@@ -91,6 +92,13 @@ constexpr std::array kinds{
     tkind{'N', 'B', sender::credentials, need::logon, handle_eventmatrix},
     tkind{'Q', 'L', sender::credentials, need::logon, handle_nodecomments},
     tkind{'Q', 'E', sender::credentials, need::logon, handle_ioerrors},
+    // the gadget column: processes and mounts of all servers or of one, the
+    // vault status, and the reset of a server's schedule statistics
+    tkind{'Q', 'N', sender::credentials, need::logon, handle_gadgetsummary},
+    tkind{'Q', 'H', sender::credentials, need::logon, handle_gadgetlist},
+    tkind{'Q', 'J', sender::credentials, need::logon, handle_gadgetlist},
+    tkind{'X', 'R', sender::credentials, need::logon, handle_vaultstatus},
+    tkind{'U', 'N', sender::credentials, need::system, handle_schedreset},
     // debugging: the trace and error log name administrators, so reading
     // them and every order needs system privilege; the state does not
     tkind{'O', 'F', sender::credentials, need::logon, handle_tracelocation},

@@ -1,5 +1,6 @@
 #include "tour.h"
 #include "catalogue/tablewindow.h"
+#include "core/gadgetarr.h"
 #include "core/globmod.h"
 #include "core/prompts.h"
 #include "core/registry.h"
@@ -7,6 +8,7 @@
 #include "core/servers.h"
 #include "defs/dialogdef.h"
 #include "defs/windowcatalogue.h"
+#include "main/gadgets.h"
 #include "main/mainform.h"
 #include "main/navigator.h"
 #include "main/startwindow.h"
@@ -122,6 +124,18 @@ QWidget *opendesktop()
     clock.start();
     // The welcome window waits for a click nobody gives on a tour.
     if (registry().isopen()) registry().writebool(QStringLiteral("initmessage"), true);
+    // The gadget column shows what its settings file lists: a tour user starts with one of each kind.
+    if (!QFile::exists(gadgetpath())) {
+        Tgadgetarr g = freegadgets();
+        const int kinds[] = {gadsched, gadproc, gadmount, gadvault};
+        for (size_t i = 0; i < std::size(kinds); ++i) {
+            g[i].ints = {};
+            g[i].ints[0] = g[i].ints[1] = -1;
+            g[i].ints[2] = kinds[i];
+            g[i].bol[0] = 1;
+        }
+        savegadgets(gadgetpath(), g);
+    }
     desktop = new Tmainform_f;
     desktop->setGeometry(0, 0, 1280, 100);
     desktop->show();
@@ -139,11 +153,16 @@ QWidget *opendesktop()
     }
     const QPixmap bar = desktop->grab();
     const QPixmap side = nav ? nav->grab(QRect(0, 0, nav->width(), std::min(nav->height(), 640))) : QPixmap();
+    Tgadget_f *gadgets = desktop->gadgets;
+    if (gadgets) gadgets->updatechildren();
+    const QPixmap column =
+        gadgets ? gadgets->grab(QRect(0, 0, gadgets->width(), std::min(gadgets->height(), 640))) : QPixmap();
     QPixmap shot(bar.width(), bar.height() + side.height());
     shot.fill(QColor(0x80, 0x80, 0x80));
     QPainter p(&shot);
     p.drawPixmap(0, 0, bar);
     p.drawPixmap(0, bar.height(), side);
+    p.drawPixmap(bar.width() - column.width(), bar.height(), column);
     if (sessions) {
         p.drawPixmap(side.width() + 40, bar.height() + 40, sessions->grab());
         sessions->close();
@@ -160,6 +179,10 @@ QWidget *opendesktop()
         manifest.push_back({QStringLiteral("window"), 0, QString::fromLatin1(nav->metaObject()->className()),
                             nav->windowTitle().isEmpty() ? QStringLiteral("Navigator") : nav->windowTitle(), server,
                             QStringLiteral("built"), std::nullopt, clock.elapsed(), QStringLiteral("02_desktop.png")});
+    if (gadgets)
+        manifest.push_back({QStringLiteral("window"), 0, QString::fromLatin1(gadgets->metaObject()->className()),
+                            QStringLiteral("Gadgets"), server, QStringLiteral("built"), std::nullopt, clock.elapsed(),
+                            QStringLiteral("02_desktop.png")});
     return w;
 }
 

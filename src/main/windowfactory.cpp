@@ -13,6 +13,7 @@
 #include "defs/windowcatalogue.h"
 #include "history/allstat.h"
 #include "history/trendwindow.h"
+#include "gadgetcontrol.h"
 #include "mainform.h"
 #include "monitor/monitor.h"
 #include "monitor/perscmd.h"
@@ -83,6 +84,7 @@ const topenerrow settingsrows[] = {
     {80, ownwindow<Tallstat_f>},
     {81, ownwindow<Tallstat_mdiparent_f>},
     {100, ownwindow<Tglobsettings_f>},
+    {166, ownwindow<Tgadgetcontrol_f>},
     {180, ownwindow<Tservview_f>},
     {211, ownwindow<Tlocalsettings_f>},
 };
