@@ -7,6 +7,7 @@
 #include "windows/detailwindows.h"
 #include "windows/jform.h"
 #include "startwindow.h"
+#include <QDateTime>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int maxcollectors = 20;
@@ -226,10 +229,10 @@ Tgadget_vault_f::Tgadget_vault_f(QWidget *parent)
     intotal = add(false);
     instatus = add(false);
     lay->addStretch();
-    show(vstatrec);
+    showrecord(vstatrec);
 }
 
-void Tgadget_vault_f::show(const tvaultstatrec &r)
+void Tgadget_vault_f::showrecord(const tvaultstatrec &r)
 {
     const bool out = r.ints[0] == 1, in = r.ints[1] == 1;
     outhead->setText(out ? QStringLiteral("Vaulting checkout  (running)") : QStringLiteral("Vaulting checkout"));
@@ -251,7 +254,7 @@ int Tgadget_vault_f::doupdate()
     // a failed request leaves what was shown
     if (o.rc == rc::ok)
         if (std::optional<tvaultstatrec> r = tvaultstatrec::decode(block)) vstatrec = *r;
-    show(vstatrec);
+    showrecord(vstatrec);
     return 130;
 }
 
@@ -483,7 +486,9 @@ void Tgadget_f::updatechildren()
 
 bool Tgadget_f::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == area && e->type() == QEvent::MouseButtonPress) {
+    // only the grey between and below the panels: a press a gadget left unused reaches here too
+    if (o == area && e->type() == QEvent::MouseButtonPress &&
+        !area->childAt(static_cast<QMouseEvent *>(e)->position().toPoint())) {
         for (const topenwin &w : glob().openwins)
             if (auto *f = qobject_cast<Tjform *>(w.window.data()); w.used && f) f->mybringtofront();
         return true;

@@ -14,6 +14,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QScrollArea;
+class QVBoxLayout;
 
 // The base of every gadget: a borderless form with its header row.
 class Tgadgetchild : public QFrame
@@ -41,7 +42,7 @@ public:
 
 protected:
     void setheader();
-    class QVBoxLayout *lay = nullptr;
+    QVBoxLayout *lay = nullptr;
 };
 
 // Schedule completion statistics from the server record's counts.
@@ -69,7 +70,7 @@ public:
     explicit Tgadget_vault_f(QWidget *parent = nullptr);
     int doupdate() override;
     int doupdategrid(const tgrid &) override { return doupdate(); }
-    void show(const tvaultstatrec &r);
+    void showrecord(const tvaultstatrec &r);
 
     tvaultstatrec vstatrec;
     QLabel *outhead = nullptr, *outtotal = nullptr, *outtext = nullptr, *outstatus = nullptr;

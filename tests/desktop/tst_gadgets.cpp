@@ -56,6 +56,7 @@ QStringList lines(const QListWidget *l)
 
 int heightof(const Tgadget_f &g, size_t i)
 {
+    if (i >= g.pans.size()) return -1;
     const QFrame *p = g.pans[i];
     return p && !p->isHidden() ? p->height() : 0;
 }
@@ -74,6 +75,8 @@ class tst_gadgets : public QObject
         Tgadgetarr a = freegadgets();
         for (size_t i = 0; i < recs.size(); ++i) a[i] = recs[i];
         gadgetrecs() = a;
+        // a new column reads the file
+        QVERIFY(savegadgets(gadgetpath(), a));
     }
 
     // What the server itself answers: "number - description" and "drive - volume".
@@ -233,7 +236,7 @@ private slots:
         w.gadgetlist->setCurrentRow(2);
         w.move(-1);
         w.move(-1);
-        w.gadgetlist->setCurrentRow(2);
+        w.gadgetlist->setCurrentRow(1);
         w.deletegadget();
         w.gadgetlist->setCurrentRow(1);
         w.typelist->setCurrentRow(gadvault);
@@ -407,7 +410,7 @@ private slots:
         r.ints[0] = 1;
         r.ints[2] = 14;
         r.str[0] = QStringLiteral("Checking out");
-        v->show(r);
+        v->showrecord(r);
         QCOMPARE(v->outhead->text(), QStringLiteral("Vaulting checkout  (running)"));
         QCOMPARE(v->outtotal->text(), QStringLiteral("Total volumes to be checked out : 14"));
         QVERIFY(!v->outtotal->isHidden());
@@ -452,7 +455,8 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QStringList, cells);
         const auto c = mountcells(message);
-        QCOMPARE(c ? QStringList{(*c)[0], (*c)[1]} : QStringList{}, cells);
+        const QStringList got = c ? QStringList{(*c)[0], (*c)[1]} : QStringList{};
+        QCOMPARE(got, cells);
     }
 
     void detailcommandsaresafe_data()
