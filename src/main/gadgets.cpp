@@ -114,7 +114,7 @@ Tgadgetchild::Tgadgetchild(int k, const QString &kindtext, QWidget *parent) : QF
     auto *row = new QHBoxLayout;
     row->setSpacing(1);
     kindlabel = headlabel(kindtext, this);
-    kindlabel->setFixedWidth(96);
+    kindlabel->setFixedWidth(112);
     servlabel = headlabel(QString(), this);
     row->addWidget(kindlabel);
     row->addWidget(servlabel, 1);
