@@ -1,7 +1,8 @@
 #include "dispatch.h"
 #include "attention.h"
-#include "debugctrl.h"
 #include "core/version.h"
+#include "debugctrl.h"
+#include "gadgets.h"
 #include "history.h"
 #include "monitor.h"
 #include "settings.h"
@@ -98,6 +99,13 @@ constexpr std::array kinds{
     tkind{'Q', 'F', sender::credentials, need::logon, handle_attention},
     tkind{'P', 'K', sender::credentials, need::system, handle_acknowledge},
     tkind{'Q', 'G', sender::credentials, need::logon, handle_attentionlog},
+    // the gadget column: processes and mounts of all servers or of one, the
+    // vault status, and the reset of a server's schedule statistics
+    tkind{'Q', 'N', sender::credentials, need::logon, handle_gadgetsummary},
+    tkind{'Q', 'H', sender::credentials, need::logon, handle_gadgetlist},
+    tkind{'Q', 'J', sender::credentials, need::logon, handle_gadgetlist},
+    tkind{'X', 'R', sender::credentials, need::logon, handle_vaultstatus},
+    tkind{'U', 'N', sender::credentials, need::system, handle_schedreset},
     // debugging: the trace and error log name administrators, so reading
     // them and every order needs system privilege; the state does not
     tkind{'O', 'F', sender::credentials, need::logon, handle_tracelocation},
@@ -223,8 +231,7 @@ bool hassubkind(char kind)
 }
 
 namespace {
-treply dispatchone(tsite &site, const tdecodedrequest &d, const tsockhead &head, const QHostAddress &peer,
-                   int *servnum)
+treply dispatchone(tsite &site, const tdecodedrequest &d, const tsockhead &head, const QHostAddress &peer, int *servnum)
 {
     tcall c{d, head, peer, site};
     if (servnum) *servnum = head.servnum;

@@ -2,6 +2,7 @@
 #include "core/localeblock.h"
 #include "core/version.h"
 #include "dispatch.h"
+#include "gadgets.h"
 #include "site.h"
 
 treply handle_greeting(tcall &c)
@@ -18,10 +19,15 @@ treply handle_servertable(tcall &c)
 {
     QByteArray out;
     out.reserve(servtablesize);
-    for (tservrec r : c.site.table()) {
+    const tservtable t = c.site.table();
+    for (int i = 0; i < servtableslots; ++i) {
+        tservrec r = t[size_t(i)];
         // the collector's own logon on each server stays with the collector
         r.blank(conadmin);
         r.blank(conpasswd);
+        // the collector's version rides in the last slot; a server defined
+        // there keeps its own counts
+        if (i == versionslot && !r.inuse) r.genint[1] = collectorversion();
         out += r.encode();
     }
     return {rc::ok, out, {}};

@@ -1,5 +1,6 @@
 #include "health.h"
 #include "core/cp1252.h"
+#include "gadgets.h"
 #include "site.h"
 #include <QFile>
 #include <QJsonArray>
@@ -194,6 +195,10 @@ void thealth::checkone(int index, const QDateTime &now, const QStringList &down)
         pools = found;
     }
 
+    // schedule outcomes since the start of the counting period
+    const double period = rec->d1;
+    const std::optional<std::array<int, 3>> outcomes = schedulecounts(*sim, period);
+
     // what went away is forgotten, so that it can come back as new
     if (requests) {
         st.ackedrequests = keepin(st.ackedrequests, *requests);
@@ -213,6 +218,9 @@ void thealth::checkone(int index, const QDateTime &now, const QStringList &down)
         if (errors) r.yellowalert = *errors;
         if (requests) r.genbol[genbolattention] = attention;
         if (pools) r.genbol[genbolattentionquiet] = quiet;
+        // a reset since the count began has started a new period: its zeros stay
+        if (outcomes && r.d1 == period)
+            for (int i = 0; i < 3; ++i) r.genint[size_t(1 + i)] = (*outcomes)[size_t(i)];
     });
     st.save(store, index);
 }

@@ -1,5 +1,6 @@
 #include "tour.h"
 #include "catalogue/tablewindow.h"
+#include "core/gadgetarr.h"
 #include "core/globmod.h"
 #include "core/prompts.h"
 #include "core/registry.h"
@@ -8,6 +9,7 @@
 #include "defs/dialogdef.h"
 #include "defs/windowcatalogue.h"
 #include "main/favorite.h"
+#include "main/gadgets.h"
 #include "main/hints.h"
 #include "main/mainform.h"
 #include "main/navigator.h"
@@ -124,6 +126,18 @@ QWidget *opendesktop()
     clock.start();
     // The welcome window waits for a click nobody gives on a tour.
     if (registry().isopen()) registry().writebool(QStringLiteral("initmessage"), true);
+    // The gadget column shows what its settings file lists: a tour user starts with one of each kind.
+    if (!QFile::exists(gadgetpath())) {
+        Tgadgetarr g = freegadgets();
+        const int kinds[] = {gadsched, gadproc, gadmount, gadvault};
+        for (size_t i = 0; i < std::size(kinds); ++i) {
+            g[i].ints = {};
+            g[i].ints[0] = g[i].ints[1] = -1;
+            g[i].ints[2] = kinds[i];
+            g[i].bol[0] = 1;
+        }
+        savegadgets(gadgetpath(), g);
+    }
     desktop = new Tmainform_f;
     desktop->setGeometry(0, 0, 1280, 100);
     desktop->show();
@@ -141,11 +155,16 @@ QWidget *opendesktop()
     }
     const QPixmap bar = desktop->grab();
     const QPixmap side = nav ? nav->grab(QRect(0, 0, nav->width(), std::min(nav->height(), 640))) : QPixmap();
+    Tgadget_f *gadgets = desktop->gadgets;
+    if (gadgets) gadgets->updatechildren();
+    const QPixmap column =
+        gadgets ? gadgets->grab(QRect(0, 0, gadgets->width(), std::min(gadgets->height(), 640))) : QPixmap();
     QPixmap shot(bar.width(), bar.height() + side.height());
     shot.fill(QColor(0x80, 0x80, 0x80));
     QPainter p(&shot);
     p.drawPixmap(0, 0, bar);
     p.drawPixmap(0, bar.height(), side);
+    p.drawPixmap(bar.width() - column.width(), bar.height(), column);
     if (sessions) {
         p.drawPixmap(side.width() + 40, bar.height() + 40, sessions->grab());
         sessions->close();
@@ -162,6 +181,10 @@ QWidget *opendesktop()
         manifest.push_back({QStringLiteral("window"), 0, QString::fromLatin1(nav->metaObject()->className()),
                             nav->windowTitle().isEmpty() ? QStringLiteral("Navigator") : nav->windowTitle(), server,
                             QStringLiteral("built"), std::nullopt, clock.elapsed(), QStringLiteral("02_desktop.png")});
+    if (gadgets)
+        manifest.push_back({QStringLiteral("window"), 0, QString::fromLatin1(gadgets->metaObject()->className()),
+                            QStringLiteral("Gadgets"), server, QStringLiteral("built"), std::nullopt, clock.elapsed(),
+                            QStringLiteral("02_desktop.png")});
     return w;
 }
 
@@ -458,7 +481,8 @@ std::vector<tourstep> toursteps()
         {"21_log_usage.png", [] { return openhistory(13); }},
         {"22_operational_status.png", [] { return openhistory(80); }},
         // watching the servers
-        {"23_warnings.png", []() -> QWidget * { return windowopener(35)(35, false, inventoryserver(), glob().curcol, {}); }},
+        {"23_warnings.png",
+         []() -> QWidget * { return windowopener(35)(35, false, inventoryserver(), glob().curcol, {}); }},
         {"24_attention.png", [] { return opentablewindow(176, glob().curcol, glob().server()); }},
         {"25_hint_bubble.png", openhintbubble},
     };

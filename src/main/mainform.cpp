@@ -12,6 +12,7 @@
 #include "defs/menutable.h"
 #include "defs/windowcatalogue.h"
 #include "desktop.h"
+#include "gadgets.h"
 #include "monitor/monitor.h"
 #include "navigator.h"
 #include "serverpopup.h"
@@ -241,6 +242,7 @@ Tmainform_f::Tmainform_f(QWidget *parent) : QMainWindow(parent)
     navigator = new Tnavigator_f;
     navigator->setAttribute(Qt::WA_DeleteOnClose, false);
     navigator->collectorschanged = [this] { updatecolcombo(); };
+    gadgets = new Tgadget_f;
     installhooks();
     loadwinconfig();
     autocombo->setCurrentIndex(0);
@@ -257,6 +259,7 @@ Tmainform_f::~Tmainform_f()
     setnoconnectionhook(nullptr);
     setnewlogoncaptionhook(nullptr);
     delete navigator.data();
+    delete gadgets.data();
 }
 
 void Tmainform_f::installhooks()
@@ -403,13 +406,17 @@ void Tmainform_f::menuclick(int id)
 
 void Tmainform_f::togglecompanion(int id)
 {
-    // Background and gadgets have no window in this build: only the option flips.
+    // The background has no window in this build: only its option flips.
     const auto *t =
         std::find_if(std::begin(toggletable), std::end(toggletable), [id](const auto &e) { return e.id == id; });
     if (t == std::end(toggletable)) return;
     const int flag = t->flag;
     const bool on = opt(flag);
     if (id == tmenuid::navigatoronoff && navigator) navigator->setVisible(!on);
+    if (id == tmenuid::gadgetsonoff && gadgets) {
+        gadgets->setVisible(!on);
+        if (!on) gadgets->updatechildren();
+    }
     if (id == tmenuid::backgroundonoff && !on)
         for (const topenwin &w : glob().openwins)
             if (auto *f = qobject_cast<Tjform *>(w.window.data())) f->mybringtofront();
@@ -462,6 +469,7 @@ void Tmainform_f::startsequence()
             QStringLiteral("Information"));
     }
     if (navigator) navigator->setVisible(opt(flagnavigator));
+    if (gadgets) gadgets->setVisible(opt(flaggadgets));
     showtoggles();
     statusupdate();
     buildfavorites();
@@ -578,6 +586,8 @@ void Tmainform_f::serverchanged()
     const QString now = glob().server();
     servlabel->setText(now);
     if (navigator) navigator->statusupd();
+    // a gadget on the current server follows it
+    if (gadgets && gadgets->isVisible()) gadgets->updatechildren();
     const bool changed = !lastserver.isEmpty() && now != lastserver;
     lastserver = now;
     if (!changed) return;
@@ -710,7 +720,10 @@ void Tmainform_f::setmonitor(int index)
     const int h = height();
     setGeometry(work.left(), work.top(), work.width(), h);
     if (navigator) navigator->setGeometry(work.left(), work.top() + h, navigator->width(), work.height() - h);
-    // The gadget column and the background take the rest when they exist.
+    if (gadgets)
+        gadgets->setGeometry(work.left() + work.width() - gadgets->width(), work.top() + h, gadgets->width(),
+                             work.height() - h);
+    // The background takes the rest when it exists.
     if (isVisible()) placebuttons();
 }
 
@@ -827,6 +840,7 @@ void Tmainform_f::closeEvent(QCloseEvent *e)
     logline(QStringLiteral("end closing"));
     e->accept();
     if (navigator) navigator->hide();
+    if (gadgets) gadgets->hide();
     for (const topenwin &w : glob().openwins)
         if (auto *f = qobject_cast<QWidget *>(w.window.data())) f->close();
     tray->hide();

@@ -17,6 +17,7 @@ class QProgressBar;
 class QPushButton;
 class QSystemTrayIcon;
 class Tnavigator_f;
+class Tgadget_f;
 
 struct tserverbutton
 {
@@ -78,6 +79,7 @@ public:
     QLabel *servlabel = nullptr;
     QSystemTrayIcon *tray = nullptr;
     QPointer<Tnavigator_f> navigator;
+    QPointer<Tgadget_f> gadgets;  // the column on the right
     QTimer flashtimer, autotimer, gaugetimer, animtimer;
 
 protected:

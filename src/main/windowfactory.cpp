@@ -11,9 +11,10 @@
 #include "defs/dialogdef.h"
 #include "defs/tabledef.h"
 #include "defs/windowcatalogue.h"
+#include "favorite.h"
+#include "gadgetcontrol.h"
 #include "history/allstat.h"
 #include "history/trendwindow.h"
-#include "favorite.h"
 #include "mainform.h"
 #include "monitor/monitor.h"
 #include "monitor/perscmd.h"
@@ -85,6 +86,7 @@ const topenerrow settingsrows[] = {
     {80, ownwindow<Tallstat_f>},
     {81, ownwindow<Tallstat_mdiparent_f>},
     {100, ownwindow<Tglobsettings_f>},
+    {166, ownwindow<Tgadgetcontrol_f>},
     {180, ownwindow<Tservview_f>},
     {182, ownwindow<Tfavorite_f>},
     {211, ownwindow<Tlocalsettings_f>},

@@ -170,6 +170,7 @@ private slots:
             {"set offline", 'T', "F"},       {"set online", 'T', "O"},
             {"reset pending", 'Y', "E"},     {"store comment", 'P', "N"},
             {"remove comment", 'Y', "C"},    {"server record for editing", 'X', "C"},
+            {"reset schedule statistics", 'U', "N"},
         };
         const std::pair<const char *, tsender> who[] = {{"no logon", tsender::nologon},
                                                         {"no privilege", tsender::noprivilege},
