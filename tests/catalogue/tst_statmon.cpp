@@ -6,6 +6,7 @@
 #include "catalogue/tablewindow.h"
 #include "common/democollector.h"
 #include "core/prompts.h"
+#include "core/requesthooks.h"
 #include "defs/cellbindings.h"
 #include "defs/dialogdef.h"
 #include "defs/tabledef.h"
@@ -34,6 +35,16 @@ public:
         return true;
     }
     std::optional<QString> asktext(const QString &, const QString &) override { return answer; }
+};
+
+// The server's answers to refused commands, as the log window would show them.
+class recordingui : public trequestui
+{
+public:
+    QStringList lines;
+    std::unique_ptr<twaitview> countdownview(const QString &) override { return nullptr; }
+    void problem61(const QStringList &) override {}
+    void showlog(const QString &, const QStringList &l) override { lines << l; }
 };
 
 // The values of a settings answer: the setting's own column name, or '' where
@@ -66,6 +77,7 @@ class tst_statmon : public QObject
     QTemporaryDir home;
     tdemocollector collector;
     asker ask;
+    recordingui ui;
 
     std::unique_ptr<Ttablewindow> open(int tag, const QString &server)
     {
@@ -79,12 +91,17 @@ private slots:
     {
         QVERIFY(home.isValid());
         setprompter(&ask);
+        setrequestui(&ui);
         QString why;
         QVERIFY2(collector.start(&why), qPrintable(why));
         const QStringList servers = collector.viewerlogon(home.path());
         QVERIFY(servers.contains(QStringLiteral("ALTAIR")));
     }
-    void cleanupTestCase() { setprompter(nullptr); }
+    void cleanupTestCase()
+    {
+        setprompter(nullptr);
+        setrequestui(nullptr);
+    }
     void init()
     {
         ask.boxes.clear();
@@ -286,6 +303,8 @@ private slots:
 
         give = QStringLiteral("5");
         QVERIFY(!hg->inplaceedit(2, findrow(hg, 1, QStringLiteral("Maximum deployment packages"))));
+        QVERIFY2((ask.boxes + ui.lines).join(u'\n').contains(QLatin1String("ANR2020E")),
+                 qPrintable((ask.boxes + ui.lines).join(u'\n')));
         QCOMPARE(collector.run(QStringLiteral("ALTAIR"), QStringLiteral("select deploy_maxpkgs from tsm_mon_settings")),
                  QStringList{QStringLiteral("4")});
         give = QStringLiteral("168");

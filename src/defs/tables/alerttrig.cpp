@@ -2,11 +2,12 @@
 
 // clang-format off
 namespace {
+// the category is edited in place
 constexpr tcoldef columns[] = {
     // title       code  textsort width
     {"Server",     1,    true,    80},
     {"Message",    1,    true,    100},
-    {"Category",   1,    true,    100},
+    {"Category",   101,  true,    100},
     {"Admin(s)",   1,    true,    300},
 };
 
