@@ -132,7 +132,7 @@ private slots:
             << "/tsm/deploy2/" << 0 << "";
         QTest::newRow("no deployment before 8.1.3") << "LYRA" << "set deploymaxpkgs 2" << "monitor_status" << "ON" << 2
             << "ANR2000E";
-        QTest::newRow("operator may not") << "LYRA" << "set statusmonitor off@OPERATOR" << "monitor_status" << "ON" << 9
+        QTest::newRow("operator may not") << "LYRA" << "set statusmonitor off#OPERATOR" << "monitor_status" << "ON" << 9
             << "ANR2035E SET STATUSMONITOR: Administrator OPERATOR is not authorized to issue this command.";
         // clang-format on
     }
@@ -144,11 +144,12 @@ private slots:
         QFETCH(QString, kept);
         QFETCH(int, rc);
         QFETCH(QString, answer);
-        const QString admin = cmd.contains(u'@') ? cmd.section(u'@', 1) : QStringLiteral("ADMIN");
+        // "#NAME" at the end: issued by administrator NAME
+        const QString admin = cmd.contains(u'#') ? cmd.section(u'#', 1) : QStringLiteral("ADMIN");
         // every row starts from the demo's values
         servers[server] = fresh(server);
         QVERIFY(servers[server]);
-        const tsimresult r = run(server, cmd.section(u'@', 0, 0), admin);
+        const tsimresult r = run(server, cmd.section(u'#', 0, 0), admin);
         QCOMPARE(r.rc, rc);
         if (rc != 0) QVERIFY2(r.rows.row(0).join(u',').startsWith(answer), qPrintable(r.rows.row(0).join(u',')));
         QCOMPARE(setting(server, column), kept);
