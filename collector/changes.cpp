@@ -1,6 +1,7 @@
 #include "changes.h"
 #include "eventlogging.h"
 #include "core/credentials.h"
+#include "monitoring.h"
 #include "schema.h"
 #include "simdb.h"
 #include <QRandomGenerator>
@@ -689,7 +690,7 @@ const tkw retsetkw[] = {
 const tpos statthreshpos[] = {key("NAME").len(48), extra("ACTIVITY", true).len(64)};
 const tkw statthreshkw[] = {
     name("Activity", "ACTIVITY", 64).on(opupdate),
-    choice("Condition", nullptr, "EXists GT GE LT LE EQual"),
+    choice("Condition", "CONDITION", "EXists GT GE LT LE EQual"),
     num("Value", "VALUE", 0, 999999999),
     choice("STatus", "REPORT_STATUS", "Normal Warning Error").dflt("NORMAL"),
 };
@@ -978,6 +979,9 @@ const tobject objects[] = {
      .missing = "ANR3734E %C: Retention set %1 is not defined."},
     {.word = "STAtusthreshold", .table = "TSM_MON_THRESHOLDS", .noun = "Status threshold", .ops = dud,
      .rights = rsystem, .pos = statthreshpos, .kw = statthreshkw,
+     // the table keeps the condition as its number
+     .after = "UPDATE tsm_mon_thresholds SET condition=CASE condition WHEN 'GT' THEN 0 WHEN 'GE' THEN 1 "
+              "WHEN 'LT' THEN 2 WHEN 'LE' THEN 3 WHEN 'EQUAL' THEN 4 WHEN 'EXISTS' THEN 5 ELSE condition END",
      .defined = "ANR4950I %C: Status threshold %1 defined.", .updated = "ANR4952I %C: Status threshold %1 updated.",
      .deleted = "ANR4951I %C: Status threshold %1 deleted.",
      .exists = "ANR3623E %C: Status threshold %1 is already defined.",
@@ -2257,6 +2261,9 @@ std::optional<tsimresult> runchange(tcmdenv &env, const QStringList &w, const QS
         return policyop(env, admin, QStringLiteral("VALIDATE POLICYSET"), after2, 'V');
     if (abbrev(verbword, "ASsign") && abbrev(objword, "DEFMGmtclass"))
         return policyop(env, admin, QStringLiteral("ASSIGN DEFMGMTCLASS"), after2, 'A');
+
+    // the status monitor's settings, alert triggers and alerts
+    if (auto r = runmonitoring(env, w, admin)) return r;
 
     for (const tverb &v : verbs) {
         if (!abbrev(verbword, v.word)) continue;

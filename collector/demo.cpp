@@ -2,6 +2,7 @@
 #include "demo_activity.h"
 #include "demo_admin.h"
 #include "demo_common.h"
+#include "demo_monitoring.h"
 #include "demo_schedules.h"
 #include "demo_storage.h"
 #include "schema.h"
@@ -2000,6 +2001,7 @@ bool createone(const QString &path, const tdemodef &def, quint32 seed, int index
             storageextras(p);
             demostorage(db, def.vers, def.os390, base);
             demoserveradmin(db, QLatin1String(def.name), def.vers, others, base);
+            demomonitoring(db, QLatin1String(def.name), def.vers, base);
             demoactivity(db, base, quint64(seed) * 977 + quint64(index));
             ok = db.commit();
         }

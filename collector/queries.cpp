@@ -571,7 +571,15 @@ const tqdef qstatusthreshold{
 
 const tqdef qmonitorsettings{
     "TSM_MON_SETTINGS", "", "", "MON_ADMIN", nullptr,
-    "Monitor Status|MONITOR_STATUS;Monitor Administrator|MON_ADMIN;Deployment Directory|DEPLOY_DIR;"
+    "Monitor Status|MONITOR_STATUS;Status Refresh Interval (Minutes)|STATUS_INTERVAL|n;"
+    "Status Retention (Hours)|STATUS_RETENTION|n;Monitor Message Alerts|MONITOR_ALERT;"
+    "Alert Update Interval (Minutes)|ALERT_INTERVAL|n;Alert to Email|ALERT_EMAIL;"
+    "Send Alert Summary to Administrators|ALERT_ADMIN;Alert from Email Address|FROM_EMAIL;Alert SMTP Host|SMTP_HOST;"
+    "Alert SMTP Port|SMTP_PORT|n;Alert Active Duration (Minutes)|ACTIVE_DURATION|n;"
+    "Alert Inactive Duration (Minutes)|INACTIVE_DURATION|n;Alert Closed Duration (Minutes)|CLOSED_DURATION|n;"
+    "Monitoring Admin|MON_ADMIN;Monitored Group|MON_GROUP;Monitored Servers|MON_SERVERS;"
+    "At-Risk Interval for Applications|INT_ATRISK_APP|n;At-Risk Interval for Virtual Machines|INT_ATRISK_VM|n;"
+    "At-Risk Interval for Systems|INT_ATRISK_SYSTEM|n;Deployment Directory|DEPLOY_DIR;"
     "Deployment Manager Status|DEPLOY_MGRSTATUS;Maximum Deployment Packages|DEPLOY_MAXPKGS|n"};
 // clang-format on
 

@@ -43,6 +43,11 @@ bool Theadgrid_f::inplaceedit(int col, int row)
     if (!b) return false;
     const auto [server, colslot] = rowtarget(row);
     auto cellof = [this, row](int c) { return bindingcell(c, row); };
+    // the window's own template is known before the editor opens: a row
+    // without one is not edited
+    const QString tmpl =
+        QLatin1StringView(b->cmd) == ownbinding ? myparent->getcmd(bcol, row) : QString::fromLatin1(b->cmd);
+    if (tmpl.isEmpty()) return false;
 
     QStringList choices;
     if (b->listtype == 1 || b->listtype == 2) {
@@ -77,9 +82,6 @@ bool Theadgrid_f::inplaceedit(int col, int row)
     fieldchanging = false;
     if (!value) return false;
 
-    const QString tmpl =
-        QLatin1StringView(b->cmd) == ownbinding ? myparent->getcmd(bcol, row) : QString::fromLatin1(b->cmd);
-    if (tmpl.isEmpty()) return false;
     QString why;
     const auto cmd = fillcmdtemplate(tmpl, tfillto::command, cellof, *value, &why);
     if (!cmd) {

@@ -86,6 +86,10 @@ QString samplefor(const QString &tmpl, const QString &current)
         {"loc", "Vault B"},
         {"maxcap", "0"},
         {"srcp", "="},
+        {"value", "90"},
+        {"ass", "ADMIN"},
+        {"res", "ADMIN"},
+        {"rem", "Disk replaced"},
     };
     static const QRegularExpression kw(QStringLiteral("(\\w+)=\\\\?\"?\\$\\$\\$"));
     const auto m = kw.match(tmpl);

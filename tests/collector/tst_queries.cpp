@@ -147,7 +147,7 @@ const tcase listcases[] = {
     {"q drmstatus", "select planprefix, vaultname, dbbexpiredays from drmstatus",
      "0t=Recovery Plan Prefix|1t=Vault Site Name|2n=DB Backup Series Expiration Days"},
     {"q monitorsettings", "select monitor_status, mon_admin from tsm_mon_settings",
-     "0t=Monitor Status|1t=Monitor Administrator", 710},
+     "0t=Monitor Status|1t=Monitoring Admin", 710},
     {"q volhistory", "select date_time, type, volume_name from volhistory order by date_time",
      "0s=Date/Time|1t=Volume Type|2t=Volume Name"},
 };
