@@ -7,6 +7,7 @@
 #include "core/servers.h"
 #include "defs/dialogdef.h"
 #include "defs/windowcatalogue.h"
+#include "main/background.h"
 #include "main/mainform.h"
 #include "main/navigator.h"
 #include "main/startwindow.h"
@@ -122,6 +123,8 @@ QWidget *opendesktop()
     clock.start();
     // The welcome window waits for a click nobody gives on a tour.
     if (registry().isopen()) registry().writebool(QStringLiteral("initmessage"), true);
+    // The background shows the current server's live messages rather than the title.
+    if (registry().isopen()) registry().writeinteger(QStringLiteral("backgroundmode"), 1);
     desktop = new Tmainform_f;
     desktop->setGeometry(0, 0, 1280, 100);
     desktop->show();
@@ -144,6 +147,11 @@ QWidget *opendesktop()
     QPainter p(&shot);
     p.drawPixmap(0, 0, bar);
     p.drawPixmap(0, bar.height(), side);
+    if (Tbackground_f *b = desktop->background; b && b->isVisible()) {
+        b->resize(bar.width() - side.width(), side.height());
+        QApplication::processEvents();
+        p.drawPixmap(side.width(), bar.height(), b->grab());
+    }
     if (sessions) {
         p.drawPixmap(side.width() + 40, bar.height() + 40, sessions->grab());
         sessions->close();

@@ -1,5 +1,6 @@
 #include "mainform.h"
 #include "config/win/servsetup.h"
+#include "background.h"
 #include "core/debuglog.h"
 #include "core/folders.h"
 #include "core/prompts.h"
@@ -240,6 +241,7 @@ Tmainform_f::Tmainform_f(QWidget *parent) : QMainWindow(parent)
     navigator = new Tnavigator_f;
     navigator->setAttribute(Qt::WA_DeleteOnClose, false);
     navigator->collectorschanged = [this] { updatecolcombo(); };
+    background = new Tbackground_f;
     installhooks();
     loadwinconfig();
     autocombo->setCurrentIndex(0);
@@ -256,6 +258,7 @@ Tmainform_f::~Tmainform_f()
     setnoconnectionhook(nullptr);
     setnewlogoncaptionhook(nullptr);
     delete navigator.data();
+    delete background.data();
 }
 
 void Tmainform_f::installhooks()
@@ -396,13 +399,13 @@ void Tmainform_f::menuclick(int id)
 
 void Tmainform_f::togglecompanion(int id)
 {
-    // Background and gadgets have no window in this build: only the option flips.
     const auto *t =
         std::find_if(std::begin(toggletable), std::end(toggletable), [id](const auto &e) { return e.id == id; });
     if (t == std::end(toggletable)) return;
     const int flag = t->flag;
     const bool on = opt(flag);
     if (id == tmenuid::navigatoronoff && navigator) navigator->setVisible(!on);
+    if (id == tmenuid::backgroundonoff && background) background->setVisible(!on);
     if (id == tmenuid::backgroundonoff && !on)
         for (const topenwin &w : glob().openwins)
             if (auto *f = qobject_cast<Tjform *>(w.window.data())) f->mybringtofront();
@@ -455,6 +458,7 @@ void Tmainform_f::startsequence()
             QStringLiteral("Information"));
     }
     if (navigator) navigator->setVisible(opt(flagnavigator));
+    if (background) background->setVisible(opt(flagbackground));
     showtoggles();
     statusupdate();
     buildfavorites();
@@ -571,6 +575,7 @@ void Tmainform_f::serverchanged()
     const QString now = glob().server();
     servlabel->setText(now);
     if (navigator) navigator->statusupd();
+    if (background) background->serverchanged(glob().servnum);
     const bool changed = !lastserver.isEmpty() && now != lastserver;
     lastserver = now;
     if (!changed) return;
@@ -702,7 +707,11 @@ void Tmainform_f::setmonitor(int index)
     const int h = height();
     setGeometry(work.left(), work.top(), work.width(), h);
     if (navigator) navigator->setGeometry(work.left(), work.top() + h, navigator->width(), work.height() - h);
-    // The gadget column and the background take the rest when they exist.
+    // The background fills what navigator and gadget column leave.
+    if (background) {
+        const int left = navigator && navigator->isVisible() ? navigator->width() : 0;
+        background->setGeometry(work.left() + left, work.top() + h, work.width() - left, work.height() - h);
+    }
     if (isVisible()) placebuttons();
 }
 
@@ -819,6 +828,7 @@ void Tmainform_f::closeEvent(QCloseEvent *e)
     logline(QStringLiteral("end closing"));
     e->accept();
     if (navigator) navigator->hide();
+    if (background) background->hide();
     for (const topenwin &w : glob().openwins)
         if (auto *f = qobject_cast<QWidget *>(w.window.data())) f->close();
     tray->hide();

@@ -17,6 +17,7 @@ class QProgressBar;
 class QPushButton;
 class QSystemTrayIcon;
 class Tnavigator_f;
+class Tbackground_f;
 
 struct tserverbutton
 {
@@ -78,6 +79,7 @@ public:
     QLabel *servlabel = nullptr;
     QSystemTrayIcon *tray = nullptr;
     QPointer<Tnavigator_f> navigator;
+    QPointer<Tbackground_f> background;
     QTimer flashtimer, autotimer, gaugetimer, animtimer;
 
 protected:
