@@ -278,6 +278,8 @@ void Tbackground_f::showdata(int mode)
         if (!f->lines.isEmpty()) {
             model->append(f->lines);
             model->dropoldest(model->count() - bg::maxlines);
+            // rows differ in height: laid out before the end is known
+            list->doItemsLayout();
             list->scrollToBottom();
         }
     }

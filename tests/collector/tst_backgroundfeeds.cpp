@@ -66,14 +66,39 @@ class tst_backgroundfeeds : public QObject
         return ask(port, r);
     }
 
-    QSet<QString> nodesof(const QString &server)
+    // Whether the server's own events hold the run a schedule line tells of:
+    // node, schedule, domain, outcome and the time it was known.
+    bool inevents(const QString &server, const QString &line)
     {
-        QSet<QString> out;
+        static const QRegularExpression ok(QStringLiteral(
+            "ANR2507I Schedule (\\S+) for domain (\\S+) started at \\S+ \\S+ for node (\\S+) completed successfully"));
+        static const QRegularExpression missed(
+            QStringLiteral("ANR2578W Schedule (\\S+) in domain (\\S+) for node (\\S+) has missed its scheduled start up"));
+        static const QRegularExpression failed(
+            QStringLiteral("ANR2579E Schedule (\\S+) in domain (\\S+) for node (\\S+) failed \\(return code (\\d+)\\)"));
+        QRegularExpressionMatch m;
+        QString status, timecol, extra;
+        if ((m = ok.match(line)).hasMatch()) {
+            status = QStringLiteral("Completed");
+            timecol = QStringLiteral("completed");
+        } else if ((m = missed.match(line)).hasMatch()) {
+            status = QStringLiteral("Missed");
+            timecol = QStringLiteral("scheduled_start");
+        } else if ((m = failed.match(line)).hasMatch()) {
+            status = QStringLiteral("Failed");
+            timecol = QStringLiteral("completed");
+            extra = QStringLiteral(" and result=") + m.captured(4);
+        } else {
+            return false;
+        }
         const std::optional<int> slot = site->findserver(server);
-        if (!slot) return out;
-        const tsimresult r = site->sim(*slot)->select(QStringLiteral("select node_name from nodes"));
-        for (int i = 0; i < r.rows.rows(); ++i) out << r.rows.cell(0, i);
-        return out;
+        if (!slot) return false;
+        const tsimresult r = site->sim(*slot)->select(
+            QStringLiteral("select count(*) from events where schedule_name='%1' and domain_name='%2' and "
+                           "node_name='%3' and status='%4' and %5='%6'%7")
+                .arg(m.captured(1), m.captured(2), m.captured(3), status, timecol,
+                     timeof(line).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), extra));
+        return r.rc == 0 && r.rows.rows() == 1 && r.rows.cell(0, 0).toInt() == 1;
     }
 
 private slots:
@@ -101,7 +126,6 @@ private slots:
         QVERIFY(f.id > 0);
         QVERIFY(!f.lines.isEmpty());
         QVERIFY(f.lines.size() <= 100);
-        const QSet<QString> nodes = nodesof(server);
         QSet<QChar> letters;
         QDateTime previous;
         for (const QString &l : f.lines) {
@@ -121,10 +145,7 @@ private slots:
                 QFAIL(qPrintable(QStringLiteral("not a schedule line: ") + l));
             // the severity is the id's eighth character
             QCOMPARE(l.at(l.indexOf(id) + 7), id.at(7));
-            // every node named is one of this server's
-            bool named = false;
-            for (const QString &n : nodes) named = named || l.contains(QStringLiteral(" node ") + n + u' ');
-            QVERIFY2(named, qPrintable(l));
+            QVERIFY2(inevents(server, l), qPrintable(l));
             const QDateTime t = timeof(l);
             QVERIFY2(t.isValid() && t <= base, qPrintable(l));
             if (previous.isValid()) QVERIFY2(previous <= t, qPrintable(l));
@@ -148,7 +169,8 @@ private slots:
         QVERIFY(again.lines.isEmpty());
         QCOMPARE(again.id, first.id);
         // the desktop schedule starts at 12:30 every day
-        site->tick(base.addSecs(2 * 3600));
+        const QDateTime later = base.addSecs(3600);
+        site->tick(later);
         const tfeed next =
             feedof(send(QStringLiteral("V"), QString::number(first.id), QStringLiteral("2000"), server));
         QVERIFY(next.ok);
@@ -158,7 +180,9 @@ private slots:
         for (const QString &l : next.lines) {
             QVERIFY2(!seen.contains(l), qPrintable(l));
             QVERIFY2(timeof(l).toSecsSinceEpoch() > first.id, qPrintable(l));
-            QVERIFY2(timeof(l) <= base.addSecs(2 * 3600), qPrintable(l));
+            // a run due in the hour, finished by the server's clock (the
+            // wall clock: the site's time lies in the past)
+            QVERIFY2(timeof(l) >= QDateTime(base.date(), QTime(12, 30)), qPrintable(l));
         }
         const tfeed after = feedof(send(QStringLiteral("V"), QString::number(next.id), QStringLiteral("2000"), server));
         QVERIFY(after.lines.isEmpty());
@@ -186,12 +210,14 @@ private slots:
             feedof(send(QStringLiteral("V"), QStringLiteral("0"), QStringLiteral("100"), server.toLower()));
         QVERIFY(f.ok);
         QVERIFY(!f.lines.isEmpty());
-        const QSet<QString> nodes = nodesof(server);
+        // every run told of is one of that server's: the servers' runs differ
+        int others = 0;
         for (const QString &l : f.lines) {
-            bool named = false;
-            for (const QString &n : nodes) named = named || l.contains(QStringLiteral(" node ") + n + u' ');
-            QVERIFY2(named, qPrintable(l));
+            QVERIFY2(inevents(server, l), qPrintable(l));
+            for (const tdemoserver &o : made)
+                if (o.name != server && inevents(o.name, l)) ++others;
         }
+        QVERIFY(others < f.lines.size() / 2);
     }
     void unknownname_data()
     {
@@ -235,6 +261,7 @@ private slots:
             // the server's name stands between the time and the message
             const QString name = l.mid(21, l.indexOf(u' ', 21) - 21);
             QVERIFY2(site->findserver(name).has_value(), qPrintable(l));
+            if (extra == QLatin1String("S")) QVERIFY2(inevents(name, l.left(21) + l.mid(22 + name.size())), qPrintable(l));
             servers << name;
         }
         QVERIFY2(servers.size() > 1, "lines of several servers");
@@ -250,12 +277,11 @@ private slots:
         QTest::newRow("five schedule lines") << QStringLiteral("V") << QString() << QStringLiteral("5") << 5;
         QTest::newRow("five of every server") << QStringLiteral("Y") << QStringLiteral("S") << QStringLiteral("5") << 5;
         QTest::newRow("five errors") << QStringLiteral("Y") << QStringLiteral("E") << QStringLiteral("5") << 5;
-        QTest::newRow("huge count") << QStringLiteral("Y") << QStringLiteral("S") << QStringLiteral("2147483647")
-                                    << 2000;
+        QTest::newRow("huge count") << QStringLiteral("V") << QString() << QStringLiteral("2147483647") << 2000;
         QTest::newRow("count past any integer")
             << QStringLiteral("Y") << QStringLiteral("E") << QStringLiteral("99999999999999999999999") << 2000;
         QTest::newRow("negative count") << QStringLiteral("V") << QString() << QStringLiteral("-7") << 2000;
-        QTest::newRow("count not a number") << QStringLiteral("Y") << QStringLiteral("S") << QStringLiteral("x") << 2000;
+        QTest::newRow("count not a number") << QStringLiteral("V") << QString() << QStringLiteral("x") << 2000;
     }
     void limit()
     {

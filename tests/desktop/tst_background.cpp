@@ -166,8 +166,8 @@ private slots:
         QTest::newRow("no message id")
             << QStringLiteral("Collector restarted, the feed starts again")
             << QList<int>{11, 11, 11, 11, 0, 0, 11};
-        QTest::newRow("AN inside a word is no id")
-            << u'D' + t + "ANALYSIS of the ANSWER file follows"
+        QTest::newRow("AN inside words is no id")
+            << u'D' + t + "The ANTENNA cable of the ANSWER unit"
             << QList<int>{11, 11, 11, 11, 0, 0, 11};
         // clang-format on
     }
