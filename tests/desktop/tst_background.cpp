@@ -93,6 +93,8 @@ private slots:
         servers = collector.viewerlogon(home.path());
         QCOMPARE(servers.size(), 4);
         QVERIFY(registry().isopen() || registry().open());
+        // the welcome window would wait for a click
+        registry().writebool(QStringLiteral("initmessage"), true);
         setprompter(&asker);
         logon().loggedon = true;
         logon().systempriv = true;
@@ -238,14 +240,14 @@ private slots:
         };
         QSignalSpy spy(b.get(), &Tbackground_f::refreshed);
         b->showdata(1);
-        QCOMPARE(peer.seen.size(), 1);
+        QCOMPARE(int(peer.seen.size()), 1);
         QCOMPARE(peer.seen[0].req.p1, QStringLiteral("J"));
         QCOMPARE(peer.seen[0].req.p2, QStringLiteral("0"));
         QCOMPARE(peer.seen[0].req.p3, QStringLiteral("100"));
         QCOMPARE(peer.seen[0].req.server, logon().tables[0][0].con[conname]);
         QCOMPARE(b->msgid, 57);
         QCOMPARE(lines(b->model), numbered(0, 3));
-        QCOMPARE(spy.size(), 1);
+        QCOMPARE(int(spy.size()), 1);
         // no separator: nothing changes, the same id is asked again
         b->showdata(1);
         QCOMPARE(peer.seen[1].req.p2, QStringLiteral("57"));
@@ -262,7 +264,7 @@ private slots:
         QCOMPARE(peer.seen[4].req.p2, QStringLiteral("61"));
         QCOMPARE(b->msgid, 62);
         QCOMPARE(b->model->count(), 4);
-        QCOMPARE(spy.size(), 5);
+        QCOMPARE(int(spy.size()), 5);
     }
 
     // At most 100 lines: the oldest go.
@@ -300,7 +302,7 @@ private slots:
         QCOMPARE(b->model->count(), 4);
         // Logo: the title, no request, an empty list
         b->showdata(0);
-        QCOMPARE(peer.seen.size(), 2);
+        QCOMPARE(int(peer.seen.size()), 2);
         QVERIFY(!b->title->isHidden());
         QVERIFY(b->list->parentWidget()->isHidden());
         QCOMPARE(b->model->count(), 0);
@@ -318,7 +320,7 @@ private slots:
         const int before = int(peer.seen.size());
         glob().curcol = peerslot;
         b->serverchanged(0);
-        QCOMPARE(peer.seen.size(), before);
+        QCOMPARE(int(peer.seen.size()), before);
         // the same slot on another collector is another server
         glob().curcol = 0;
         b->serverchanged(0);
@@ -349,12 +351,12 @@ private slots:
         });
         b->showdata(1);
         QVERIFY(ticked);
-        QCOMPARE(peer.seen.size(), 1);
+        QCOMPARE(int(peer.seen.size()), 1);
         QCOMPARE(b->msgid, 5);
         // the mode changes while a fetch is out
         QTimer::singleShot(50, b.get(), [&] { b->showdata(2); });
         b->showdata(1);
-        QTRY_COMPARE(peer.seen.size(), 3);
+        QTRY_COMPARE(int(peer.seen.size()), 3);
         QCOMPARE(peer.seen[2].req.p1, QStringLiteral("K"));
         QCOMPARE(peer.seen[2].req.p2, QStringLiteral("0"));
         QTRY_COMPARE(b->msgid, 9);
@@ -413,6 +415,8 @@ private slots:
     // Windows menu and lays it between navigator and gadget column.
     void ondesktop()
     {
+        // the status cycle asks every collector in use: only the demo one here
+        glob().colarr[peerslot].inuse = false;
         auto main = std::make_unique<Tmainform_f>();
         main->resize(1100, 100);
         main->show();
