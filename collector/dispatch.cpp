@@ -55,6 +55,10 @@ constexpr std::array kinds{
     tkind{'X', 'J', sender::credentials, need::logon, handle_messages},
     tkind{'X', 'K', sender::credentials, need::logon, handle_messages},
     tkind{'X', 'Q', sender::credentials, need::logon, handle_messages},
+    // the background overview's feeds: schedule messages of one server, and
+    // schedule or error messages of every server
+    tkind{'X', 'V', sender::credentials, need::logon, handle_messages},
+    tkind{'X', 'Y', sender::credentials, need::logon, handle_messages},
     tkind{'O', 'C', sender::credentials, need::logon, handle_readnotepad},
     tkind{'P', 'C', sender::credentials, need::logon, handle_storenotepad},
     // settings

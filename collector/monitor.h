@@ -1,14 +1,16 @@
 #pragma once
-// What the administrative console reads from the collector: the message
-// feeds of a server (all, errors) and of every server (special messages),
-// and the notepad kept for each server.
+// What the administrative console and the background overview read from the
+// collector: the message feeds of a server (all, errors, schedule outcomes)
+// and of every server (special, error and schedule messages), and the
+// notepad kept for each server.
 #include "dispatch.h"
 
 // Lines of one message feed reply: the class letter, the time, the text.
-// B server information, C warning, D error or severe, E client message.
+// B server information, C warning, D error or severe, E client message;
+// schedule outcomes: H success, J missed start-up window, K failed.
 QChar messageclass(QChar severity, bool client);
 
-treply handle_messages(tcall &);      // X J, X K, X Q
+treply handle_messages(tcall &);      // X J, X K, X Q, X V, X Y
 treply handle_readnotepad(tcall &);   // O C
 treply handle_storenotepad(tcall &);  // P C
 

@@ -8,6 +8,7 @@
 #include "core/servers.h"
 #include "defs/dialogdef.h"
 #include "defs/windowcatalogue.h"
+#include "main/background.h"
 #include "main/favorite.h"
 #include "main/gadgets.h"
 #include "main/hints.h"
@@ -138,6 +139,8 @@ QWidget *opendesktop()
         }
         savegadgets(gadgetpath(), g);
     }
+    // The background shows the current server's live messages rather than the title.
+    if (registry().isopen()) registry().writeinteger(QStringLiteral("backgroundmode"), 1);
     desktop = new Tmainform_f;
     desktop->setGeometry(0, 0, 1280, 100);
     desktop->show();
@@ -164,6 +167,11 @@ QWidget *opendesktop()
     QPainter p(&shot);
     p.drawPixmap(0, 0, bar);
     p.drawPixmap(0, bar.height(), side);
+    if (Tbackground_f *b = desktop->background; b && b->isVisible()) {
+        b->resize(bar.width() - side.width() - column.width(), side.height());
+        QApplication::processEvents();
+        p.drawPixmap(side.width(), bar.height(), b->grab());
+    }
     p.drawPixmap(bar.width() - column.width(), bar.height(), column);
     if (sessions) {
         p.drawPixmap(side.width() + 40, bar.height() + 40, sessions->grab());

@@ -1,4 +1,5 @@
 #include "mainform.h"
+#include "background.h"
 #include "config/win/servsetup.h"
 #include "core/debuglog.h"
 #include "core/folders.h"
@@ -243,6 +244,9 @@ Tmainform_f::Tmainform_f(QWidget *parent) : QMainWindow(parent)
     navigator->setAttribute(Qt::WA_DeleteOnClose, false);
     navigator->collectorschanged = [this] { updatecolcombo(); };
     gadgets = new Tgadget_f;
+    background = new Tbackground_f;
+    // the background's feed paces the gadgets while it runs; without it they keep their own minute
+    connect(background, &Tbackground_f::refreshed, gadgets, &Tgadget_f::updatechildren);
     installhooks();
     loadwinconfig();
     autocombo->setCurrentIndex(0);
@@ -260,6 +264,7 @@ Tmainform_f::~Tmainform_f()
     setnewlogoncaptionhook(nullptr);
     delete navigator.data();
     delete gadgets.data();
+    delete background.data();
 }
 
 void Tmainform_f::installhooks()
@@ -406,7 +411,6 @@ void Tmainform_f::menuclick(int id)
 
 void Tmainform_f::togglecompanion(int id)
 {
-    // The background has no window in this build: only its option flips.
     const auto *t =
         std::find_if(std::begin(toggletable), std::end(toggletable), [id](const auto &e) { return e.id == id; });
     if (t == std::end(toggletable)) return;
@@ -416,6 +420,10 @@ void Tmainform_f::togglecompanion(int id)
     if (id == tmenuid::gadgetsonoff && gadgets) {
         gadgets->setVisible(!on);
         if (!on) gadgets->updatechildren();
+    }
+    if (id == tmenuid::backgroundonoff && background) {
+        background->setVisible(!on);
+        if (gadgets) gadgets->setownrefresh(on);
     }
     if (id == tmenuid::backgroundonoff && !on)
         for (const topenwin &w : glob().openwins)
@@ -470,6 +478,8 @@ void Tmainform_f::startsequence()
     }
     if (navigator) navigator->setVisible(opt(flagnavigator));
     if (gadgets) gadgets->setVisible(opt(flaggadgets));
+    if (background) background->setVisible(opt(flagbackground));
+    if (gadgets) gadgets->setownrefresh(!opt(flagbackground));
     showtoggles();
     statusupdate();
     buildfavorites();
@@ -588,6 +598,7 @@ void Tmainform_f::serverchanged()
     if (navigator) navigator->statusupd();
     // a gadget on the current server follows it
     if (gadgets && gadgets->isVisible()) gadgets->updatechildren();
+    if (background) background->serverchanged(glob().servnum);
     const bool changed = !lastserver.isEmpty() && now != lastserver;
     lastserver = now;
     if (!changed) return;
@@ -723,7 +734,12 @@ void Tmainform_f::setmonitor(int index)
     if (gadgets)
         gadgets->setGeometry(work.left() + work.width() - gadgets->width(), work.top() + h, gadgets->width(),
                              work.height() - h);
-    // The background takes the rest when it exists.
+    // The background fills what navigator and gadget column leave.
+    if (background) {
+        const int left = navigator && navigator->isVisible() ? navigator->width() : 0;
+        const int right = gadgets && gadgets->isVisible() ? gadgets->width() : 0;
+        background->setGeometry(work.left() + left, work.top() + h, work.width() - left - right, work.height() - h);
+    }
     if (isVisible()) placebuttons();
 }
 
@@ -841,6 +857,7 @@ void Tmainform_f::closeEvent(QCloseEvent *e)
     e->accept();
     if (navigator) navigator->hide();
     if (gadgets) gadgets->hide();
+    if (background) background->hide();
     for (const topenwin &w : glob().openwins)
         if (auto *f = qobject_cast<QWidget *>(w.window.data())) f->close();
     tray->hide();

@@ -18,6 +18,7 @@ class QPushButton;
 class QSystemTrayIcon;
 class Tnavigator_f;
 class Tgadget_f;
+class Tbackground_f;
 
 struct tserverbutton
 {
@@ -80,6 +81,7 @@ public:
     QSystemTrayIcon *tray = nullptr;
     QPointer<Tnavigator_f> navigator;
     QPointer<Tgadget_f> gadgets;  // the column on the right
+    QPointer<Tbackground_f> background;
     QTimer flashtimer, autotimer, gaugetimer, animtimer;
 
 protected:

@@ -1,6 +1,7 @@
 // How a built window id is created. A table window's definition is all it
 // takes: its id opens the generic table window. Windows with a class of their
 // own add their row to ownclasses.
+#include "background.h"
 #include "catalogue/tablewindow.h"
 #include "config/win/conntest.h"
 #include "config/win/globsettings.h"
@@ -73,6 +74,11 @@ Tjform *vieweropts(int id, bool cross, const QString &serv, int col, const QStri
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (auto *m = qobject_cast<Tmainform_f *>(top); m && m->navigator)
                     m->navigator->setVisible(glob().viewopts.optflag(226));
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *b = qobject_cast<Tbackground_f *>(top)) {
+                    b->setVisible(glob().viewopts.optflag(227));
+                    b->changecolor();
+                }
         });
     }
     return w;

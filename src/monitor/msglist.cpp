@@ -1,5 +1,6 @@
 #include "msglist.h"
 #include "monitorlogic.h"
+#include <QAbstractItemView>
 #include <QPainter>
 
 int tmsgmodel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : count(); }
@@ -50,6 +51,7 @@ void tmsgdelegate::paint(QPainter *p, const QStyleOptionViewItem &opt, const QMo
     if (!m) return QStyledItemDelegate::paint(p, opt, index);
     const int row = index.row();
     const QString &raw = m->line(row);
+    if (coloured() && !m->console()) return paintcoloured(p, opt, raw);
     const QRect r = opt.rect;
     const bool selected = opt.state & QStyle::State_Selected;
     const bool found = row == m->found;
@@ -102,7 +104,52 @@ void tmsgdelegate::paint(QPainter *p, const QStyleOptionViewItem &opt, const QMo
     p->restore();
 }
 
-QSize tmsgdelegate::sizeHint(const QStyleOptionViewItem &opt, const QModelIndex &) const
+QSize tmsgdelegate::sizeHint(const QStyleOptionViewItem &opt, const QModelIndex &index) const
 {
-    return QSize(100, QFontMetrics(opt.font).height() + 2);
+    const auto *m = qobject_cast<const tmsgmodel *>(index.model());
+    if (!coloured() || !m || m->console() || index.row() >= m->count())
+        return QSize(100, QFontMetrics(opt.font).height() + 2);
+    const QFontMetrics fm(opt.font);
+    const tcolumns c = columns(m->line(index.row()), fm);
+    const int w = std::max(20, textwidth(opt) - c.x);
+    const QRect need = fm.boundingRect(QRect(0, 0, w, 100000), Qt::TextWordWrap, c.text);
+    return QSize(textwidth(opt), std::max(fm.height(), need.height()) + 2);
+}
+
+int tmsgdelegate::textwidth(const QStyleOptionViewItem &opt) const
+{
+    // rows are as wide as the view: measured against its viewport, not the
+    // item rectangle the list hands in (which is not set when measuring)
+    if (const auto *v = qobject_cast<const QAbstractItemView *>(parent())) return v->viewport()->width() - 4;
+    return opt.rect.width() - 4;
+}
+
+tmsgdelegate::tcolumns tmsgdelegate::columns(const QString &raw, const QFontMetrics &fm) const
+{
+    const tmsgparts parts = parsemsg(raw);
+    if (parts.idpos < 0) return {QString(), raw, 0};
+    if (leadpos < 0) {
+        leadpos = parts.idpos;
+        leadin = fm.horizontalAdvance(raw.left(parts.idpos));
+    }
+    tcolumns c{raw.left(parts.idpos), raw.mid(parts.idpos), leadin};
+    // a head longer than the column pushes its text along rather than under it
+    c.x = std::max(leadin, fm.horizontalAdvance(c.head));
+    return c;
+}
+
+void tmsgdelegate::paintcoloured(QPainter *p, const QStyleOptionViewItem &opt, const QString &raw) const
+{
+    p->save();
+    const QRect r = opt.rect;
+    p->fillRect(r, rgb(colours_.back ? colours_.back() : 0x808080));
+    p->setFont(opt.font);
+    const QFontMetrics fm(opt.font);
+    const tcolumns c = columns(raw, fm);
+    p->setPen(rgb(colours_.text(raw)));
+    const int left = r.left() + 2, top = r.top() + 1;
+    if (!c.head.isEmpty()) p->drawText(QRect(left, top, c.x, fm.height()), Qt::TextSingleLine, c.head);
+    const int w = std::max(20, textwidth(opt) - c.x);
+    p->drawText(QRect(left + c.x, top, w, r.height()), Qt::TextWordWrap, c.text);
+    p->restore();
 }

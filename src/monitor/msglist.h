@@ -3,8 +3,10 @@
 // that paints them, so that 50,000 lines cost one row each and only the rows
 // on screen are drawn.
 #include <QAbstractListModel>
+#include <QFontMetrics>
 #include <QStyledItemDelegate>
 #include <deque>
+#include <functional>
 
 class tmsgmodel final : public QAbstractListModel
 {
@@ -34,10 +36,48 @@ private:
     std::deque<QString> lines_;
 };
 
+// Lines drawn on one colour, each in the colour its rule gives (0xRRGGBB),
+// the message text word-wrapped in a column of its own: the background
+// overview's list. The console's lists leave it unset.
+struct tmsgcolours
+{
+    std::function<unsigned(const QString &line)> text;
+    std::function<unsigned()> back;
+};
+
 class tmsgdelegate final : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *p, const QStyleOptionViewItem &opt, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &opt, const QModelIndex &index) const override;
+
+    // Wrapped, coloured drawing; the rows then differ in height (the view
+    // must not ask for uniform sizes).
+    void setcolours(tmsgcolours c) { colours_ = std::move(c); }
+    bool coloured() const { return bool(colours_.text); }
+    // The message-id column: where the id starts in the first line that has
+    // one (leadpos) and the pixel width of the text before it (leadin); the
+    // message text of every line starts leadin pixels right. 0 / -1 until a
+    // line with an id was measured.
+    mutable int leadin = 0, leadpos = -1;
+    void resetlead()
+    {
+        leadin = 0;
+        leadpos = -1;
+    }
+
+private:
+    void paintcoloured(QPainter *p, const QStyleOptionViewItem &opt, const QString &raw) const;
+    // The two columns of a line: the head up to the id (empty for a line
+    // without one) and the text drawn from x.
+    struct tcolumns
+    {
+        QString head, text;
+        int x = 0;
+    };
+    tcolumns columns(const QString &raw, const QFontMetrics &fm) const;
+    int textwidth(const QStyleOptionViewItem &opt) const;
+
+    tmsgcolours colours_;
 };
