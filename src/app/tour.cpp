@@ -35,6 +35,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTextStream>
+#include <QTreeWidget>
 #include <QWidget>
 #include <cstdio>
 #include <functional>

@@ -7,6 +7,7 @@
 #include "core/prompts.h"
 #include "main/favorite.h"
 #include "main/mainform.h"
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
