@@ -345,7 +345,8 @@ constexpr tdetrec detrecs_[] = {
     {177, 0, 1, 0, 1, -1, -1, "q cloptset %1", "Option set : %1"},
     // Tqnasbackup_f
     {178, 0, 0, 0, 0, -1, -1, "q no %1 t=any f=d", "Node : %1"},
-    {178, 0, 6, 0, 6, -1, -1, "q stg %1 f=d", "Storage pool : %1"},
+    // the pool is the eighth column: "Has TOC" comes before it
+    {178, 0, 7, 0, 7, -1, -1, "q stg %1 f=d", "Storage pool : %1"},
     // Tnoderepl_f
     {191, 1, 0, 0, 0, -1, -1, "q dom %1 f=d", "Domain : %1"},
     {191, 1, 1, 0, 1, -1, -1, "q no %1 f=d", "Node : %1"},
