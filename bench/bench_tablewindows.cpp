@@ -111,7 +111,7 @@ int main(int argc, char **argv)
     if (argc > 1) return 0;
 
     // a large volume history on one server, written straight into its database,
-    // all of it within the window's first period (the day before the server's clock)
+    // all of it within the window's first period
     sqlite3 *db = nullptr;
     const QString path = collector.datadir() + QStringLiteral("/vega.db");
     if (sqlite3_open(qUtf8Printable(path), &db) != SQLITE_OK) {
@@ -119,18 +119,16 @@ int main(int argc, char **argv)
         return 1;
     }
     sqlite3_stmt *st = nullptr;
-    QDateTime last = QDateTime::currentDateTime();
-    sqlite3_prepare_v2(db, "SELECT max(date_time) FROM actlog", -1, &st, nullptr);
-    if (sqlite3_step(st) == SQLITE_ROW)
-        last = QDateTime::fromString(
-            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).left(19),
-            QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    sqlite3_finalize(st);
+    // the window's first period is the day up to the next whole hour of the viewer's clock
+    const QDateTime last = QDateTime::currentDateTime();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO volhistory (date_time, unique, type, backup_series, backup_operation, volume_seq, "
-                       "devclass, volume_name) VALUES (?, 0, 'STGNEW', 0, 0, 0, 'LTOCLASS', ?)",
-                       -1, &st, nullptr);
+    if (sqlite3_prepare_v2(db,
+                           "INSERT INTO volhistory (date_time, \"unique\", type, backup_series, backup_operation, "
+                           "volume_seq, devclass, volume_name) VALUES (?, 0, 'STGNEW', 0, 0, 0, 'LTOCLASS', ?)",
+                           -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "bench_tablewindows: %s\n", sqlite3_errmsg(db));
+        return 1;
+    }
     for (int i = 0; i < 100000; ++i) {
         const QByteArray when =
             last.addSecs(-3600 - (i % 72000)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
