@@ -1,10 +1,14 @@
 // The console list at its limit: 50,000 lines appended (as one command's
 // answer and as many small message fetches), the list kept at its bound, and
 // a screen painted at the end of the list.
+#include "../tests/common/democollector.h"
+#include "core/request.h"
+#include "monitor/monitorlogic.h"
 #include "monitor/msglist.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
+#include <QTemporaryDir>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -66,9 +70,42 @@ int main(int argc, char **argv)
     }
     const double fetches = double(clock.nsecsElapsed()) / 1e6;
 
+    // the feed from the demo collector: every server's all-messages page read
+    // from its start, in the console's fetches, until a second has gone by
+    QTemporaryDir home;
+    tdemocollector collector;
+    QString why;
+    if (!collector.start(&why)) {
+        std::fprintf(stderr, "bench_monitor: %s\n", qUtf8Printable(why));
+        return 1;
+    }
+    const QStringList servers = collector.viewerlogon(home.path());
+    qint64 fed = 0;
+    clock.restart();
+    while (clock.elapsed() < 1000)
+        for (const QString &serv : servers) {
+            QByteArray buf;
+            trequestin in;
+            in.kind = QStringLiteral("X");
+            in.p1 = QStringLiteral("J");
+            in.p2 = QStringLiteral("0");
+            in.p3 = QString::number(mon::fetchmax);
+            in.server = serv;
+            in.colslot = 0;
+            const trequestout out = request(in, treceiver(buf, mon::fetchbuffer));
+            if (const auto f = parsefetch(buf.left(std::max(0, out.count)))) {
+                page.append(f->lines);
+                if (page.count() > 2000) page.dropoldest(page.count() - 2000);
+                fed += f->lines.size();
+            }
+            QApplication::processEvents();
+        }
+    const double feedrate = double(fed) * 1000.0 / double(std::max<qint64>(1, clock.elapsed()));
+
     std::printf("append 50,000 console lines and scroll to the end: %.1f ms\n", whole);
     std::printf("paint one screen at the end (%dx%d): %.1f ms\n", shot.width(), shot.height(), paint);
-    std::printf("500 fetches of 100 lines, list bound 2000: %.0f ms, slowest %.1f ms\n", fetches, worst);
+    std::printf("500 fetches of 100 lines, list bound 2000: %.0f ms, slowest %.1f ms (target 16)\n", fetches, worst);
+    std::printf("message feed from the demo collector: %.0f lines per second (target 10,000)\n", feedrate);
     std::printf("monitor: %.1f ms (target 200)\n", whole + paint);
     return 0;
 }
