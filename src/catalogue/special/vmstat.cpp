@@ -24,14 +24,9 @@ protected:
             tgrid part;
             std::vector<tservref> partserv;
             mydomulticmd(tmultireq{QStringLiteral("S"), sql, {}, {}, {}}, part, partserv);
-            for (int r = 0; r < part.rows(); ++r) {
-                QStringList row = part.row(r);
-                while (row.size() < typecol) row << QString();
-                row = row.mid(0, typecol);
-                row << type;
-                grid.appendrow(row);
-                rowserv.push_back(partserv[size_t(r)]);
-            }
+            const int from = grid.rows();
+            appendanswerrows(grid, rowserv, part, partserv);
+            for (int r = from; r < grid.rows(); ++r) grid.setcell(typecol, r, type);
         }
     }
 };
