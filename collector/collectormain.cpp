@@ -2,13 +2,16 @@
 #include "core/localzone.h"
 #include "core/version.h"
 #include "health.h"
+#include "mailrelay.h"
 #include "service.h"
 #include "site.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QTimer>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <sys/socket.h>
@@ -17,6 +20,7 @@
 
 namespace {
 int signalpipe[2] = {-1, -1};
+constexpr int relayseconds = 60;
 
 void onsignal(int)
 {
@@ -75,8 +79,11 @@ int main(int argc, char *argv[])
                                QStringLiteral("FILE"));
     QCommandLineOption keyopt(QStringLiteral("tls-key"), QStringLiteral("Private key (PEM) of --tls-cert."),
                               QStringLiteral("FILE"));
+    QCommandLineOption relayopt(QStringLiteral("smtp-relay"),
+                                QStringLiteral("Send the outbox's mails through the SMTP server of the global "
+                                               "settings (without it they stay in <data>/outbox)."));
     parser.addOptions({dataopt, portopt, bindopt, demoopt, seedopt, tickopt, checkopt, budgetopt, peeropt, totalopt,
-                       certopt, keyopt});
+                       certopt, keyopt, relayopt});
     parser.process(app);
 
     bool ok = false;
@@ -194,12 +201,29 @@ int main(int argc, char *argv[])
     QTimer checks;
     QObject::connect(&checks, &QTimer::timeout, [&health] { health.check(); });
     checks.start(checksec * 1000);
+    // a pass at a time, off the main thread: a slow mail server holds nothing else
+    QTimer relay;
+    std::atomic<bool> relaying{false};
+    QThreadPool relaypool;
+    relaypool.setMaxThreadCount(1);
+    if (parser.isSet(relayopt)) {
+        QObject::connect(&relay, &QTimer::timeout, [&] {
+            if (relaying.exchange(true)) return;
+            relaypool.start([&] {
+                deliveroutbox(site.store());
+                relaying = false;
+            });
+        });
+        relay.start(relayseconds * 1000);
+    }
 
     if (service.tls()) say(QStringLiteral("TLS on; certificate SHA-256 fingerprint %1").arg(service.tlsfingerprint()));
     say(QStringLiteral("listening on %1:%2").arg(service.address().toString()).arg(service.port()));
     int code = app.exec();
     clock.stop();
     checks.stop();
+    relay.stop();
+    relaypool.waitForDone();
     service.stop();
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);

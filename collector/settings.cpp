@@ -155,8 +155,9 @@ bool reportmail(tcall &c, const tsetrec &set, const tdreprecitem &g, int group, 
     return true;
 }
 
-std::optional<tsetrec> currentsetrec(tstore &store) { return tsetrec::decode(storedsetrec(store)); }
 }  // namespace
+
+std::optional<tsetrec> currentsetrec(tstore &store) { return tsetrec::decode(storedsetrec(store)); }
 
 // ---- kept records -----------------------------------------------------------
 

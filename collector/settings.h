@@ -6,6 +6,7 @@
 // item of the store, replaced atomically. Secrets never leave in clear: the
 // mail password is kept sealed and handed out blank, web passwords are kept
 // and handed out as salted hashes only.
+#include "config/setrec.h"
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -45,7 +46,9 @@ inline const QString specmsgrecv = QStringLiteral("specmsgrecv.txt");
 // The global settings record as kept (the mail password blank), or the
 // collector's defaults when none is kept yet.
 QByteArray storedsetrec(tstore &store);
-// The mail password the collector would log on to the relay with.
+// The same, decoded.
+std::optional<tsetrec> currentsetrec(tstore &store);
+// The mail password the collector logs on to the relay with.
 QString smtppassword(tstore &store);
 
 // Web users: one per line, "USER¤1password¤2SERVER¤3domains". A password

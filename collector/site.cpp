@@ -18,6 +18,9 @@ bool samepeer(const tservrec &a, const tservrec &b)
            a.port.trimmed() == b.port.trimmed() && a.genbol[genbolipv6] == b.genbol[genbolipv6];
 }
 
+// The entry of the setup dialog's level list a version falls under.
+int levelof(int version) { return version >= 600 ? 600 : version / 10 * 10; }
+
 tservrec emptyslot(int index)
 {
     tservrec r;
@@ -209,6 +212,13 @@ std::optional<int> tsite::storeserver(tservrec rec, bool isnew, QString *why)
     // and port: the collector never sends it to a place nobody gave it for.
     if (!isnew && rec.con[conpasswd].isEmpty() && samepeer(rec, table_[slot]))
         rec.con[conpasswd] = table_[slot].con[conpasswd];
+    // The setup dialog only knows levels ("6.0 or above" is sent as 600): the
+    // version stays what the collector knows, from the server itself when it
+    // answers, else the kept one unless another level was chosen.
+    if (const std::shared_ptr<tsimserver> s = sims_.value(slot); s && !isnew)
+        rec.tsmvers = s->version();
+    else if (!isnew && levelof(rec.tsmvers) == levelof(table_[slot].tsmvers))
+        rec.tsmvers = table_[slot].tsmvers;
     rec.index = slot;
     rec.inuse = true;
     tservtable t = table_;

@@ -5,6 +5,7 @@
 #include "core/prompts.h"
 #include "core/registry.h"
 #include "core/request.h"
+#include "config/win/servsetup.h"
 #include "core/servers.h"
 #include "defs/dialogdef.h"
 #include "defs/windowcatalogue.h"
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QTableWidget>
 #include <QTextStream>
 #include <QTreeWidget>
 #include <QWidget>
@@ -456,6 +458,16 @@ QWidget *openhintbubble()
     return l;
 }
 
+// The server selection in cross mode with the first two servers chosen.
+QWidget *openserverselection()
+{
+    auto *d = new Tservselect_f(0, true);
+    d->show();
+    QApplication::processEvents();
+    for (int row = 1; row <= 2 && d->grid->columnCount() > 1; ++row) d->cellclick(row, 1);
+    return d;
+}
+
 std::vector<tourstep> toursteps()
 {
     return {
@@ -494,6 +506,10 @@ std::vector<tourstep> toursteps()
          []() -> QWidget * { return windowopener(35)(35, false, inventoryserver(), glob().curcol, {}); }},
         {"24_attention.png", [] { return opentablewindow(176, glob().curcol, glob().server()); }},
         {"25_hint_bubble.png", openhintbubble},
+        // setting up the site
+        {"26_global_settings.png", [] { return windowopener(100)(100, false, glob().server(), glob().curcol, {}); }},
+        {"27_select_servers.png", openserverselection},
+        {"28_viewer_options.png", [] { return windowopener(24)(24, false, glob().server(), glob().curcol, {}); }},
     };
 }
 }  // namespace

@@ -286,18 +286,7 @@ QWidget *opentablewindow(int tag, int colslot, const QString &serv, const QStrin
             return qobject_cast<Tjform *>(opentablewindow(t, c, s, i));
         };
     if (!h.related) h.related = [](int t) { return relatedwindows(t); };
-    const int slot = freewinslot();
-    if (slot == 0) return nullptr;
-    Tjtform *w = special ? special->make(def) : new Ttablewindow(*def);
-    if (!w) return nullptr;
-    w->setAttribute(Qt::WA_DeleteOnClose, false);
-    w->mywinslot = slot;
-    glob().openwins[size_t(slot - 1)] = topenwin{true, w};
-    w->initselect = initsel;  // the first build reads it
-    if (!w->settarget(serv, colslot)) {
-        delete w;
-        return nullptr;
-    }
-    w->show();
-    return w;
+    Tjtform *w = newinslot<Tjtform>([&] { return special ? special->make(def) : new Ttablewindow(*def); });
+    if (w) w->setAttribute(Qt::WA_DeleteOnClose, false);
+    return showontarget(w, serv, colslot, initsel);
 }

@@ -586,16 +586,6 @@ Tjform *opentrendwindow(int id, bool, const QString &serv, int col, const QStrin
     const ttrenddef *def = trenddef(id);
     const tformdescriptor *fd = formdescriptor(id);
     if (!def || !fd) return nullptr;
-    const int slot = freewinslot();
-    if (slot == 0) return nullptr;
-    auto *w = new Ttrendwindow(*def, QString::fromUtf8(fd->caption));
-    w->mywinslot = slot;
-    glob().openwins[size_t(slot - 1)] = topenwin{true, w};
-    w->initselect = initsel;
-    if (!w->settarget(serv, col)) {
-        delete w;
-        return nullptr;
-    }
-    w->show();
-    return w;
+    return showontarget(newinslot<Ttrendwindow>([&] { return new Ttrendwindow(*def, QString::fromUtf8(fd->caption)); }),
+                        serv, col, initsel);
 }

@@ -2,6 +2,7 @@
 #include "core/prompts.h"
 #include "core/servers.h"
 #include "defs/windowcatalogue.h"
+#include "statusimages.h"
 #include "windows/jform.h"
 #include "windows/topbar.h"
 #include <QGuiApplication>
@@ -208,4 +209,5 @@ void installstartwindow()
             return choosefromlist(minlevel, cross, serv, col);
         };
     h.related = [](int tag) { return relatedwindows(tag); };
+    h.statusicon = [](int code) { return statusicon(code); };
 }

@@ -51,17 +51,7 @@ template <class W> Tjform *ownwindow(int, bool, const QString &serv, int col, co
             w->activateWindow();
             return w;
         }
-    const int slot = freewinslot();
-    if (slot == 0) return nullptr;
-    auto *w = new W;
-    w->mywinslot = slot;
-    glob().openwins[size_t(slot - 1)] = topenwin{true, w};
-    if (!w->settarget(serv, col)) {
-        delete w;
-        return nullptr;
-    }
-    w->show();
-    return w;
+    return showontarget(newinslot<W>([] { return new W; }), serv, col);
 }
 
 // The main window shows or hides its parts after the viewer options.
@@ -131,7 +121,6 @@ const topenerrow trendrows[] = {
 // clang-format on
 Tjform *monitorwindow(int id, bool, const QString &, int col, const QString &)
 {
-    if (!monitorstatusicon()) monitorstatusicon() = [](int code) { return statusicon(code); };
     return openmonitor(id, col);
 }
 
@@ -141,9 +130,7 @@ std::vector<topenerrow> ownrows()
     std::vector<topenerrow> v(std::begin(trendrows), std::end(trendrows));
     for (int id = firstmonitorid; id <= lastmonitorid; ++id) v.push_back({id, monitorwindow});
     v.push_back({63, [](int, bool, const QString &, int, const QString &) { return openperscmd(); }});
-    // the warnings' panes show the data module's status pictures
     v.push_back({warningstag, [](int, bool, const QString &serv, int col, const QString &) {
-                     if (!monitorstatusicon()) monitorstatusicon() = [](int code) { return statusicon(code); };
                      return openwarnings(serv, col);
                  }});
     v.insert(v.end(), std::begin(settingsrows), std::end(settingsrows));

@@ -45,12 +45,6 @@
 #include <algorithm>
 #include <utility>
 
-std::function<QIcon(int)> &monitorstatusicon()
-{
-    static std::function<QIcon(int)> f;
-    return f;
-}
-
 std::function<void()> &monitorstatuscycle()
 {
     static std::function<void()> f;
@@ -449,7 +443,7 @@ void Tmonitor_f::statusupdate()
         auto *it = new QListWidgetItem(name.toUpper(), servlist);
         it->setData(Qt::UserRole, idx);
         const int code = colid >= 0 && colid < colslots ? g.statcode[size_t(colid)][size_t(idx)] : 0;
-        if (monitorstatusicon()) it->setIcon(monitorstatusicon()(code));
+        if (windowhooks().statusicon) it->setIcon(windowhooks().statusicon(code));
         if (name.compare(curserv, Qt::CaseInsensitive) == 0) {
             QFont f = it->font();
             f.setBold(true);
@@ -469,7 +463,7 @@ void Tmonitor_f::statusupdate()
         if (!cr.inuse) continue;
         auto *it = new QListWidgetItem(cr.name.isEmpty() ? cr.host : cr.name, collist);
         it->setData(Qt::UserRole, c);
-        if (monitorstatusicon()) it->setIcon(monitorstatusicon()(cr.online ? cr.status : 0));
+        if (windowhooks().statusicon) it->setIcon(windowhooks().statusicon(cr.online ? cr.status : 0));
         if (c == colid) {
             it->setForeground(Qt::white);
             it->setBackground(QColor(0x80, 0x80, 0x80));
@@ -849,11 +843,8 @@ void Tmonitor_f::servpopup(const QPoint &at)
 Tjform *openmonitor(int id, int col)
 {
     if (id < firstmonitorid || id > lastmonitorid) return nullptr;
-    const int slot = freewinslot();
-    if (slot == 0) return nullptr;
-    auto *w = new Tmonitor_f(id);
-    w->mywinslot = slot;
-    glob().openwins[size_t(slot - 1)] = topenwin{true, w};
+    auto *w = newinslot<Tmonitor_f>([id] { return new Tmonitor_f(id); });
+    if (!w) return nullptr;
     w->startserver(id - firstmonitorid, col < 0 ? -1 : col);
     w->show();
     w->onscreen = true;

@@ -20,8 +20,6 @@ class QTabWidget;
 class QTimer;
 class tmsgmodel;
 
-// The status picture of a server status code (the main window draws them).
-std::function<QIcon(int code)> &monitorstatusicon();
 // What the console asks of the main window: its status cycle.
 std::function<void()> &monitorstatuscycle();
 

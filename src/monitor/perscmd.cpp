@@ -160,12 +160,9 @@ bool Tperscmd_f::savesequence()
 
 Tjform *openperscmd()
 {
-    const int slot = freewinslot();
-    if (slot == 0) return nullptr;
-    auto *w = new Tperscmd_f;
-    w->mywinslot = slot;
-    glob().openwins[size_t(slot - 1)] = topenwin{true, w};
-    if (windowhooks().addentry) windowhooks().addentry(slot, w->capsave, w);
+    auto *w = newinslot<Tperscmd_f>([] { return new Tperscmd_f; });
+    if (!w) return nullptr;
+    if (windowhooks().addentry) windowhooks().addentry(w->mywinslot, w->capsave, w);
     w->show();
     w->onscreen = true;
     return w;

@@ -295,7 +295,7 @@ void Twarnings_f::showresult(tpane &p, const tgrid &rows, const twarningdef &d)
         }
     const int img = warnimage(p.result);
     p.picture->setProperty("image", img);
-    if (monitorstatusicon()) p.picture->setPixmap(monitorstatusicon()(img).pixmap(16, 16));
+    if (windowhooks().statusicon) p.picture->setPixmap(windowhooks().statusicon(img).pixmap(16, 16));
     p.check->setChecked(p.result >= 0);
     p.expand->setEnabled(p.result > 0);
 }
@@ -408,15 +408,5 @@ bool Twarnings_f::localclosequery()
 
 Tjform *openwarnings(const QString &serv, int col)
 {
-    const int slot = freewinslot();
-    if (slot == 0) return nullptr;
-    auto *w = new Twarnings_f;
-    w->mywinslot = slot;
-    glob().openwins[size_t(slot - 1)] = topenwin{true, w};
-    if (!w->settarget(serv, col)) {
-        delete w;
-        return nullptr;
-    }
-    w->show();
-    return w;
+    return showontarget(newinslot<Twarnings_f>([] { return new Twarnings_f; }), serv, col);
 }

@@ -31,6 +31,18 @@
 
 // ---- process-wide ---------------------------------------------------------------
 
+Tjform *showontarget(Tjform *w, const QString &serv, int col, const QString &initsel)
+{
+    if (!w) return nullptr;
+    w->initselect = initsel;
+    if (!w->settarget(serv, col)) {
+        delete w;
+        return nullptr;
+    }
+    w->show();
+    return w;
+}
+
 twindowhooks &windowhooks()
 {
     static twindowhooks h;

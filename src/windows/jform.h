@@ -8,6 +8,7 @@
 #include "core/request.h"
 #include "core/servview.h"
 #include <QByteArray>
+#include <QIcon>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -48,6 +49,8 @@ struct twindowhooks
     std::function<void(Tjform *w)> printpreview;
     // The related windows of a tag: (text, tag), from the window catalogue.
     std::function<std::vector<std::pair<QString, int>>(int tag)> related;
+    // The main window's status picture of a server status code.
+    std::function<QIcon(int code)> statusicon;
 };
 twindowhooks &windowhooks();
 
@@ -198,3 +201,19 @@ private:
     std::array<tgrid *, parslots> parrecv_{};
     QString statustext_;
 };
+
+// A new window in a free window slot: nullptr, and nothing made, when all
+// slots are taken. make returns the window (nullptr: none).
+template <class W, class Make> W *newinslot(Make make)
+{
+    const int slot = freewinslot();
+    if (slot == 0) return nullptr;
+    W *w = make();
+    if (!w) return nullptr;
+    w->mywinslot = slot;
+    glob().openwins[size_t(slot - 1)] = topenwin{true, w};
+    return w;
+}
+// Aims a window at its target (initsel read by its first build) and shows
+// it; a refused target deletes the window and gives nullptr.
+Tjform *showontarget(Tjform *w, const QString &serv, int col, const QString &initsel = {});

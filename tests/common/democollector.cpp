@@ -45,6 +45,21 @@ bool tdemocollector::start(QString *why)
     return service_->start(QHostAddress::LocalHost, 0, why);
 }
 
+bool tdemocollector::restart(QString *why)
+{
+    health_.reset();
+    if (service_) service_->stop();
+    service_.reset();
+    site_ = std::make_unique<tsite>(dir_->path(),
+                                    [](const QString &path, QString *w) { return tsimserver::open(path, w); });
+    if (!site_->load(why)) return false;
+    service_ = std::make_unique<tservice>(*site_);
+    service_->setlogsink([](const QString &) {});
+    if (!service_->start(QHostAddress::LocalHost, 0, why)) return false;
+    glob().colarr[0].port = port();
+    return true;
+}
+
 quint16 tdemocollector::port() const { return service_ ? service_->port() : 0; }
 
 QStringList tdemocollector::run(const QString &server, const QString &text)

@@ -19,6 +19,10 @@ public:
     bool start(QString *why);
     quint16 port() const;
     void stop();
+    // Stops and starts again on the same data folder, as after a reboot: the
+    // site is read back from disk, not made anew. The viewer's slot 0 follows
+    // the new port.
+    bool restart(QString *why);
     // The collector's data folder (down.txt goes there).
     QString datadir() const;
     // One pass of the collector's health check over its servers.

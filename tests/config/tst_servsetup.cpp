@@ -146,6 +146,7 @@ private slots:
         dlg.levelbox->setCurrentIndex(8);
         QVERIFY2(dlg.save(), qPrintable(ans.boxes.join(u'\n')));
         QTRY_VERIFY(serverindexbyname(glob().curcol, QStringLiteral("my_server__new_")) >= 0);
+        logon().loggedon = true;
         Ttsmserv_f list;
         list.settarget(glob().server(), glob().curcol);
         bool found = false;
@@ -153,6 +154,8 @@ private slots:
             if (list.myhg->model()->rawtext(0, r) == QLatin1String("my_server__new_")) {
                 found = true;
                 QCOMPARE(list.myhg->model()->rawtext(4, r), QStringLiteral("5.5.0"));
+                // blanked in the server table, named by the server's own record
+                QCOMPARE(list.myhg->model()->rawtext(3, r), QStringLiteral("ADMIN"));
                 list.myhg->selectrows(r, r);
             }
         QVERIFY(found);
@@ -167,6 +170,29 @@ private slots:
         list.deleteserver();
         QCOMPARE(ans.boxes.size(), 1);
         QCOMPARE(serverindexbyname(glob().curcol, QStringLiteral("my_server__new_")), -1);
+    }
+
+    // "6.0 or above" goes out as 600; the server keeps its exact version.
+    void editkeepsversion()
+    {
+        int index = -1;
+        for (const auto &[name, i] : serversinuse(glob().curcol))
+            if (logon().tables[size_t(glob().curcol)][size_t(i)].tsmvers >= 800) index = i;
+        QVERIFY2(index >= 0, "the demo site has a server of version 8");
+        const int before = logon().tables[size_t(glob().curcol)][size_t(index)].tsmvers;
+        Teditserv_f dlg(index);
+        QVERIFY(dlg.loaded());
+        QCOMPARE(dlg.levelbox->currentText(), QStringLiteral("6.0 or above"));
+        dlg.hostedit->setText(dlg.hostedit->text() + QStringLiteral(" "));
+        QVERIFY2(dlg.save(), qPrintable(ans.boxes.join(u'\n')));
+        QByteArray block;
+        int rc = 0;
+        testcmd(QStringLiteral("X"), QStringLiteral("C"), QString::number(index), {}, {}, glob().server(),
+                treceiver(block, servrecsize), glob().curcol, rc);
+        QCOMPARE(rc, 0);
+        const std::optional<tservrec> kept = tservrec::decode(block);
+        QVERIFY(kept);
+        QCOMPARE(kept->tsmvers, before);
     }
 
     // The selection lists only servers of the minimum version; a heading chooses nothing.

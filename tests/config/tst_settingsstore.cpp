@@ -287,6 +287,28 @@ private slots:
         QCOMPARE(order(QStringLiteral("U"), QStringLiteral("Q")), 0);
         QCOMPARE(outbox(demo.datadir()).size(), before + 1 + servers.size());
     }
+
+    // What was stored is what a restarted collector serves: nothing lives in memory only.
+    void keptoverrestart()
+    {
+        tsetrec set = *tsetrec::decode(noise(2200, 41));
+        set.setstr(setel::smtppassword, QString());
+        const QByteArray loc = noise(11144, 42);
+        const QString filters = QStringLiteral("AANR8888W");
+        QVERIFY(sendblock('A', set.encode()));
+        QVERIFY(sendblock('F', loc));
+        QCOMPARE(order(QStringLiteral("B"), filters), 0);
+        QCOMPARE(order(QStringLiteral("P"), QStringLiteral("A"), QStringLiteral("LAPTOP*")), 0);
+        const QByteArray setsent = readblock(QStringLiteral("H"));
+        QString why;
+        QVERIFY2(demo.restart(&why), qPrintable(why));
+        QVERIFY(fetchservertable(0));
+        QCOMPARE(serversinuse(0).size(), servers.size());
+        QCOMPARE(readblock(QStringLiteral("H")), setsent);
+        QCOMPARE(readblock(QStringLiteral("N")), loc);
+        QCOMPARE(readcell(QStringLiteral("E"), {}), filters);
+        QCOMPARE(readcell(QStringLiteral("O"), QStringLiteral("A")), QStringLiteral("LAPTOP*"));
+    }
 };
 
 QTEST_MAIN(tst_settingsstore)

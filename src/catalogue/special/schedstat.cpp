@@ -30,6 +30,7 @@
 namespace {
 const QString schedstatexc = QStringLiteral("schedstat_exc");
 constexpr int statuscol = 7;  // in the merged rows, the server in column 0
+constexpr int nodeaccesstag = 64;  // "Access to nodes"
 
 QDateTime eventtime(const QString &cell)
 {
@@ -202,6 +203,13 @@ public:
         showmsgs = new QAction(QStringLiteral("Show messages"), this);
         connect(showmsgs, &QAction::triggered, this, [this] { showmessages(); });
         pop1->insertAction(pop1->actions().value(0), showmsgs);
+        // the node's own schedule and error logs: the node access window, on the row's node
+        auto *logs = new QAction(QStringLiteral("Show node log files"), this);
+        connect(logs, &QAction::triggered, this, [this] {
+            if (myhg->cell(3).isEmpty() || !windowhooks().startwindow) return;
+            windowhooks().startwindow(nodeaccesstag, myhg->getmytserv(), myhg->getmytcol(), myhg->cell(3));
+        });
+        pop1->insertAction(pop1->actions().value(1), logs);
         connect(myhg->localgrid, &QAbstractItemView::doubleClicked, this, [this] { showmessages(); });
         // the rows come ordered by the time they were scheduled for (not by the
         // text of it, which puts January before December); the grid keeps that order

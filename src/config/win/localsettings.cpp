@@ -75,6 +75,8 @@ void Tlocalsettings_f::listservers()
         if (index > 29) continue;
         auto *it = new QListWidgetItem(name.toUpper(), servers);
         it->setData(Qt::UserRole, index);
+        if (windowhooks().statusicon && glob().curcol >= 0 && glob().curcol < colslots)
+            it->setIcon(windowhooks().statusicon(glob().statcode[size_t(glob().curcol)][size_t(index)]));
     }
     if (servers->count() > 0) {
         servers->setCurrentRow(0);

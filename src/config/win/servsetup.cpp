@@ -237,6 +237,18 @@ void Tcollectors_f::deletecollector()
     logline(QStringLiteral("collector slot %1 deleted").arg(slot));
     c.inuse = false;
     c.host.clear();
+    // the current collector is never left on an empty slot: the next one in
+    // use and online takes over, or none
+    if (glob().curcol == slot) {
+        glob().curcol = nocollector;
+        glob().servnum = -1;
+        for (int i = 0; i < userslots; ++i)
+            if (glob().colarr[size_t(i)].inuse && glob().colarr[size_t(i)].online) {
+                selectcollector(i);
+                break;
+            }
+        refreshservlist();
+    }
     changed();
 }
 
@@ -296,12 +308,29 @@ void Ttsmserv_f::buildcontent()
     auto g = std::make_shared<tgrid>();
     std::vector<int> objs;
     const int col = glob().curcol;
+    // The server table reaches everyone before logon, so it comes with the
+    // administrators blanked; each server's own record names its administrator
+    // to a logged-on administrator with system privilege.
+    bool askrecords = logon().loggedon;
+    auto admin = [&](int i, const tservrec &r) {
+        if (!r.con[conadmin].isEmpty() || !askrecords) return r.con[conadmin];
+        QByteArray block;
+        trequestin in{QStringLiteral("X"), QStringLiteral("C"), QString::number(i)};
+        in.server = glob().server();
+        in.colslot = col;
+        in.timelimit = 5;
+        in.handlecodes = false;
+        const trequestout out = request(in, treceiver(block, servrecsize));
+        const std::optional<tservrec> rec = out.rc == 0 ? tservrec::decode(block) : std::nullopt;
+        if (!rec) askrecords = false;  // one refusal says it for all
+        return rec ? rec->con[conadmin] : QString();
+    };
     if (col >= 0 && col < colslots)
         for (int i = 0; i < servslots; ++i) {
             const tservrec &r = logon().tables[size_t(col)][size_t(i)];
             if (!r.inuse) continue;
             g->appendrow({r.con[conname], r.con[conhost], r.port + (r.genbol[3] ? QStringLiteral(" SSL") : QString()),
-                          r.con[conadmin], servversiontext(r.tsmvers), r.os390 ? yes : no,
+                          admin(i, r), servversiontext(r.tsmvers), r.os390 ? yes : no,
                           r.genbol[genbolcross] ? yes : no, r.plat, r.desc});
             objs.push_back(col);
         }
@@ -384,8 +413,19 @@ Teditserv_f::Teditserv_f(int index, QWidget *parent) : QDialog(parent), index_(i
     } else {
         QByteArray block;
         int rc = 0;
-        testcmd(QStringLiteral("X"), QStringLiteral("C"), QString::number(index_), QString(), QString(), glob().server(),
-                treceiver(block, servrecsize), glob().curcol, rc, nullptr, 10);
+        // asked of the server itself: the collector then knows this logon is
+        // good there, which the upload of its record needs
+        const tservrec *known = serverrecord(glob().curcol, index_);
+        const QString serv = known && known->inuse ? known->con[conname] : glob().server();
+        testcmd(QStringLiteral("X"), QStringLiteral("C"), QString::number(index_), QString(),
+                serv == glob().server() ? QString() : bypassrc, serv, treceiver(block, servrecsize), glob().curcol, rc,
+                nullptr, 10);
+        // a server that does not answer is still edited (its host may be what is wrong)
+        if (rc != 0 && serv != glob().server()) {
+            block.clear();
+            testcmd(QStringLiteral("X"), QStringLiteral("C"), QString::number(index_), QString(), QString(),
+                    glob().server(), treceiver(block, servrecsize), glob().curcol, rc, nullptr, 10);
+        }
         QString why;
         const std::optional<tservrec> r = rc == 0 ? tservrec::decode(block, &why) : std::nullopt;
         if (!r) {
