@@ -150,17 +150,27 @@ int main(int argc, char **argv)
     }
     const QString vega = QStringLiteral("VEGA");
     const int vers = serverversion(0, vega);
-    QElapsedTimer clock;
-    clock.start();
-    tgrid bare;
-    int rc = 0;
-    testcmd(QString(QLatin1Char(big->kind)), requesttext(*big, vers), QString(), QString(), bypassrc, vega, bare, 0,
-            rc);
-    const double barems = clock.nsecsElapsed() / 1e6;
-    int winrows = 0;
-    const double winms = openms(bigtag, vega, 0, &winrows);
-    std::printf("large window %d on %s: bare request %d rows %.0f ms, window %d rows %.0f ms, ratio %.2f "
-                "(target 2.0)\n",
-                bigtag, qUtf8Printable(vega), bare.rows(), barems, winrows, winms, barems > 0 ? winms / barems : 0);
+    // the two in turn, five times each: on a busy machine one pair says little
+    std::vector<double> barems, winms;
+    int barerows = 0, winrows = 0;
+    for (int round = 0; round < 5; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        tgrid bare;
+        int rc = 0;
+        testcmd(QString(QLatin1Char(big->kind)), requesttext(*big, vers), QString(), QString(), bypassrc, vega, bare,
+                0, rc);
+        barems.push_back(clock.nsecsElapsed() / 1e6);
+        barerows = bare.rows();
+        winms.push_back(openms(bigtag, vega, 0, &winrows));
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double b = median(barems), w = median(winms);
+    std::printf("large window %d on %s: bare request %d rows %.0f ms, window %d rows %.0f ms (medians of 5), ratio "
+                "%.2f (target 2.0)\n",
+                bigtag, qUtf8Printable(vega), barerows, b, winrows, w, b > 0 ? w / b : 0);
     return 0;
 }

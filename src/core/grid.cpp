@@ -1,6 +1,7 @@
 #include "grid.h"
 #include "cp1252.h"
 #include "protocol.h"
+#include <algorithm>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -70,6 +71,43 @@ void tgrid::adoptwire(QByteArray bytes, QList<uint32_t> rowends, int cols, uint3
     exact_ = exact && cols >= 1;
     cap_ = cellcap;
     cols_ = cols < 0 ? 0 : cols;
+}
+
+bool tgrid::joinwire(const std::vector<const tgrid *> &parts, const std::vector<QByteArray> &leads)
+{
+    if (parts.size() != leads.size()) return false;
+    qsizetype bytes = 0, rows = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const tgrid &g = *parts[i];
+        if (!g.isexactwire() || g.hasextra()) return false;
+        for (char c : leads[i])
+            if (c == colsep || c == rowsep || c == 0) return false;
+        bytes += g.buf_.size() + qsizetype(g.rows()) * (leads[i].size() + 1);
+        rows += g.rows();
+    }
+    QByteArray b;
+    b.reserve(bytes + 1);
+    QList<uint32_t> ends;
+    ends.reserve(rows);
+    int cols = 0;
+    bool same = true;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const tgrid &g = *parts[i];
+        if (i > 0 && g.cols_ != parts[0]->cols_) same = false;
+        cols = std::max(cols, g.cols_);
+        const char *base = g.buf_.constData();
+        for (int r = 0; r < g.rows(); ++r) {
+            uint32_t s, e;
+            g.rowspan(r, s, e);
+            b.append(leads[i]);
+            b.append(colsep);
+            b.append(base + s, e - s);
+            ends.push_back(uint32_t(b.size()));
+            b.append(rowsep);
+        }
+    }
+    adoptwire(std::move(b), std::move(ends), cols + 1, 0, same);
+    return true;
 }
 
 void tgrid::indexcells()

@@ -152,6 +152,28 @@ int mergereplies(const std::vector<tpiece> &pieces, tgrid &target, std::vector<t
     int wide = 0;
     int rows = 0;
 
+    // Replies still in their wire form are joined a row at a time.
+    {
+        std::vector<const tgrid *> parts;
+        std::vector<QByteArray> leads;
+        bool whole = true;
+        for (const tpiece &p : pieces) {
+            if (!p.grid || p.count <= 0) continue;
+            whole = whole && p.count >= p.grid->rows() && fromcp1252(tocp1252(p.serv)) == p.serv;
+            parts.push_back(p.grid);
+            leads.push_back(tocp1252(p.serv));
+        }
+        if (whole && target.joinwire(parts, leads)) {
+            for (const tpiece &p : pieces) {
+                if (!p.grid || p.count <= 0) continue;
+                wide = std::max(wide, p.grid->cols());
+                rowserv.insert(rowserv.end(), size_t(p.grid->rows()), p.ref);
+            }
+            if (widest) *widest = wide;
+            return target.rows();
+        }
+    }
+
     auto addtext = [&](const QString &text, int col) {
         const QByteArray bytes = tocp1252(text);
         pos.push_back(uint32_t(buf.size()));
@@ -169,9 +191,18 @@ int mergereplies(const std::vector<tpiece> &pieces, tgrid &target, std::vector<t
         const tgrid &g = *p.grid;
         wide = std::max(wide, g.cols());
         const int n = std::min(p.count, g.rows());
+        // the server's name once per piece, not once per row
+        const QByteArray servbytes = tocp1252(p.serv);
+        const bool servplain = fromcp1252(servbytes) == p.serv;
         for (int r = 0; r < n; ++r) {
             const size_t first = pos.size();
-            addtext(p.serv, 0);
+            if (servplain) {
+                pos.push_back(uint32_t(buf.size()));
+                len.push_back(uint32_t(servbytes.size()));
+                buf.append(servbytes);
+            } else {
+                addtext(p.serv, 0);
+            }
             const int cells = std::max(g.cols(), g.cellsinrow(r));
             for (int c = 0; c < cells; ++c) {
                 const QByteArrayView raw = g.rawcell(c, r);
@@ -179,8 +210,11 @@ int mergereplies(const std::vector<tpiece> &pieces, tgrid &target, std::vector<t
                     pos.push_back(uint32_t(buf.size()));
                     len.push_back(uint32_t(raw.size()));
                     buf.append(raw);
+                } else if (const QString text = g.cell(c, r); text.isEmpty()) {
+                    pos.push_back(uint32_t(buf.size()));
+                    len.push_back(0);
                 } else {
-                    addtext(g.cell(c, r), c + 1);
+                    addtext(text, c + 1);
                 }
             }
             rowcells.push_back(uint32_t(pos.size() - first));

@@ -398,6 +398,47 @@ private Q_SLOTS:
         QCOMPARE(rowserv, (std::vector<tservref>{{0, 1}, {3, 4}}));
     }
 
+    // Replies still in wire form are joined row by row; the result reads
+    // the same as the cell-by-cell merge, and stays in exact wire form only
+    // when every reply has as many columns.
+    void merge_of_wire_replies_data()
+    {
+        QTest::addColumn<int>("bcols");
+        QTest::addColumn<QString>("bserv");
+        QTest::addColumn<bool>("exact");
+        QTest::newRow("same columns") << 2 << "VEGA" << true;
+        QTest::newRow("fewer columns") << 1 << "VEGA" << false;
+        QTest::newRow("name outside the code page") << 2 << QString::fromUtf8("VĀGA") << false;
+    }
+    void merge_of_wire_replies()
+    {
+        QFETCH(int, bcols);
+        QFETCH(QString, bserv);
+        QFETCH(bool, exact);
+        tgrid a, b, target;
+        a.adoptwire(QByteArray("a1\x07" "b1\x07\x06" "a2\x07" "\x07\x06"), {6, 11}, 2, 0, true);
+        if (bcols == 2)
+            b.adoptwire(QByteArray("c1\x07" "d1\x07\x06"), {6}, 2, 0, true);
+        else
+            b.adoptwire(QByteArray("c1\x07\x06"), {3}, 1, 0, true);
+        std::vector<tservref> rowserv;
+        int widest = -1;
+        const int rows = mergereplies({{"ALTAIR", {0, 1}, &a, 2}, {bserv, {1, 2}, &b, 1}}, target, rowserv, &widest);
+        QCOMPARE(rows, 3);
+        QCOMPARE(widest, 2);
+        QCOMPARE(target.cols(), 3);
+        QCOMPARE(target.row(0), (QStringList{"ALTAIR", "a1", "b1"}));
+        QCOMPARE(target.row(1), (QStringList{"ALTAIR", "a2", ""}));
+        QCOMPARE(target.cell(0, 2), bserv);
+        QCOMPARE(target.cell(1, 2), QStringLiteral("c1"));
+        QCOMPARE(target.cell(2, 2), bcols == 2 ? QStringLiteral("d1") : QString());
+        QCOMPARE(target.isexactwire(), exact);
+        QCOMPARE(rowserv, (std::vector<tservref>{{0, 1}, {0, 1}, {1, 2}}));
+        // a later change still lands where it is meant to
+        target.setcell(2, 1, QStringLiteral("new"));
+        QCOMPARE(target.row(1), (QStringList{"ALTAIR", "a2", "new"}));
+    }
+
     void batch_started_during_a_batch_is_refused()
     {
         // A window timer firing inside the wait must not run a second batch
