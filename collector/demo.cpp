@@ -198,7 +198,9 @@ void serverprocess(tsimdb &db, trng &rng, const QDateTime &start, const QString 
     if (latest.isValid() && start.addSecs(secs) > latest) secs = std::max<qint64>(1, start.secsTo(latest));
     const QDateTime end = start.addSecs(secs);
     const qint64 items = rng.between(100, 90000);
-    const qint64 bytes = items * qint64(rng.between(10000, 2000000));
+    // expiration deletes: it moves no data
+    const qint64 itembytes = rng.between(10000, 2000000);
+    const qint64 bytes = activity == QLatin1String("EXPIRATION") ? 0 : items * itembytes;
     const bool ok = rng.below(100) < 95;
     actlog(db, start, 984, 'I',
            QStringLiteral("Process %1 for %2 started in the BACKGROUND at %3. (PROCESS: %1)")

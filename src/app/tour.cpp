@@ -273,7 +273,7 @@ QWidget *opensessionanalysis()
     w->pselect->fromtimepick->setCurrentIndex(19);
     w->pselect->todatepick->setDate(morning);
     w->pselect->totimepick->setCurrentIndex(7);
-    w->resize(1280, 960);
+    w->resize(1280, 1080);
     w->build();
     return w;
 }

@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -221,7 +222,8 @@ void Tmygant_f::painttop(QPainter &p, int width, int height, bool keepmarks)
         const int hh = int(std::lround((hr - std::floor(hr)) * 24)) % 24;
         // the bottom scale has room for the hours only
         const int y0 = height >= topheight ? height / 2 : 0;
-        p.drawText(QRectF(x - 12, y0, 24, height - y0), Qt::AlignCenter,
+        // the first and last labels stay inside the scale
+        p.drawText(QRectF(std::clamp(x - 12, 0.0, std::max(0.0, width - 24.0)), y0, 24, height - y0), Qt::AlignCenter,
                    QStringLiteral("%1").arg(hh, 2, 10, QLatin1Char('0')));
     }
 }

@@ -9,14 +9,13 @@
 #include "windows/pageengine.h"
 #include "windows/perselect.h"
 #include <QApplication>
-#include <QBarCategoryAxis>
+#include <QCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QCursor>
-#include <QDateTimeAxis>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -31,7 +30,6 @@
 namespace {
 constexpr double secsperday = 86400.0;
 double ole(tdatetime t) { return double(t.secs) / secsperday; }
-QDateTime qtof(tdatetime t) { return t.toqt(); }
 const QString nodata = QStringLiteral("Sorry, no data was found in this time period");
 }  // namespace
 
@@ -68,8 +66,8 @@ Tanalysis_f::Tanalysis_f(int tag, const QString &caption, const QString &name, b
     bl->setContentsMargins(0, 0, 0, 0);
     hg = addheadgrid();
     bl->addWidget(hg, 1);
-    split->setStretchFactor(0, 5);
-    split->setStretchFactor(1, 3);
+    split->setStretchFactor(0, 7);
+    split->setStretchFactor(1, 2);
     split->setStretchFactor(2, 3);
     bodylayout->addWidget(split, 1);
 }
@@ -95,14 +93,12 @@ QChartView *Tanalysis_f::addbarchart(const QString &ytitle, QChart *&chart, QBar
     series = new QBarSeries;
     series->setBarWidth(0.9);
     chart->addSeries(series);
-    auto *cat = new QBarCategoryAxis;
-    chart->addAxis(cat, Qt::AlignBottom);
-    series->attachAxis(cat);
-    cat->setVisible(false);
-    auto *time = new QDateTimeAxis;
-    time->setObjectName(QStringLiteral("timeaxis"));
-    time->setTickCount(7);
-    chart->addAxis(time, Qt::AlignBottom);
+    // bucket i stands at x = i; the labels mark the whole hours between buckets
+    auto *x = new QCategoryAxis;
+    x->setObjectName(QStringLiteral("timeaxis"));
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
     auto *y = new QValueAxis;
     y->setTitleText(ytitle);
     y->setLabelFormat(QStringLiteral("%d"));
@@ -144,15 +140,27 @@ void Tanalysis_f::fillbars(QChart *chart, QBarSeries *series, const std::vector<
         top = std::max(top, v);
     }
     series->append(set);
-    // the bars of bucket i stand over its middle: the time axis runs over every bucket
-    const tdatetime from = result.first;
-    const tdatetime to{result.first.secs + qint64(values.size()) * length};
+    const qint64 n = qint64(values.size());
     for (QAbstractAxis *a : chart->axes(Qt::Horizontal))
-        if (auto *t = qobject_cast<QDateTimeAxis *>(a)) {
-            t->setRange(qtof(from), qtof(to));
-            t->setFormat(to.secs - from.secs > 2 * 86400 ? QStringLiteral("dd.MM hh:mm") : QStringLiteral("hh:mm"));
-        } else if (auto *c = qobject_cast<QBarCategoryAxis *>(a)) {
-            c->clear();
+        if (auto *x = qobject_cast<QCategoryAxis *>(a)) {
+            for (const QString &l : x->categoriesLabels()) x->remove(l);
+            x->setStartValue(-1);
+            x->setRange(-0.5, double(n) - 0.5);
+            const qint64 perhour = 3600 / length;
+            const qint64 hours = n * length / 3600;
+            const bool days = hours > 24;
+            // at most about ten labels
+            qint64 step = 96;
+            for (qint64 s : {1, 2, 3, 4, 6, 12, 24, 48})
+                if (hours / s <= 10) {
+                    step = s;
+                    break;
+                }
+            for (qint64 h = 0; h * perhour <= n; h += step) {
+                const QDateTime t = tdatetime{result.first.secs + h * 3600}.toqt();
+                x->append(t.toString(days ? QStringLiteral("dd.MM hh:mm") : QStringLiteral("hh:mm")),
+                          double(h * perhour) - 0.5);
+            }
         }
     for (QAbstractAxis *a : chart->axes(Qt::Vertical))
         if (auto *v = qobject_cast<QValueAxis *>(a)) {

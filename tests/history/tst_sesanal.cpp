@@ -125,7 +125,7 @@ private slots:
         w->pselect->fromtimepick->setCurrentIndex(19);
         w->pselect->todatepick->setDate(morning);
         w->pselect->totimepick->setCurrentIndex(7);
-        w->resize(1280, 960);
+        w->resize(1280, 1080);
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         w->gobut->click();
         QVERIFY2(asker.boxes.isEmpty(), qPrintable(asker.boxes.join(u'\n')));
