@@ -200,6 +200,20 @@ void Tanalysis_f::printchart(QChart *chart, int lines, int narrower)
     e.printimage(chartimage(chart, (QSizeF(r.size()) / scale).toSize(), std::max(2.0, scale)), r);
 }
 
+void Tanalysis_f::printgantt()
+{
+    tpageengine &e = pageengine();
+    if (!e.active() || mg->lines.empty()) return;
+    mg->print();
+    // the frame leaves the line where it began its last page: below its picture comes the rest
+    const tpagegeometry &g = e.geometry();
+    const int n = int(mg->lines.size());
+    const int perpage = std::max(1, g.heightpx / std::max(1, e.lineheight()) - 2);
+    const int last = (n - 1) % perpage + 1;
+    const int h = std::min(g.heightpx - e.y(), (last + 2) * mg->lineheight);
+    e.nextlines((h + e.lineheight() - 1) / std::max(1, e.lineheight()));
+}
+
 // ---- sessions ----
 
 Tsesanal_f::Tsesanal_f() : Tanalysis_f(173, QStringLiteral("Session analysis"), QStringLiteral("Tsesanal_f"), false)
@@ -289,7 +303,7 @@ void Tsesanal_f::print()
 {
     tpageengine &e = pageengine();
     if (!e.active()) return;
-    mg->print();
+    printgantt();
     printchart(barqchart, 10);
     e.nextlines(10);
     printchart(barhchart, 10);
@@ -365,7 +379,7 @@ void Tprocanal_f::print()
 {
     tpageengine &e = pageengine();
     if (!e.active()) return;
-    mg->print();
+    printgantt();
     printchart(barhchart, 10, 50);
     e.nextlines(12);
     printdata(hg);

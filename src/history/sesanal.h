@@ -67,6 +67,8 @@ protected:
     void showresult(int tablecols);
     // The bars of one chart, bucket length in seconds.
     void fillbars(QChart *chart, QBarSeries *series, const std::vector<qint64> &values, qint64 length);
+    // The Gantt frame on the pages, the line then below it.
+    void printgantt();
     // A chart drawn across the page body at the current line.
     void printchart(QChart *chart, int lines, int narrower = 0);
     void setcolumns(const std::vector<tgridcolumn> &cols);

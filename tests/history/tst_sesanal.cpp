@@ -10,6 +10,8 @@
 #include "history/sesanal.h"
 #include "windows/headgrid.h"
 #include "windows/jform.h"
+#include "windows/canvas.h"
+#include "windows/pageengine.h"
 #include "windows/perselect.h"
 #include <QBarSeries>
 #include <QBarSet>
@@ -134,6 +136,34 @@ private slots:
         QVERIFY(w->mg->lines.size() > 10);
         QVERIFY(barsum(w->barhser) > 0);
         saveshot(w.get(), QStringLiteral("26_session_analysis.png"));
+
+        // printed: the Gantt picture, under it the two bar charts ten lines high, the totals, the table
+        tpagegeometry g;
+        g.target = 1;
+        g.widthmm = 100;
+        g.heightmm = 200;
+        g.xscale = g.yscale = 10;
+        g.widthpx = 1000;
+        g.heightpx = 2000;
+        trecordcanvas canvas;
+        tpageengine &e = pageengine();
+        e.begin(&canvas, g, w->getprinthead(), QStringLiteral("Arial"), 10, QDate(2026, 12, 14));
+        const int lh = e.lineheight();
+        w->print();
+        e.end();
+        QList<QRect> images;
+        QStringList texts;
+        for (const auto &op : canvas.ops) {
+            if (op.what == trecordcanvas::op::image) images << op.box;
+            if (op.what == trecordcanvas::op::text) texts << op.s;
+        }
+        QCOMPARE(images.size(), 3);
+        const QRect gantt = images[0], quarters = images[1], hours = images[2];
+        QVERIFY(quarters.top() > gantt.bottom());
+        QCOMPARE(quarters.size(), QSize(1000, 10 * lh));
+        QCOMPARE(hours.top(), quarters.top() + 10 * lh);
+        QVERIFY(texts.contains(w->ttmemo->toPlainText().section(u'\n', 0, 0)));
+        QVERIFY(texts.contains(cellof(w->hg, 0, 0)));
     }
 
     void emptyPeriod()
