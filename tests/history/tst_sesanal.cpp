@@ -108,6 +108,14 @@ private slots:
         w->mg->memo->hide();
         saveshot(w.get(), QStringLiteral("sesanal.png"));
 
+        // one node of the list
+        const QString one = cellof(w->hg, 0, 0);
+        QCOMPARE(w->nselect->nodecombo->itemText(1), QStringLiteral("Write your own specification using wildcards"));
+        w->nselect->nodecombo->setCurrentIndex(w->nselect->nodecombo->findText(one));
+        w->gobut->click();
+        QCOMPARE(w->hg->model()->rowCount(), 1);
+        QCOMPARE(cellof(w->hg, 0, 0), one);
+
         // a written node specification
         w->nselect->nodecombo->setEditText(QStringLiteral("ws*"));
         w->gobut->click();
