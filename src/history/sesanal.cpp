@@ -149,10 +149,11 @@ void Tanalysis_f::fillbars(QChart *chart, QBarSeries *series, const std::vector<
             const qint64 perhour = 3600 / length;
             const qint64 hours = n * length / 3600;
             const bool days = hours > 24;
-            // at most about ten labels
+            // at most about ten labels, five when they carry the date
+            const qint64 most = days ? 5 : 10;
             qint64 step = 96;
             for (qint64 s : {1, 2, 3, 4, 6, 12, 24, 48})
-                if (hours / s <= 10) {
+                if (hours / s <= most) {
                     step = s;
                     break;
                 }

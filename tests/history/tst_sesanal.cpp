@@ -105,8 +105,8 @@ private slots:
         QVERIFY(w->mg->memo->isVisible());
         QCOMPARE(w->mg->memo->count(), 12);
         QVERIFY(w->mg->memo->item(2)->text().startsWith(QStringLiteral("Session number : ")));
+        saveshot(w.get(), QStringLiteral("sesanal_details.png"));
         w->mg->memo->hide();
-        saveshot(w.get(), QStringLiteral("sesanal.png"));
 
         // one node of the list
         const QString one = cellof(w->hg, 0, 0);
