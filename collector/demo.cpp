@@ -175,8 +175,9 @@ void backupsession(tsimdb &db, trng &rng, const QDateTime &start, const QString 
              {"AFFECTED", backed},
              {"FAILED", failed},
              {"BYTES", bytes},
-             {"IDLE", rng.below(30)},
-             {"MEDIAW", rng.chance(10) ? rng.between(10, 600) : 0},
+             // a client waits on itself (scanning) for part of a session, now and then on a tape mount
+             {"IDLE", secs * rng.below(30) / 100},
+             {"MEDIAW", rng.chance(10) ? std::min<qint64>(secs / 4, rng.between(10, 600)) : 0},
              {"PROCESSES", 1},
              {"SUCCESSFUL", yn(success)},
              {"COMM_WAIT", rng.below(60)},
@@ -197,7 +198,9 @@ void serverprocess(tsimdb &db, trng &rng, const QDateTime &start, const QString 
     if (latest.isValid() && start.addSecs(secs) > latest) secs = std::max<qint64>(1, start.secsTo(latest));
     const QDateTime end = start.addSecs(secs);
     const qint64 items = rng.between(100, 90000);
-    const qint64 bytes = items * qint64(rng.between(10000, 2000000));
+    // expiration deletes: it moves no data
+    const qint64 itembytes = rng.between(10000, 2000000);
+    const qint64 bytes = activity == QLatin1String("EXPIRATION") ? 0 : items * itembytes;
     const bool ok = rng.below(100) < 95;
     actlog(db, start, 984, 'I',
            QStringLiteral("Process %1 for %2 started in the BACKGROUND at %3. (PROCESS: %1)")
@@ -1735,7 +1738,9 @@ void eventsofday(tsimdb &db, trng &rng, const QDate &day, const QDateTime &now, 
                               {rng.below(20)})
                         .toString();
                 serverprocess(db, rng, at, act,
-                              act == QLatin1String("MIGRATION") ? QStringLiteral("BACKUPPOOL") : QString(),
+                              act == QLatin1String("MIGRATION")     ? QStringLiteral("BACKUPPOOL")
+                              : act == QLatin1String("RECLAMATION") ? QStringLiteral("TAPEPOOL")
+                                                                    : QString(),
                               act == QLatin1String("EXPIRATION") ? QString() : vol,
                               QStringLiteral("DRIVE%1").arg(1 + rng.below(3)), now);
             }
@@ -1900,11 +1905,20 @@ void endsdue(tsimdb &db, trng &rng, const QDateTime &now)
                            .arg(pr[0][0].toString().toUpper(), grouped(pr[0][2].toLongLong()),
                                 grouped(pr[0][3].toLongLong()), now.toString(QStringLiteral("HH:mm:ss"))),
                        QString(), 0, n);
+                // the summary names the activity as the server's records do
+                const QString kind = pr[0][0].toString();
+                const QString act = kind == QLatin1String("Backup Storage Pool") ? QStringLiteral("STGPOOL BACKUP")
+                                    : kind == QLatin1String("Space Reclamation") ? QStringLiteral("RECLAMATION")
+                                                                                 : kind.toUpper();
+                const QString pool = kind == QLatin1String("Migration")           ? QStringLiteral("BACKUPPOOL")
+                                     : kind == QLatin1String("Space Reclamation") ? QStringLiteral("TAPEPOOL")
+                                                                                  : QString();
                 summary(db,
                         {{"START_TIME", pr[0][1]},
                          {"END_TIME", sqlts(now)},
-                         {"ACTIVITY", pr[0][0].toString().toUpper()},
+                         {"ACTIVITY", act},
                          {"NUMBER", n},
+                         {"ENTITY", pool.isEmpty() ? QVariant() : QVariant(pool)},
                          {"EXAMINED", pr[0][2]},
                          {"AFFECTED", pr[0][2]},
                          {"FAILED", 0},

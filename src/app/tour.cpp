@@ -9,6 +9,7 @@
 #include "core/servers.h"
 #include "defs/dialogdef.h"
 #include "defs/windowcatalogue.h"
+#include "history/sesanal.h"
 #include "main/background.h"
 #include "main/favorite.h"
 #include "main/gadgets.h"
@@ -24,9 +25,12 @@
 #include "windows/loglist.h"
 #include "windows/logon.h"
 #include "windows/nodeselfull.h"
+#include "windows/perselect.h"
 #include "windows/preview.h"
 #include "windows/valueeditor.h"
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -258,6 +262,23 @@ void closewindow(QPointer<Tjform> w)
 }
 
 QWidget *openhistory(int id) { return startwindowex(id, inventoryserver(), QString(), glob().curcol).window; }
+
+// The session analysis of last night (the night before when this one is not
+// over yet) on the first server, built as "Go" builds it.
+QWidget *opensessionanalysis()
+{
+    auto *w = qobject_cast<Tsesanal_f *>(startwindowex(173, glob().server(), QString(), glob().curcol).window);
+    if (!w) return nullptr;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate morning = now.time().hour() >= 7 ? now.date() : now.date().addDays(-1);
+    w->pselect->fromdatepick->setDate(morning.addDays(-1));
+    w->pselect->fromtimepick->setCurrentIndex(19);
+    w->pselect->todatepick->setDate(morning);
+    w->pselect->totimepick->setCurrentIndex(7);
+    w->resize(1280, 1080);
+    w->build();
+    return w;
+}
 
 QString shotname(int id, const QString &server)
 {
@@ -506,10 +527,11 @@ std::vector<tourstep> toursteps()
          []() -> QWidget * { return windowopener(35)(35, false, inventoryserver(), glob().curcol, {}); }},
         {"24_attention.png", [] { return opentablewindow(176, glob().curcol, glob().server()); }},
         {"25_hint_bubble.png", openhintbubble},
+        {"26_session_analysis.png", opensessionanalysis},
         // setting up the site
-        {"26_global_settings.png", [] { return windowopener(100)(100, false, glob().server(), glob().curcol, {}); }},
-        {"27_select_servers.png", openserverselection},
-        {"28_viewer_options.png", [] { return windowopener(24)(24, false, glob().server(), glob().curcol, {}); }},
+        {"27_global_settings.png", [] { return windowopener(100)(100, false, glob().server(), glob().curcol, {}); }},
+        {"28_select_servers.png", openserverselection},
+        {"29_viewer_options.png", [] { return windowopener(24)(24, false, glob().server(), glob().curcol, {}); }},
     };
 }
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -67,7 +68,8 @@ Tmygant_f::Tmygant_f(QWidget *parent) : QWidget(parent)
     pbtop->installEventFilter(this);
     sbmain = new QScrollArea(this);
     sbmain->setFrameShape(QFrame::NoFrame);
-    sbmain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // more rows than fit scroll, their names with them
+    sbmain->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     pbmain = new QWidget;
     pbmain->setObjectName(QStringLiteral("pbmain"));
     pbmain->installEventFilter(this);
@@ -95,6 +97,7 @@ Tmygant_f::Tmygant_f(QWidget *parent) : QWidget(parent)
         pbtop->update();
         pbbot->update();
     });
+    connect(sbmain->verticalScrollBar(), &QScrollBar::valueChanged, pbleft, qOverload<>(&QWidget::update));
     const double now = nowole();
     init(now - 1, now);
 }
@@ -169,7 +172,10 @@ void Tmygant_f::shownow()
     lineheight = QFontMetrics(font()).height();
     graphheight = std::max(1, int(lines.size())) * lineheight;
     panelleft->setFixedWidth(namewidth());
-    const int visible = std::max(sbmain->viewport()->width(), 20);
+    // the vertical scroll bar, when the rows need it, takes its width from the plot
+    int visible = sbmain->width();
+    if (graphheight > sbmain->height()) visible -= sbmain->verticalScrollBar()->sizeHint().width();
+    visible = std::max(visible, 20);
     const double hours = (stop - start) * 24;
     barlength = expmode ? std::max(visible, int(std::ceil(hours * 100))) : visible;
     pbmain->setFixedSize(barlength, std::max(graphheight, sbmain->viewport()->height()));
@@ -216,7 +222,8 @@ void Tmygant_f::painttop(QPainter &p, int width, int height, bool keepmarks)
         const int hh = int(std::lround((hr - std::floor(hr)) * 24)) % 24;
         // the bottom scale has room for the hours only
         const int y0 = height >= topheight ? height / 2 : 0;
-        p.drawText(QRectF(x - 12, y0, 24, height - y0), Qt::AlignCenter,
+        // the first and last labels stay inside the scale
+        p.drawText(QRectF(std::clamp(x - 12, 0.0, std::max(0.0, width - 24.0)), y0, 24, height - y0), Qt::AlignCenter,
                    QStringLiteral("%1").arg(hh, 2, 10, QLatin1Char('0')));
     }
 }
@@ -265,6 +272,7 @@ bool Tmygant_f::eventFilter(QObject *o, QEvent *e)
         }
         if (o == pbleft) {
             QPainter p(pbleft);
+            p.translate(0, -sbmain->verticalScrollBar()->value());
             paintleft(p, pbleft->width());
             return true;
         }

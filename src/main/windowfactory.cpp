@@ -15,6 +15,7 @@
 #include "favorite.h"
 #include "gadgetcontrol.h"
 #include "history/allstat.h"
+#include "history/sesanal.h"
 #include "history/trendwindow.h"
 #include "mainform.h"
 #include "monitor/monitor.h"
@@ -128,6 +129,9 @@ Tjform *monitorwindow(int id, bool, const QString &, int col, const QString &)
 std::vector<topenerrow> ownrows()
 {
     std::vector<topenerrow> v(std::begin(trendrows), std::end(trendrows));
+    // session and process analysis over the summary records
+    v.push_back({173, openanalysis});
+    v.push_back({174, openanalysis});
     for (int id = firstmonitorid; id <= lastmonitorid; ++id) v.push_back({id, monitorwindow});
     v.push_back({63, [](int, bool, const QString &, int, const QString &) { return openperscmd(); }});
     v.push_back({warningstag, [](int, bool, const QString &serv, int col, const QString &) {

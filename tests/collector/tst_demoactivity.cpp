@@ -65,6 +65,14 @@ private slots:
                 << 0;
             QTest::addRow("%s nothing ends ahead of the clock", s)
                 << s << "select count(*) from summary where end_time>current_timestamp" << 0;
+            // the analysis windows' picture: backup sessions that wait on the client or on a mount
+            QTest::addRow("%s sessions with idle time", s)
+                << s << "select count(*) from summary where activity='BACKUP' and idle>0" << -1;
+            QTest::addRow("%s expiration moves no data", s)
+                << s << "select count(*) from summary where activity='EXPIRATION' and bytes>0" << 0;
+            QTest::addRow("%s pool processes name their pool", s)
+                << s << "select count(*) from summary where activity in ('MIGRATION','RECLAMATION') and entity is null"
+                << 0;
         }
         for (const char *s : {"LYRA", "ALTAIR"}) {
             QTest::addRow("%s virtual machine backups", s)
