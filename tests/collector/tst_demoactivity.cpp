@@ -1,7 +1,7 @@
 // The demonstration site's finished activity: the summary records, the
 // activity log and the jobs agree with each other and with the nodes and
 // file spaces they name.
-#include "collector/demo.h"
+#include "support_demosite.h"
 #include "collector/simserver.h"
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,7 +12,7 @@ class tst_demoactivity : public QObject
     Q_OBJECT
 
     QTemporaryDir dir;
-    std::map<QString, std::unique_ptr<tsimserver>> servers;
+    tdemoservers servers;
 
     int count(const QString &server, const QString &sql)
     {
@@ -25,12 +25,7 @@ private slots:
     {
         QVERIFY(dir.isValid());
         QString why;
-        const auto made = createdemoat(dir.path(), 5, QDateTime::currentDateTime(), &why);
-        QVERIFY2(made.size() == 4, qPrintable(why));
-        for (const auto &s : made) {
-            servers[s.name] = tsimserver::open(dir.filePath(s.dbfile));
-            QVERIFY(servers[s.name]);
-        }
+        QVERIFY2(opendemosite(dir.path(), 5, QDateTime::currentDateTime(), servers, &why), qPrintable(why));
     }
 
     void consistency_data()

@@ -2,7 +2,7 @@
 // OS/390 one has its tape library with one drive offline, a virtual tape
 // library and the NAS filer's paths; DRM media in several states, recovery
 // plan files both ways, and replication rules that differ from the defaults.
-#include "collector/demo.h"
+#include "support_demosite.h"
 #include "collector/simserver.h"
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,7 +13,7 @@ class tst_demodevices : public QObject
     Q_OBJECT
 
     QTemporaryDir dir;
-    std::map<QString, std::unique_ptr<tsimserver>> servers;
+    tdemoservers servers;
 
     int count(const QString &server, const QString &sql)
     {
@@ -26,12 +26,7 @@ private slots:
     {
         QVERIFY(dir.isValid());
         QString why;
-        const auto made = createdemoat(dir.path(), 11, QDateTime(QDate(2026, 12, 13), QTime(22, 0)), &why);
-        QVERIFY2(made.size() == 4, qPrintable(why));
-        for (const auto &s : made) {
-            servers[s.name] = tsimserver::open(dir.filePath(s.dbfile));
-            QVERIFY(servers[s.name]);
-        }
+        QVERIFY2(opendemosite(dir.path(), 11, QDateTime(QDate(2026, 12, 13), QTime(22, 0)), servers, &why), qPrintable(why));
     }
 
     void counts_data()

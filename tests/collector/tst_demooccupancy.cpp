@@ -2,7 +2,7 @@
 // spaces add up to their node's occupancy, copies match what they copy,
 // volumes sit in pools of their device class, library and history volumes
 // are accounted for, dedup statistics match the container pool's occupancy.
-#include "collector/demo.h"
+#include "support_demosite.h"
 #include "collector/simserver.h"
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,7 +13,7 @@ class tst_demooccupancy : public QObject
     Q_OBJECT
 
     QTemporaryDir dir;
-    std::map<QString, std::unique_ptr<tsimserver>> servers;
+    tdemoservers servers;
     std::map<QString, int> versions;
 
     tgrid rows(const QString &server, const QString &sql)
@@ -43,12 +43,7 @@ private slots:
     {
         QVERIFY(dir.isValid());
         QString why;
-        const auto made = createdemoat(dir.path(), 11, QDateTime(QDate(2026, 6, 15), QTime(12, 0)), &why);
-        QVERIFY2(made.size() == 4, qPrintable(why));
-        for (const auto &s : made) {
-            servers[s.name] = tsimserver::open(dir.filePath(s.dbfile));
-            QVERIFY(servers[s.name]);
-        }
+        QVERIFY2(opendemosite(dir.path(), 11, QDateTime(QDate(2026, 6, 15), QTime(12, 0)), servers, &why), qPrintable(why));
         versions = {{"ORION", 556}, {"VEGA", 635}, {"LYRA", 717}, {"ALTAIR", 819}};
     }
 

@@ -3,7 +3,7 @@
 // database products' messages for the database nodes, drive errors where
 // there are tape drives; and the collector's list of input/output errors
 // reads them.
-#include "collector/demo.h"
+#include "support_demosite.h"
 #include "collector/demo_schedules.h"
 #include "collector/ioerrors.h"
 #include "collector/simserver.h"
@@ -17,7 +17,7 @@ class tst_demoschedules : public QObject
 
     QTemporaryDir dir;
     QDateTime base;
-    std::map<QString, std::unique_ptr<tsimserver>> servers;
+    tdemoservers servers;
 
     int count(const QString &server, const QString &sql)
     {
@@ -32,12 +32,7 @@ private slots:
         QString why;
         const QDateTime now = QDateTime::currentDateTime();
         base = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
-        const auto made = createdemoat(dir.path(), 5, base, &why);
-        QVERIFY2(made.size() == 4, qPrintable(why));
-        for (const auto &s : made) {
-            servers[s.name] = tsimserver::open(dir.filePath(s.dbfile));
-            QVERIFY(servers[s.name]);
-        }
+        QVERIFY2(opendemosite(dir.path(), 5, base, servers, &why), qPrintable(why));
     }
 
     void consistency_data()

@@ -1,7 +1,7 @@
 // The storage side of the demonstration site: backup sets, storage rules and
 // retention sets agree with the rest of the site, and the export commands
 // are answered as a server without running exports answers them.
-#include "collector/demo.h"
+#include "support_demosite.h"
 #include "collector/simserver.h"
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,7 +13,7 @@ class tst_demostorage : public QObject
 
     QTemporaryDir dir;
     std::vector<tdemoserver> made;
-    std::map<QString, std::unique_ptr<tsimserver>> servers;
+    tdemoservers servers;
 
     int count(const QString &server, const QString &sql)
     {
@@ -26,12 +26,7 @@ private slots:
     {
         QVERIFY(dir.isValid());
         QString why;
-        made = createdemoat(dir.path(), 5, QDateTime::currentDateTime(), &why);
-        QVERIFY2(made.size() == 4, qPrintable(why));
-        for (const auto &s : made) {
-            servers[s.name] = tsimserver::open(dir.filePath(s.dbfile));
-            QVERIFY(servers[s.name]);
-        }
+        QVERIFY2(opendemosite(dir.path(), 5, QDateTime::currentDateTime(), servers, &why, &made), qPrintable(why));
     }
 
     void consistency_data()
