@@ -2,6 +2,8 @@
 #include "core/prompts.h"
 #include "core/servers.h"
 #include "defs/windowcatalogue.h"
+#include "history/histdisp.h"
+#include "windows/headgrid2.h"
 #include "windows/jform.h"
 #include "windows/topbar.h"
 #include <QGuiApplication>
@@ -208,4 +210,5 @@ void installstartwindow()
             return choosefromlist(minlevel, cross, serv, col);
         };
     h.related = [](int tag) { return relatedwindows(tag); };
+    h.historychart = [](QWidget *parent) { return makehistorychart(parent); };
 }

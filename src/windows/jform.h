@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <array>
 #include <atomic>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <span>
@@ -24,6 +25,8 @@ class QTableWidget;
 class QStatusBar;
 class QVBoxLayout;
 class Theadgrid_f;
+class Theadgrid2_f;
+class thistorychart;
 class Ttopbar_f;
 class Twaitframe_f;
 class tsocketthread;
@@ -46,6 +49,8 @@ struct twindowhooks
     std::function<void(int slot)> removeentry;
     // The print preview (a later part); null: not available yet.
     std::function<void(Tjform *w)> printpreview;
+    // The chart of a tabbed grid's history tab (the history frames); null: none.
+    std::function<std::unique_ptr<thistorychart>(QWidget *parent)> historychart;
     // The related windows of a tag: (text, tag), from the window catalogue.
     std::function<std::vector<std::pair<QString, int>>(int tag)> related;
 };
@@ -166,7 +171,7 @@ public:
     std::atomic<bool> testcmdstop{false};
     Twaitframe_f *wframe = nullptr;
     Theadgrid_f *myhg = nullptr;
-    QWidget *myhg2 = nullptr;  // the tabbed frame of a later part
+    Theadgrid2_f *myhg2 = nullptr;  // the tabbed frame
     tservview myview{};
     int lastrc = 0;
 
