@@ -1298,8 +1298,8 @@ tanswer qdirspace(tquery &c)
         }
         for (qsizetype i = 0; i < dirs.size(); ++i) {
             const double cap = total / double(dirs.size());
-            a.rows.push_back({r[0].toString(), dirs[i], QString::number(cap, 'f', 1),
-                              QString::number(std::max(0.0, cap - used[size_t(i)]), 'f', 1)});
+            a.rows.push_back({r[0].toString(), dirs[i], formatted(cap, vf::space),
+                              formatted(std::max(0.0, cap - used[size_t(i)]), vf::space)});
         }
     }
     if (a.rows.empty()) return failed(rcnotfound, nomatch(c.title));
@@ -1355,8 +1355,8 @@ tanswer qreplnode(tquery &c)
         const qint64 here = r[4].toLongLong();
         // the last run left a few files for the next one
         const qint64 there = here - qint64(qHash(r[0].toString() + r[2].toString()) % 4) * (here / 200);
-        a.rows.push_back({r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), QString::number(here),
-                          target, QString::number(there)});
+        a.rows.push_back({r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(),
+                          formatted(double(here), vf::num), target, formatted(double(there), vf::num)});
     }
     if (a.rows.empty()) return failed(rcnotfound, nomatch(c.title));
     return a;

@@ -190,7 +190,8 @@ private slots:
         QFETCH(QStringList, titles);
         QFETCH(QStringList, row0);
         // the newest demo server knows every kind
-        const QString server = servers.first();
+        const QString server = QStringLiteral("ALTAIR");
+        QVERIFY(servers.contains(server));
         Tgengrid_f *g = gengrid_f();
         QVERIFY(g->display(kind, text, 0, server));
         QCOMPARE(g->capsave, caption);

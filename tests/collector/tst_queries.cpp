@@ -616,11 +616,12 @@ private slots:
         QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(fixture));
         const QStringList want = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
         const tsimresult r = s->commandtext(cmd, "ADMIN", outform(form));
+        if (qEnvironmentVariableIsSet("SHOWEXAMPLE")) qDebug().noquote() << linesof(r).join(QChar(10));
         QCOMPARE(linesof(r).join('\n'), want.join('\n'));
     }
 
     // The directory, shredding and replication queries: what they refuse.
-    void refusals_data()
+    void newobjects_refusals_data()
     {
         QTest::addColumn<QString>("cmd");
         QTest::addColumn<int>("rc");
@@ -637,7 +638,7 @@ private slots:
         QTest::newRow("shredstatus takes no name") << "q shred X" << 3
                                                    << "ANR2023E QUERY SHREDSTATUS: Extraneous parameter - X.";
     }
-    void refusals()
+    void newobjects_refusals()
     {
         QFETCH(QString, cmd);
         QFETCH(int, rc);
