@@ -616,7 +616,6 @@ private slots:
         QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(fixture));
         const QStringList want = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
         const tsimresult r = s->commandtext(cmd, "ADMIN", outform(form));
-        if (qEnvironmentVariableIsSet("SHOWEXAMPLE")) qDebug().noquote() << linesof(r).join(QChar(10));
         QCOMPARE(linesof(r).join('\n'), want.join('\n'));
     }
 
