@@ -5,6 +5,7 @@
 #include "schema.h"
 #include "simdb.h"
 #include <QHash>
+#include <cmath>
 #include <algorithm>
 
 namespace {
@@ -585,7 +586,7 @@ const tqdef qmonitorsettings{
 
 // ---- the table parsed ------------------------------------------------------------------------
 
-enum class vf { text, id, num, dec, mb, ts, size, wait };
+enum class vf { text, id, num, dec, mb, ts, size, wait, space };
 
 struct tfield
 {
@@ -740,6 +741,20 @@ QString formatted(const QVariant &v, vf fmt)
             unit = "G";
         }
         return number(d, 1) + ' ' + QLatin1String(unit);
+    }
+    case vf::space: {
+        // whole units, the next unit from a million on: "13,000 M", "2,256 G"
+        double d = v.toDouble(&ok);
+        if (!ok) return v.toString();
+        const char *unit = "M";
+        if (d >= 1e6 * 1024.0) {
+            d /= 1024.0 * 1024.0;
+            unit = "T";
+        } else if (d >= 1e6) {
+            d /= 1024.0;
+            unit = "G";
+        }
+        return number(std::floor(d), 0) + ' ' + QLatin1String(unit);
     }
     case vf::ts: return shown(v.toString());
     case vf::size: return sizetext(v.toLongLong());
@@ -1244,6 +1259,109 @@ tanswer qtoc(tquery &c)
     return failed(rcnotfound, nomatch(c.title));
 }
 
+// The directories of the FILE device classes: the class's volumes may fill
+// as many files of its size as it mounts at once, shared by its directories;
+// a volume counts in the directory its name starts with, else in all alike.
+tanswer qdirspace(tquery &c)
+{
+    if (!c.ops.params.empty()) return c.bad(c.ops.params.front().first);
+    if (c.ops.positional.size() > 1) return c.extra(c.ops.positional[1]);
+    const QRegularExpression pat = pattern(c.ops.positional.value(0, QStringLiteral("*")));
+    tanswer a;
+    a.list = c.form == outform::list;
+    a.fields = {{QStringLiteral("Device Class"), {}, vf::text, 11},
+                {QStringLiteral("Directory"), {}, vf::text, 28},
+                {QStringLiteral("Estimated Capacity"), {}, vf::space, 10},
+                {QStringLiteral("Estimated Available"), {}, vf::space, 10}};
+    const auto classes = c.env.db.query(QStringLiteral(
+        "SELECT devclass_name, directory, capacity, mountlimit FROM devclasses WHERE devtype='FILE' ORDER BY devclass_name"));
+    for (const auto &r : classes) {
+        if (!pat.match(r[0].toString()).hasMatch()) continue;
+        QStringList dirs;
+        for (const QString &d : r[1].toString().split(u',', Qt::SkipEmptyParts)) dirs << d.trimmed();
+        if (dirs.isEmpty()) continue;
+        // the capacity as the device class shows it, "51,200.0"
+        const double total = r[2].toString().remove(u',').toDouble() * std::max(1.0, r[3].toString().toDouble());
+        std::vector<double> used(size_t(dirs.size()), 0.0);
+        for (const auto &v : c.env.db.query(
+                 QStringLiteral("SELECT volume_name, est_capacity_mb*pct_utilized/100 FROM volumes WHERE devclass_name=?"),
+                 {r[0]})) {
+            const QString name = v[0].toString();
+            const double mb = v[1].toDouble();
+            qsizetype at = -1;
+            for (qsizetype i = 0; i < dirs.size() && at < 0; ++i)
+                if (name.startsWith(dirs[i])) at = i;
+            if (at >= 0)
+                used[size_t(at)] += mb;
+            else
+                for (double &u : used) u += mb / double(dirs.size());
+        }
+        for (qsizetype i = 0; i < dirs.size(); ++i) {
+            const double cap = total / double(dirs.size());
+            a.rows.push_back({r[0].toString(), dirs[i], formatted(cap, vf::space),
+                              formatted(std::max(0.0, cap - used[size_t(i)]), vf::space)});
+        }
+    }
+    if (a.rows.empty()) return failed(rcnotfound, nomatch(c.title));
+    return a;
+}
+
+// Data waiting to be shredded: the server shreds at once, so nothing waits.
+const tword shredparams[] = {{"FORMAT", 1}};
+tanswer qshredstatus(tquery &c)
+{
+    if (const QString bad = c.unknownparam(shredparams); !bad.isEmpty()) return c.bad(bad);
+    if (!c.ops.positional.isEmpty()) return c.extra(c.ops.positional[0]);
+    tanswer a;
+    a.list = c.form == outform::list;
+    a.fields = {{QStringLiteral("Shredding Active"), {}, vf::text, 9}, {QStringLiteral("Objects Awaiting Shred"), {}, vf::num, 8}};
+    a.rows.push_back({QStringLiteral("NO"), QStringLiteral("0")});
+    if (c.detailed()) {
+        a.fields.push_back({QStringLiteral("Occupied Space (MB)"), {}, vf::num, 8});
+        a.fields.push_back({QStringLiteral("Data Left To Shred (MB)"), {}, vf::num, 10});
+        a.rows.back() << QStringLiteral("0") << QStringLiteral("0");
+    }
+    return a;
+}
+
+// The files of each replicated file space, per data type, here and on the
+// target replication server; nodes not set up for replication are left out.
+tanswer qreplnode(tquery &c)
+{
+    if (!c.ops.params.empty()) return c.bad(c.ops.params.front().first);
+    if (c.ops.positional.isEmpty())
+        return failed(rcsyntax, QStringLiteral("ANR2022E %1: One or more parameters are missing.").arg(c.title));
+    if (c.ops.positional.size() > 2) return c.extra(c.ops.positional[2]);
+    std::vector<QRegularExpression> pats;
+    for (const QString &n : c.ops.positional[0].split(u',', Qt::SkipEmptyParts)) pats.push_back(pattern(n));
+    const QString target = c.env.db.scalar(QStringLiteral("SELECT target_repl_server_name FROM status")).toString();
+    if (c.ops.positional.size() > 1 && target.compare(c.ops.positional[1], Qt::CaseInsensitive) != 0)
+        return failed(rcnotfound, nomatch(c.title));
+    tanswer a;
+    a.list = c.form == outform::list;
+    a.fields = {{QStringLiteral("Node Name"), {}, vf::text, 12},      {QStringLiteral("Type"), {}, vf::text, 4},
+                {QStringLiteral("Filespace Name"), {}, vf::text, 12}, {QStringLiteral("FSID"), {}, vf::id, 4},
+                {QStringLiteral("Files on Server"), {}, vf::num, 9},  {QStringLiteral("Replication Server"), {}, vf::text, 12},
+                {QStringLiteral("Files on Replication Server"), {}, vf::num, 11}};
+    const auto rows = c.env.db.query(
+        QStringLiteral("SELECT o.node_name, o.type, o.filespace_name, o.filespace_id, sum(o.num_files) FROM occupancy o "
+                       "JOIN nodes n ON n.node_name=o.node_name WHERE n.repl_state='ENABLED' AND n.repl_mode<>'NONE' "
+                       "GROUP BY o.node_name, o.type, o.filespace_name, o.filespace_id "
+                       "ORDER BY o.node_name, o.filespace_id, o.type LIMIT %1").arg(maxqueryrows));
+    for (const auto &r : rows) {
+        bool hit = false;
+        for (const auto &p : pats) hit = hit || p.match(r[0].toString()).hasMatch();
+        if (!hit || target.isEmpty()) continue;
+        const qint64 here = r[4].toLongLong();
+        // the last run left a few files for the next one
+        const qint64 there = here - qint64(qHash(r[0].toString() + r[2].toString()) % 4) * (here / 200);
+        a.rows.push_back({r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(),
+                          formatted(double(here), vf::num), target, formatted(double(there), vf::num)});
+    }
+    if (a.rows.empty()) return failed(rcnotfound, nomatch(c.title));
+    return a;
+}
+
 // The objects a retention set keeps: the active files of its rule's clients
 // at the set's point in time, named alike on every run. A set is chosen by
 // number, or every set of a rule or holding a node's data.
@@ -1438,6 +1556,7 @@ const tqobject objects[] = {
     {{"DBVOLUME", 3},         500, 600, &qdbvolume,      nullptr},
     {{"DEDUPSTATS", 7},       714, 0,   &qdedupstats,    nullptr},
     {{"DEVCLASS", 3},         500, 0,   &qdevclass,      nullptr},
+    {{"DIRSPACE", 5},         540, 0,   nullptr,         qdirspace},
     {{"DOMAIN", 2},           500, 0,   &qdomain,        nullptr},
     {{"DRIVE", 2},            500, 0,   &qdrive,         nullptr},
     {{"DRMEDIA", 3},          500, 0,   &qdrmedia,       nullptr},
@@ -1465,6 +1584,7 @@ const tqobject objects[] = {
     {{"PROCESS", 2},          500, 0,   &qprocess,       nullptr},
     {{"PROFILE", 4},          500, 0,   &qprofile,       nullptr},
     {{"RECOVERYMEDIA", 9},    500, 0,   &qrecoverymedia, nullptr},
+    {{"REPLNODE", 5},         630, 0,   nullptr,         qreplnode},
     {{"REQUEST", 3},          500, 0,   nullptr,         qrequest},
     {{"RESTORE", 4},          500, 0,   &qrestore,       nullptr},
     {{"RETRULE", 7},          819, 0,   &qretrule,       nullptr},
@@ -1475,6 +1595,7 @@ const tqobject objects[] = {
     {{"SERVER", 3},           500, 0,   &qserver,        nullptr},
     {{"SERVERGROUP", 7},      500, 0,   &qservergroup,   nullptr},
     {{"SESSION", 2},          500, 0,   &qsession,       nullptr},
+    {{"SHREDSTATUS", 5},      540, 0,   nullptr,         qshredstatus},
     {{"STATUS", 2},           500, 0,   &qstatus,        nullptr},
     {{"STATUSTHRESHOLD", 8},  710, 0,   &qstatusthreshold, nullptr},
     {{"STGPOOL", 3},          500, 0,   &qstgpool,       nullptr},

@@ -4,7 +4,7 @@
 #include "defs/dialogdef.h"
 #include "defs/windowcatalogue.h"
 #include "windows/editform.h"
-#include "windows/headgrid.h"
+#include "windows/headgrid2.h"
 #include "windows/perselect.h"
 #include "windows/topbar.h"
 #include <QComboBox>
@@ -50,18 +50,31 @@ Ttablewindow::Ttablewindow(const ttabledef &def, QWidget *parent)
         connect(go, &QPushButton::clicked, this, [this] { buildcontent(); });
         lay->insertWidget(lay->count() - 1, go);
     }
-    Theadgrid_f *hg = addheadgrid();
-    hg->setframetag(def_.frame);
-    std::vector<tgridcolumn> cols;
-    for (const tcoldef &c : def_.columns) {
-        tgridcolumn g;
-        g.title = QString::fromUtf8(c.title);
-        g.code = -c.code;
-        g.textsort = c.textsort;
-        g.width = c.width;
-        cols.push_back(g);
+    Theadgrid_f *hg = nullptr;
+    if (def_.tabs.empty()) {
+        hg = addheadgrid();
+        std::vector<tgridcolumn> cols;
+        for (const tcoldef &c : def_.columns) {
+            tgridcolumn g;
+            g.title = QString::fromUtf8(c.title);
+            g.code = -c.code;
+            g.textsort = c.textsort;
+            g.width = c.width;
+            cols.push_back(g);
+        }
+        hg->setcolumns(std::move(cols));
+    } else {
+        Theadgrid2_f *hg2 = addheadgrid2();
+        hg = hg2;
+        QString names[4];
+        for (size_t i = 0; i < def_.tabs.size() && i < 4; ++i) names[i] = QString::fromUtf8(def_.tabs[i]);
+        hg2->settabnames(!def_.histories.empty(), names[0], names[1], names[2], names[3]);
+        hg2->init(tabdescriptors(def_), int(def_.columns.size()) - 1);
+        for (const thistorydef &h : def_.histories)
+            hg2->setparms(QString::fromUtf8(h.prefix), QString::fromUtf8(h.title), h.value);
+        hg2->preparehistory();
     }
-    hg->setcolumns(std::move(cols));
+    hg->setframetag(def_.frame);
     connect(hg, &Theadgrid_f::commandsdone, this, [this](int ok, int failed) {
         const QString success = std::exchange(donesuccess_, QString());
         if (ok > 0 && failed == 0 && !success.isEmpty()) {
@@ -87,6 +100,20 @@ Ttablewindow::Ttablewindow(const ttabledef &def, QWidget *parent)
             });
     }
     initcols();
+}
+
+void Ttablewindow::hgclick2(Theadgrid2_f *frame)
+{
+    // the history tab charts the selected row's object
+    if (frame && !def_.histories.empty() && frame->sel1 >= 0) frame->fillchart(frame->cell(1));
+}
+
+std::vector<tcoldesc> tabdescriptors(const ttabledef &def)
+{
+    std::vector<tcoldesc> out;
+    for (const tcoldef &c : def.columns)
+        out.push_back({c.place, QString::fromUtf8(c.title), -c.code, c.width, c.textsort});
+    return out;
 }
 
 QHBoxLayout *Ttablewindow::filterbar()

@@ -5,6 +5,7 @@
 #include "core/grid.h"
 #include "core/servref.h"
 #include "defs/tabledef.h"
+#include "windows/headgrid2.h"
 #include "windows/jtform.h"
 #include <QString>
 #include <vector>
@@ -13,6 +14,8 @@ class QComboBox;
 class QHBoxLayout;
 class QWidget;
 class Tperselect_f;
+class Theadgrid2_f;
+struct tcoldesc;
 
 class Ttablewindow : public Tjtform
 {
@@ -21,6 +24,7 @@ public:
     Ttablewindow(const ttabledef &def, QWidget *parent = nullptr);
 
     void buildcontent() override;
+    void hgclick2(Theadgrid2_f *frame) override;
     // Every grid keeps the server column; a one-server window's bindings do not count it.
     int bindingshift() const override { return crosscapable ? 0 : 1; }
     // The request text for a server of version vers, with the filters and the period applied.
@@ -67,6 +71,9 @@ private:
 // only the server's message (its "no match" answer) instead of data.
 void appendanswerrows(tgrid &grid, std::vector<tservref> &rowserv, const tgrid &part,
                       const std::vector<tservref> &partserv);
+
+// The descriptors of a tabbed definition's columns.
+std::vector<tcoldesc> tabdescriptors(const ttabledef &def);
 
 QWidget *opentablewindow(int tag, int colslot, const QString &serv, const QString &initsel = QString());
 

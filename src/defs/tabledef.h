@@ -26,6 +26,19 @@ struct tcoldef
     int code = 1;          // column code as the catalogue writes it (not negated)
     bool textsort = true;  // false: sorts by value
     int width = 80;
+    // Tabbed windows: 0 shown on every tab, 1 to 4 on that data tab only,
+    // 5 or more fetched but never shown.
+    int place = 0;
+};
+
+// A history kind of a tabbed window's history tab: the day series of key
+// prefix + the row's key; value: the samples are shown as they are (else
+// divided by 1024).
+struct thistorydef
+{
+    const char *prefix = "";
+    const char *title = "";
+    bool value = false;
 };
 
 enum class tactionform {
@@ -143,6 +156,10 @@ struct ttabledef
     // the place of "%p" in the request text, its query-command options of "%a".
     bool period = false;
     int maxperiodhours = 0;  // longer periods are refused before sending (0: no limit)
+    // The tabbed frame: up to four data tab names (the columns' place picks
+    // the tab), and the history kinds of a "History" tab (none: no such tab).
+    std::span<const char *const> tabs;
+    std::span<const thistorydef> histories;
 };
 
 // Fills f.target of rows from answer; both have the server name in column 0.

@@ -163,6 +163,18 @@ QStringList checktabledefs(std::span<const ttabledef *const> defs)
             if (f.target < 1 || f.target >= int(d->columns.size()) || f.keycol < 1 ||
                 f.keycol >= int(d->columns.size()) || f.keycol2 >= int(d->columns.size()))
                 out << where + QStringLiteral("a filled column or its key outside the columns");
+        // the tabbed frame reads its columns in order: the fixed ones, then tab by tab
+        if (d->tabs.size() > 4) out << where + QStringLiteral("more than four data tabs");
+        int last = 0;
+        for (const tcoldef &c : d->columns) {
+            if (c.place < last) out << where + QStringLiteral("column \"%1\" out of tab order").arg(c.title);
+            if (!d->tabs.empty() && c.place > int(d->tabs.size()) && c.place < 5)
+                out << where + QStringLiteral("column \"%1\" on a tab that has no name").arg(c.title);
+            if (d->tabs.empty() && c.place != 0)
+                out << where + QStringLiteral("column \"%1\" placed without tabs").arg(c.title);
+            last = c.place;
+        }
+        if (d->columns.size() > 51) out << where + QStringLiteral("more than 51 columns");
     }
     return out;
 }

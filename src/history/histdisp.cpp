@@ -1,6 +1,8 @@
 #include "histdisp.h"
 #include "core/registry.h"
 #include "windows/export.h"
+#include "windows/headgrid2.h"
+#include <QPointer>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -345,3 +347,21 @@ void Thistdisp_f::savebutClick()
     QString why;
     if (!saveas(fmt, dlg.selectedFiles().constFirst(), &why)) QMessageBox::warning(this, QStringLiteral("Error"), why);
 }
+
+namespace {
+class thistdispchart final : public thistorychart
+{
+public:
+    explicit thistdispchart(QWidget *parent) : frame_(new Thistdisp_f(parent)) {}
+    QWidget *widget() override { return frame_; }
+    void showseries(const trec365 &series, bool value, const QString &title) override
+    {
+        if (frame_) frame_->fillmaxichart(series, !value, title);
+    }
+
+private:
+    QPointer<Thistdisp_f> frame_;  // owned by its parent widget
+};
+}  // namespace
+
+std::unique_ptr<thistorychart> makehistorychart(QWidget *parent) { return std::make_unique<thistdispchart>(parent); }

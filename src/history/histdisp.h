@@ -4,6 +4,7 @@
 // projected from the slope between the oldest and the newest point.
 #include "series.h"
 #include <QWidget>
+#include <memory>
 
 class QComboBox;
 class QPainter;
@@ -52,3 +53,7 @@ public:
 private:
     void redraw();
 };
+
+// The detail chart as the chart of a tabbed grid's history tab.
+class thistorychart;
+std::unique_ptr<thistorychart> makehistorychart(QWidget *parent);

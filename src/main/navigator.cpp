@@ -8,6 +8,7 @@
 #include "startwindow.h"
 #include "statusimages.h"
 #include "statuslogic.h"
+#include "windows/gengrid.h"
 #include "windows/jform.h"
 #include <QApplication>
 #include <QGuiApplication>
@@ -253,7 +254,10 @@ void Tnavigator_f::fastpath_select(int index)
     switch (r.typ) {
     case 0: startwindow(r.data); break;
     case 1: startwindow(172, QString(), QString::fromUtf8(r.text)); break;  // the command goes to "Execute command"
-    default: notimplemented(); break;  // the dialogs and generic lists land with their own windows
+    case 3:
+        if (!gengrid_f()->display(r.data, QString(), glob().curcol, glob().server())) notimplemented();
+        break;
+    default: notimplemented(); break;  // the dialogs land with their own windows
     }
 }
 

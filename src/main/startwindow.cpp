@@ -2,7 +2,9 @@
 #include "core/prompts.h"
 #include "core/servers.h"
 #include "defs/windowcatalogue.h"
+#include "history/histdisp.h"
 #include "statusimages.h"
+#include "windows/headgrid2.h"
 #include "windows/jform.h"
 #include "windows/topbar.h"
 #include <QGuiApplication>
@@ -210,4 +212,5 @@ void installstartwindow()
         };
     h.related = [](int tag) { return relatedwindows(tag); };
     h.statusicon = [](int code) { return statusicon(code); };
+    h.historychart = [](QWidget *parent) { return makehistorychart(parent); };
 }

@@ -19,19 +19,22 @@ QString ttablesnap::shown(int col, int row) const
     return fmtcell(f, r);
 }
 
-ttablesnap snapshot(Theadgrid_f *frame, bool allcols)
+ttablesnap snapshot(Theadgrid_f *frame, bool allcols, bool forsave)
 {
     ttablesnap t;
     const tgridmodel *m = frame->model();
     std::vector<int> cs;
-    for (int c = 0; c < m->columnCount(); ++c)
-        if (allcols || size_t(c) >= frame->colonoff.size() || frame->colonoff[size_t(c)]) cs.push_back(c);
+    if (allcols)
+        for (int c = 0; c < m->columnCount(); ++c) cs.push_back(c);
+    else
+        cs = forsave ? frame->savedcolumns() : frame->showncolumns();
     for (int c : cs) {
         const tgridcolumn &col = m->columns()[size_t(c)];
         t.titles << col.title.trimmed();
         t.formats.push_back(decodecolcode(col.code).format);
         t.textsort.push_back(col.textsort);
-        t.widths.push_back(frame->header ? frame->header->sectionSize(c) : col.width);
+        const int shown = frame->header && !frame->header->isSectionHidden(c) ? frame->header->sectionSize(c) : 0;
+        t.widths.push_back(shown > 0 ? shown : size_t(c) < frame->colw.size() ? frame->colw[size_t(c)] : col.width);
     }
     t.raw.reserve(size_t(m->visiblerows()));
     for (int r = 0; r < m->visiblerows(); ++r) {

@@ -26,7 +26,8 @@ struct ttablesnap
 
 // The visible columns (every column with allcols) and rows of a header grid
 // frame, in display order.
-ttablesnap snapshot(Theadgrid_f *frame, bool allcols = false);
+// allcols: every column of the model; forsave: the columns a saved file holds.
+ttablesnap snapshot(Theadgrid_f *frame, bool allcols = false, bool forsave = false);
 
 // One cell of comma-separated text: quoted, quotes doubled, and a text that
 // a spreadsheet would run as a formula is made inert with a leading "'".

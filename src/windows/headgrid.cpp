@@ -110,8 +110,7 @@ Theadgrid_f::Theadgrid_f(QWidget *parent, theadgridowner *owner) : QFrame(parent
     connect(header, &QHeaderView::sectionClicked, this, &Theadgrid_f::sortclick);
     connect(header, &QHeaderView::sectionResized, this, [this](int c, int, int w) {
         if (settingwidths_ || c < 0 || c >= int(colw.size()) || w <= 10) return;
-        colw[size_t(c)] = w;
-        savecolinfo(wintag_);
+        widthdragged(c, w);
     });
     // A reset forgets the header's sections: give them back their widths.
     connect(model_, &QAbstractItemModel::modelReset, this, &Theadgrid_f::applywidths);
@@ -131,6 +130,7 @@ Theadgrid_f::Theadgrid_f(QWidget *parent, theadgridowner *owner) : QFrame(parent
     lay->addWidget(advpanel);
     lay->addWidget(colpanel);
     auto *bar = new QWidget(this);
+    bar_ = bar;
     auto *bl = new QHBoxLayout(bar);
     bl->setContentsMargins(2, 2, 2, 2);
     bl->addWidget(filtercol);
@@ -296,14 +296,49 @@ void Theadgrid_f::initcols(int wintag)
         }
     }
 
+    fillchooser();
+    applywidths();
+    fillfilterlists();
+}
+
+void Theadgrid_f::widthdragged(int col, int w)
+{
+    colw[size_t(col)] = w;
+    savecolinfo(wintag_);
+}
+
+void Theadgrid_f::notifyclick()
+{
+    notifyclick();
+}
+
+bool Theadgrid_f::filterable(int col) const
+{
+    const tgridcolumn &c = model_->columns()[size_t(col)];
+    return c.textsort || decodecolcode(c.code).format == 1;
+}
+
+tregistry &Theadgrid_f::layoutstore() const { return store ? *store : registry(); }
+
+void Theadgrid_f::fillchooser()
+{
+    const auto &cols = model_->columns();
     collist->clear();
-    for (size_t c = 0; c < n; ++c) {
+    for (size_t c = 0; c < cols.size() && c < colonoff.size(); ++c) {
+        if (!choosable(int(c))) continue;
         auto *it = new QListWidgetItem(cols[c].title, collist);
+        it->setData(Qt::UserRole, int(c));
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(colonoff[c] ? Qt::Checked : Qt::Unchecked);
     }
-    applywidths();
-    fillfilterlists();
+}
+
+std::vector<int> Theadgrid_f::showncolumns() const
+{
+    std::vector<int> cs;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (size_t(c) >= colonoff.size() || colonoff[size_t(c)]) cs.push_back(c);
+    return cs;
 }
 
 void Theadgrid_f::fillfilterlists()
@@ -316,7 +351,7 @@ void Theadgrid_f::fillfilterlists()
     for (QComboBox *cb : {filtercol, advcol1, advcol2}) cb->addItem(QStringLiteral("All columns"), allcolumns);
     const auto &cols = model_->columns();
     for (size_t c = 0; c < cols.size(); ++c) {
-        if (!cols[c].textsort && decodecolcode(cols[c].code).format != 1) continue;
+        if (!filterable(int(c))) continue;
         for (QComboBox *cb : {filtercol, advcol1, advcol2}) cb->addItem(cols[c].title, int(c));
     }
     for (QComboBox *cb : {filtercol, advcol1, advcol2}) cb->setCurrentIndex(0);
@@ -337,21 +372,25 @@ void Theadgrid_f::applywidths()
 void Theadgrid_f::setcolvisible(int col, bool on)
 {
     if (col < 0 || col >= int(colonoff.size())) return;
-    if (QListWidgetItem *it = collist->item(col)) it->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < collist->count(); ++i)
+        if (collist->item(i)->data(Qt::UserRole).toInt() == col)
+            collist->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     columnschosen();
 }
 
 void Theadgrid_f::columnschosen()
 {
-    for (int c = 0; c < collist->count() && c < int(colonoff.size()); ++c)
-        colonoff[size_t(c)] = collist->item(c)->checkState() == Qt::Checked;
+    for (int i = 0; i < collist->count(); ++i) {
+        const int c = collist->item(i)->data(Qt::UserRole).toInt();
+        if (c >= 0 && c < int(colonoff.size())) colonoff[size_t(c)] = collist->item(i)->checkState() == Qt::Checked;
+    }
     colpanel->hide();
     applywidths();
 }
 
 void Theadgrid_f::savecolinfo(int wintag)
 {
-    tregistry &reg = store ? *store : registry();
+    tregistry &reg = layoutstore();
     if (!reg.isopen()) return;
     const int n = int(colw.size());
     QByteArray widths(widthslots * 2, '\0');
@@ -399,7 +438,7 @@ void Theadgrid_f::adjustgrid()
     applywidths();
     const bool dosort = sortedgrid && sortcol >= 0 && sortcol < model_->columnCount();
     if (!rebuild(dosort, sortcol, lastdir_, true)) return;
-    delegate_->sortcol = sortedgrid ? sortcol : -1;
+    delegate_->sortcol = shadesort() ? sortcol : -1;
     fitrows();
     donefilter();
     if (lastrow >= 0 && lastrow < model_->visiblerows()) {

@@ -28,6 +28,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class Theadgrid_f;
+class Theadgrid2_f;
 class tregistry;
 
 // What the frame needs of the window it sits in (the table window base
@@ -46,6 +47,8 @@ public:
     virtual bool checkvers(int atleast) const { return true; }
     virtual void donefiltering(Theadgrid_f *) {}
     virtual void hgclick(Theadgrid_f *) {}
+    // After a click in a tabbed frame's grid and after each tab is built.
+    virtual void hgclick2(Theadgrid2_f *) {}
     virtual void hgactionclick(int col, int row) {}
     virtual QColor gethgcolor(int col, int row, QColor def) { return def; }
     // The window's own template or query for a cell binding that names none.
@@ -84,12 +87,12 @@ public:
     void setstore(tregistry *s) { store = s; }
     void setrunner(tcmdrunner r) { runner = std::move(r); }
 
-    void initcols(int wintag);
+    virtual void initcols(int wintag);
     void clear();
     // The window's rows for the next adjustgrid (replaces all rows).
     void setrows(tgriddata d);
-    void adjustgrid();
-    void savecolinfo(int wintag);
+    virtual void adjustgrid();
+    virtual void savecolinfo(int wintag);
 
     QString cell(int col) const;
     int obj_as_int(int col) const;
@@ -120,6 +123,11 @@ public:
     void setstatlabel();
     void sortclick(int col);
     void setcolvisible(int col, bool on);  // as the column chooser does
+
+    // The columns a print shows, in their order on screen.
+    virtual std::vector<int> showncolumns() const;
+    // The columns a saved file holds.
+    virtual std::vector<int> savedcolumns() const { return showncolumns(); }
 
     // Selected view rows, in order.
     std::vector<int> selectedrows() const;
@@ -168,6 +176,26 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
+    // Shows the chosen columns at their widths.
+    virtual void applywidths();
+    // A column's width changed by a drag.
+    virtual void widthdragged(int col, int w);
+    virtual void notifyclick();
+    // Listed in the filter drop-downs / the column chooser.
+    virtual bool filterable(int col) const;
+    virtual bool choosable(int col) const { return true; }
+    virtual bool shadesort() const { return sortedgrid; }
+    void fillfilterlists();
+    void fillchooser();
+    void columnschosen();
+    QString layoutname(int wintag, const char *suffix) const;
+    tregistry &layoutstore() const;
+    tgriddelegate *delegate_ = nullptr;
+    QWidget *bar_ = nullptr;  // the bottom bar
+    int wintag_ = 0;
+    bool settingwidths_ = false;
+    // The row's server and collector, as its commands go.
+    std::pair<QString, int> rowtarget(int row) const;
 
 private:
     void buildbar();
@@ -176,10 +204,7 @@ private:
     bool rebuild(bool dosort, int col, bool ascending, bool dofilt);
     void donefilter();
     void fitrows();
-    void fillfilterlists();
     tfilter currentfilter() const;
-    void applywidths();
-    void columnschosen();
     void onpress(const QPoint &pos);
 
 public:
@@ -188,21 +213,15 @@ public:
 private:
     void onrelease();
     void onclick();
-    // The row's server and collector, as its commands go.
-    std::pair<QString, int> rowtarget(int row) const;
     QString bindingcell(int bindcol, int row) const;
-    QString layoutname(int wintag, const char *suffix) const;
 
     tgridmodel *model_ = nullptr;
-    tgriddelegate *delegate_ = nullptr;
     tgriddata pending_;
     bool havepending_ = false;
     bool lastdir_ = true;  // direction of the last sort
-    bool settingwidths_ = false;
     bool busy_ = false;
     bool againadjust_ = false;
     int wheelrest_ = 0;
-    int wintag_ = 0;
     tregistry *store = nullptr;
     tcmdrunner runner;
 };

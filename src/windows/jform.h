@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <array>
 #include <atomic>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <span>
@@ -25,6 +26,8 @@ class QTableWidget;
 class QStatusBar;
 class QVBoxLayout;
 class Theadgrid_f;
+class Theadgrid2_f;
+class thistorychart;
 class Ttopbar_f;
 class Twaitframe_f;
 class tsocketthread;
@@ -47,6 +50,8 @@ struct twindowhooks
     std::function<void(int slot)> removeentry;
     // The print preview (a later part); null: not available yet.
     std::function<void(Tjform *w)> printpreview;
+    // The chart of a tabbed grid's history tab (the history frames); null: none.
+    std::function<std::unique_ptr<thistorychart>(QWidget *parent)> historychart;
     // The related windows of a tag: (text, tag), from the window catalogue.
     std::function<std::vector<std::pair<QString, int>>(int tag)> related;
     // The main window's status picture of a server status code.
@@ -169,7 +174,7 @@ public:
     std::atomic<bool> testcmdstop{false};
     Twaitframe_f *wframe = nullptr;
     Theadgrid_f *myhg = nullptr;
-    QWidget *myhg2 = nullptr;  // the tabbed frame of a later part
+    Theadgrid2_f *myhg2 = nullptr;  // the tabbed frame
     tservview myview{};
     int lastrc = 0;
 

@@ -6,7 +6,7 @@
 #include "core/registry.h"
 #include "export.h"
 #include "exportsetup.h"
-#include "headgrid.h"
+#include "headgrid2.h"
 #include "pageengine.h"
 #include "printjob.h"
 #include "printtable.h"
@@ -40,6 +40,7 @@ public:
     bool checkvers(int atleast) const override { return w_->checkvers(atleast); }
     void donefiltering(Theadgrid_f *f) override { w_->donefiltering(f); }
     void hgclick(Theadgrid_f *f) override { w_->hgclick(f); }
+    void hgclick2(Theadgrid2_f *f) override { w_->hgclick2(f); }
     void hgactionclick(int col, int row) override { w_->hgactionclick(col, row); }
     QColor gethgcolor(int col, int row, QColor def) override { return w_->gethgcolor(col, row, def); }
     QString getcmd(int col, int row) override { return w_->getcmd(col, row); }
@@ -72,6 +73,14 @@ Theadgrid_f *Tjtform::addheadgrid()
     return hg;
 }
 
+Theadgrid2_f *Tjtform::addheadgrid2()
+{
+    auto *hg = new Theadgrid2_f(body, owner_.get());
+    hg->setObjectName(QStringLiteral("hg2"));
+    bodylayout->addWidget(hg, 1);
+    return hg;
+}
+
 QMenu *Tjtform::makepop1()
 {
     if (!pop1) {
@@ -88,6 +97,10 @@ void Tjtform::initcols()
         if (w->objectName() == u"localgrid" && !qobject_cast<Theadgrid_f *>(w->parentWidget())) grid = w;
         if (auto *hg = qobject_cast<Theadgrid_f *>(w)) {
             myhg = hg;
+            if (auto *hg2 = qobject_cast<Theadgrid2_f *>(w)) {
+                myhg2 = hg2;
+                if (!hg2->chartmaker) hg2->chartmaker = windowhooks().historychart;
+            }
             hg->initcols(tag);
             grid = hg->localgrid;
             head = hg->header;
@@ -163,7 +176,7 @@ void Tjtform::savetofile()
     const QString csvfilter = QStringLiteral("Comma delimited text (*.csv)");
     const QString xlsxfilter = QStringLiteral("Excel file (*.xlsx)");
     for (Theadgrid_f *f : findChildren<Theadgrid_f *>()) {
-        const ttablesnap t = snapshot(f);
+        const ttablesnap t = snapshot(f, false, true);
         QString filter = csvfilter;
         const QString start = QDir(myfilesdir()).filePath(proposedname(getprinthead()));
         QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save text to file..."), start,

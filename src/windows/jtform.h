@@ -14,6 +14,7 @@ class QMenu;
 class QPlainTextEdit;
 class QToolButton;
 class Theadgrid_f;
+class Theadgrid2_f;
 
 class Tjtform : public Tjform
 {
@@ -25,7 +26,7 @@ public:
     // ---- hooks, continuing the slot order of Tjform ----
     virtual void donefiltering(Theadgrid_f *frame) {}
     virtual void hgclick(Theadgrid_f *frame) {}
-    virtual void hgclick2(QWidget *frame) {}
+    virtual void hgclick2(Theadgrid2_f *frame) {}
     virtual void hgactionclick(int col, int row) {}
     virtual QColor gethgcolor(int col, int row, QColor def) { return def; }
     virtual QString getcmd(int col, int row) { return {}; }
@@ -46,6 +47,8 @@ public:
     void applyplaincols();
     // Adds a header grid frame to the window's body (it is found by initcols).
     Theadgrid_f *addheadgrid();
+    // Adds the tabbed frame instead (also found as myhg).
+    Theadgrid2_f *addheadgrid2();
     // The window's own popup with the three shared items at its end.
     QMenu *makepop1();
 

@@ -135,6 +135,11 @@ const tcase cases[] = {
     {"q log", "select avail_space_mb, pct_utilized from log", "0n=Available Space (MB)|7d=Pct Util", 500, 600},
     {"q log", "select total_space_mb, used_space_mb, free_space_mb from log",
      "0n=Total Space(MB)|1n=Used Space(MB)|2n=Free Space(MB)", 600},
+    // the file spaces of the nodes that replicate, by data type
+    {"q repln *", "select o.node_name, o.type, o.filespace_name, sum(o.num_files) from occupancy o, nodes n where "
+                  "o.node_name=n.node_name and n.repl_state='ENABLED' and n.repl_mode<>'NONE' group by o.node_name, "
+                  "o.type, o.filespace_name, o.filespace_id order by o.node_name, o.filespace_id, o.type",
+     "0t=Node Name|1t=Type|2t=Filespace Name|4n=Files on Server", 630},
 };
 
 // Objects whose only form is the list: the select's values under their labels.
@@ -550,6 +555,19 @@ private slots:
                "'now', 'localtime', '-6 days', '-1 hours'), 'No')"
             << "query node joe"
             << "q_node.txt" << standard;
+        // the directories of two FILE classes, with volumes filling them
+        QTest::newRow("q dirspace")
+            << "DELETE FROM volumes; DELETE FROM devclasses; INSERT INTO devclasses (devclass_name, devtype, directory, "
+               "capacity, mountlimit) VALUES ('DBBKUP', 'FILE', '/This/is/a/large/directory,/This/is/directory2', "
+               "'1,000.0', '26'), ('DBBKUP2', 'FILE', '/This/is/a/huge/directory', '2,256.0', '1024'), ('LTOCLASS', "
+               "'LTO', NULL, '2,500,000.0', '4'); INSERT INTO volumes (volume_name, devclass_name, est_capacity_mb, "
+               "pct_utilized) VALUES ('/This/is/a/large/directory/00000001.BFS', 'DBBKUP', 7457, 100), "
+               "('/This/is/directory2/00000002.BFS', 'DBBKUP', 11754, 50), ('/This/is/a/huge/directory/00000003.BFS', "
+               "'DBBKUP2', 57344, 100)"
+            << "query dirspace"
+            << "q_dirspace.txt" << standard;
+        QTest::newRow("q shredstatus f=d") << "" << "query shredstatus format=detailed"
+                                           << "q_shredstatus_f_d.txt" << standard;
         QTest::newRow("q db f=d") << "DELETE FROM db; INSERT INTO db (database_name, tot_file_system_mb, "
                                      "used_db_space_mb, phys_db_space_mb, free_space_mb, total_pages, usable_pages, "
                                      "used_pages, free_pages, buff_hit_ratio, total_buff_req, sort_overflow, "
@@ -599,6 +617,37 @@ private slots:
         const QStringList want = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
         const tsimresult r = s->commandtext(cmd, "ADMIN", outform(form));
         QCOMPARE(linesof(r).join('\n'), want.join('\n'));
+    }
+
+    // The directory, shredding and replication queries: what they refuse.
+    void newobjects_refusals_data()
+    {
+        QTest::addColumn<QString>("cmd");
+        QTest::addColumn<int>("rc");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("dirspace has no format") << "q dirspace f=d" << 3 << "ANR2020E QUERY DIRSPACE: Invalid parameter - F.";
+        QTest::newRow("dirspace, one class") << "q dirsp FILECLASS EXTRA" << 3
+                                             << "ANR2023E QUERY DIRSPACE: Extraneous parameter - EXTRA.";
+        QTest::newRow("dirspace, no such class") << "q dirspace NOSUCH" << 11
+                                                 << "ANR2034E QUERY DIRSPACE: No match found using this criteria.";
+        QTest::newRow("replnode needs a node") << "q repln" << 3
+                                               << "ANR2022E QUERY REPLNODE: One or more parameters are missing.";
+        QTest::newRow("replnode, another target") << "q replnode * NOSUCHSERVER" << 11
+                                                  << "ANR2034E QUERY REPLNODE: No match found using this criteria.";
+        QTest::newRow("shredstatus takes no name") << "q shred X" << 3
+                                                   << "ANR2023E QUERY SHREDSTATUS: Extraneous parameter - X.";
+    }
+    void newobjects_refusals()
+    {
+        QFETCH(QString, cmd);
+        QFETCH(int, rc);
+        QFETCH(QString, message);
+        for (const tdemoserver &d : made) {
+            if (d.version < 630) continue;
+            const tsimresult r = server(d.name).command(cmd, "ADMIN");
+            QCOMPARE(r.rc, rc);
+            QCOMPARE(r.rows.cell(0, 0), message);
+        }
     }
 
     // The raw text a console or a detail window asks the collector for.

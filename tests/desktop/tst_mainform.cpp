@@ -13,6 +13,8 @@
 #include "main/navigator.h"
 #include "main/statusimages.h"
 #include "main/statuslogic.h"
+#include "windows/gengrid.h"
+#include "windows/headgrid.h"
 #include "windows/jform.h"
 #include <QAction>
 #include <QComboBox>
@@ -204,6 +206,16 @@ private slots:
         QVERIFY(found >= 0);
         nav->fastpath_select(found);
         QCOMPARE(openwindows(9).size(), size_t(1));
+
+        // A list entry of the fast path: the shredding status in the generic table window.
+        nav->fastedit->setText(QStringLiteral("query shredstatus"));
+        QCOMPARE(nav->fastlist->count(), 1);
+        nav->fastpath_select(nav->fastlist->item(0)->data(Qt::UserRole).toInt());
+        QVERIFY(gengrid_f()->isVisible());
+        QCOMPARE(gengrid_f()->capsave, QStringLiteral("Shredding status"));
+        QCOMPARE(gengrid_f()->myhg->model()->visiblerows(), 1);
+        QCOMPARE(gengrid_f()->myhg->model()->rawtext(0, 0), QStringLiteral("NO"));
+        gengrid_f()->hide();
 
         // The "Operations" group's popup.
         QLabel *ops = nullptr;

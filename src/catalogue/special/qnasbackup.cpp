@@ -1,7 +1,7 @@
 #include "qnasbackup.h"
 #include "catalogue/tablewindow.h"
 #include "defs/tabledef.h"
-#include "windows/detailwindows.h"
+#include "windows/gengrid.h"
 #include "windows/headgrid.h"
 #include "windows/jform.h"
 #include <QAction>
@@ -47,7 +47,7 @@ public:
             if (!at.isValid()) return;
             auto cell = [&](int c) { return myhg->model()->index(at.row(), c).data().toString().trimmed(); };
             const QString cmd = toccommand(cell(1), cell(2), cell(5));
-            if (!cmd.isEmpty()) showdetail(QStringLiteral("Table of contents"), cmd, mytserv(), mytcol());
+            if (!cmd.isEmpty()) gengrid_f()->display(3, cmd, mytcol(), mytserv());
         });
     }
 

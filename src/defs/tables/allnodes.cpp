@@ -3,42 +3,42 @@
 // clang-format off
 namespace {
 constexpr tcoldef columns[] = {
-    // title                         code  textsort width
-    {"Server",                       1,    true,    80},
-    {"Nodename",                     1201, true,    120},
-    {"Domain",                       1101, true,    100},
-    {"Comment",                      15,   true,    70},
-    {"Comp.",                        101,  true,    50},
-    {"Last access",                  8,    true,    120},
-    {"Option set",                   1101, true,    80},
-    {"Max. MP",                      201,  false,   50},
-    {"Locked",                       1,    true,    50},
-    {"Type",                         1,    true,    60},
-    {"Col. group",                   1,    true,    90},
-    {"IP address",                   1,    true,    100},
-    {"TCP name",                     1,    true,    100},
-    {"Contact",                      201,  true,    120},
-    {"E-mail",                       201,  true,    120},
-    {"Reg. by.",                     1,    true,    70},
-    {"Reg. time",                    8,    true,    120},
-    {"Password set (days since)",    25,   false,   80},
-    {"Last received",                2,    false,   90},
-    {"Deduplication",                101,  true,    90},
-    {"Sess. Sec.",                   101,  true,    70},
-    {"Repl.State",                   1,    true,    70},
-    {"Decomm.",                      1,    true,    60},
-    {"Decomm. date (days since)",    25,   false,   80},
-    {"Platform",                     1,    true,    100},
-    {"OS",                           1,    true,    160},
-    {"OS level",                     1,    true,    70},
-    {"Hypervisor",                   1,    true,    80},
-    {"Products",                     1,    true,    70},
-    {"Client level",                 1,    true,    70},
-    {"App. level",                   1,    true,    70},
-    {"P. Vendor",                    1,    true,    90},
-    {"P. Brand",                     1,    true,    140},
-    {"P. Model",                     1,    true,    70},
-    {"P. Type",                      1,    true,    60},
+    // title                         code  textsort width  place
+    {"Server",                       1,    true,    80, 0},
+    {"Nodename",                     1201, true,    120, 0},
+    {"Domain",                       1101, true,    100, 1},
+    {"Comment",                      15,   true,    70, 1},
+    {"Comp.",                        101,  true,    50, 1},
+    {"Last access",                  8,    true,    120, 1},
+    {"Option set",                   1101, true,    80, 1},
+    {"Max. MP",                      201,  false,   50, 1},
+    {"Locked",                       1,    true,    50, 1},
+    {"Type",                         1,    true,    60, 1},
+    {"Col. group",                   1,    true,    90, 1},
+    {"IP address",                   1,    true,    100, 1},
+    {"TCP name",                     1,    true,    100, 1},
+    {"Contact",                      201,  true,    120, 2},
+    {"E-mail",                       201,  true,    120, 2},
+    {"Reg. by.",                     1,    true,    70, 2},
+    {"Reg. time",                    8,    true,    120, 2},
+    {"Password set (days since)",    25,   false,   80, 2},
+    {"Last received",                2,    false,   90, 2},
+    {"Deduplication",                101,  true,    90, 2},
+    {"Sess. Sec.",                   101,  true,    70, 2},
+    {"Repl.State",                   1,    true,    70, 2},
+    {"Decomm.",                      1,    true,    60, 2},
+    {"Decomm. date (days since)",    25,   false,   80, 2},
+    {"Platform",                     1,    true,    100, 3},
+    {"OS",                           1,    true,    160, 3},
+    {"OS level",                     1,    true,    70, 3},
+    {"Hypervisor",                   1,    true,    80, 3},
+    {"Products",                     1,    true,    70, 3},
+    {"Client level",                 1,    true,    70, 3},
+    {"App. level",                   1,    true,    70, 3},
+    {"P. Vendor",                    1,    true,    90, 3},
+    {"P. Brand",                     1,    true,    140, 3},
+    {"P. Model",                     1,    true,    70, 3},
+    {"P. Type",                      1,    true,    60, 3},
 };
 
 // in the order the window shows them; the version parts are joined by the server
@@ -82,6 +82,13 @@ constexpr tactiondef actions[] = {
     {.form = tactionform::dialog, .caption = "Move nodedata", .command = "Tmovenodedata_f", .keycol = 1, .minvers = 52},
     {.form = tactionform::opens, .caption = "Show node data summary", .opentag = 32},
 };
+constexpr const char *tabs[] = {"Basic", "Environment", "Additional"};
+// the day series the collector keeps per row, shown as they are
+constexpr thistorydef histories[] = {
+    {"n_", "Logical occupancy (GB)", true},
+    {"np_", "Physical occupancy (GB)", true},
+    {"nf_", "Stored files", true},
+};
 }  // namespace
 
 extern const ttabledef tbl_allnodes{
@@ -92,5 +99,7 @@ extern const ttabledef tbl_allnodes{
     .columns = columns,
     .noun = " nodes",
     .actions = actions,
+    .tabs = tabs,
+    .histories = histories,
 };
 // clang-format on

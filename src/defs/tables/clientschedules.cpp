@@ -3,24 +3,24 @@
 // clang-format off
 namespace {
 constexpr tcoldef columns[] = {
-    // title            code  textsort width
-    {"Server",          1,    true,    80},
-    {"Domain",          1001, true,    100},
-    {"Name",            1001, true,    120},
-    {"Action",          1,    true,    80},
-    {"Style",           101,  true,    70},
-    {"Start time",      201,  true,    70},
-    {"Period",          201,  false,   50},
-    {"Period unit",     101,  true,    70},
-    {"Duration",        201,  false,   60},
-    {"Dur. unit",       101,  true,    70},
-    {"Day of week",     101,  true,    80},
-    {"Month",           101,  true,    60},
-    {"Day of month",    101,  true,    70},
-    {"Week of month",   101,  true,    70},
-    {"Expiration",      21,   true,    90},
-    {"# of clients",    1001, false,   70},
-    {"Objects",         1,    true,    200},
+    // title            code  textsort width  place
+    {"Server",          1,    true,    80, 0},
+    {"Domain",          1001, true,    100, 0},
+    {"Name",            1001, true,    120, 0},
+    {"Action",          1,    true,    80, 0},
+    {"Style",           101,  true,    70, 1},
+    {"Start time",      201,  true,    70, 1},
+    {"Period",          201,  false,   50, 1},
+    {"Period unit",     101,  true,    70, 1},
+    {"Duration",        201,  false,   60, 1},
+    {"Dur. unit",       101,  true,    70, 1},
+    {"Day of week",     101,  true,    80, 1},
+    {"Month",           101,  true,    60, 1},
+    {"Day of month",    101,  true,    70, 1},
+    {"Week of month",   101,  true,    70, 1},
+    {"Expiration",      21,   true,    90, 1},
+    {"# of clients",    1001, false,   70, 1},
+    {"Objects",         1,    true,    200, 2},
 };
 
 // the second expiration stands where the association count goes
@@ -37,6 +37,7 @@ constexpr tactiondef actions[] = {
     {.form = tactionform::dialog, .caption = "Copy schedule", .command = "Tclisched_cop_f", .keycol = 1, .col2 = 2},
     {.form = tactionform::dialog, .caption = "Define onetime client action", .command = "Tdefcliaction_f", .keycol = 1},
 };
+constexpr const char *tabs[] = {"Data 1", "Data 2"};
 }  // namespace
 
 extern const ttabledef tbl_clientschedules{
@@ -46,5 +47,6 @@ extern const ttabledef tbl_clientschedules{
     .noun = " schedules",
     .actions = actions,
     .fills = fills,
+    .tabs = tabs,
 };
 // clang-format on

@@ -3,19 +3,19 @@
 // clang-format off
 namespace {
 constexpr tcoldef columns[] = {
-    // title          code  textsort width
-    {"Server",        1,    true,    80},
-    {"Rule name",     1201, true,    120},
-    {"Description",   201,  true,    200},
-    {"Active",        101,  true,    60},
-    {"Ret. days",     201,  true,    70},
-    {"Start",         8,    true,    130},
-    {"Next start",    8,    false,   130},
-    {"Style",         1,    true,    80},
-    {"Frequency",     1,    true,    80},
-    {"Day of week",   1,    true,    80},
-    {"Month",         1,    true,    70},
-    {"Day of month",  1,    true,    80},
+    // title          code  textsort width  place
+    {"Server",        1,    true,    80, 0},
+    {"Rule name",     1201, true,    120, 0},
+    {"Description",   201,  true,    200, 0},
+    {"Active",        101,  true,    60, 1},
+    {"Ret. days",     201,  true,    70, 1},
+    {"Start",         8,    true,    130, 1},
+    {"Next start",    8,    false,   130, 1},
+    {"Style",         1,    true,    80, 2},
+    {"Frequency",     1,    true,    80, 2},
+    {"Day of week",   1,    true,    80, 2},
+    {"Month",         1,    true,    70, 2},
+    {"Day of month",  1,    true,    80, 2},
 };
 
 constexpr tselcol selcols[] = {
@@ -30,6 +30,7 @@ constexpr tactiondef actions[] = {
     {.form = tactionform::row, .caption = "Delete retention rule", .command = "delete retrule %s ",
      .confirm = "Are you sure you wish to delete this rule ?"},
 };
+constexpr const char *tabs[] = {"Base", "Scheduling"};
 }  // namespace
 
 extern const ttabledef tbl_retrules{
@@ -39,5 +40,6 @@ extern const ttabledef tbl_retrules{
     .columns = columns,
     .noun = " retention rules",
     .actions = actions,
+    .tabs = tabs,
 };
 // clang-format on

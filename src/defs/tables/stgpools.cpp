@@ -3,29 +3,29 @@
 // clang-format off
 namespace {
 constexpr tcoldef columns[] = {
-    // title              code  textsort width
-    {"Server",            1,    true,    80},
-    {"Pool name",         1201, true,    120},
-    {"Capacity",          3,    false,   80},
-    {"% Util.",           24,   false,   80},
-    {"Space used",        3,    false,   80},
-    {"% Used dir space",  24,   false,   80},
-    {"% Migratable",      24,   false,   80},
-    {"Scratch used",      1001, false,   70},
-    {"Dedup saved",       3,    false,   80},
-    {"Comp. saved",       3,    false,   80},
-    {"Migrating",         1,    true,    50},
-    {"Reclaiming",        1,    true,    50},
-    {"Pool type",         1,    true,    100},
-    {"Stor type",         1,    true,    80},
-    {"Device class",      1001, true,    80},
-    {"Description",       201,  true,    180},
-    {"Next pool",         1101, true,    120},
-    {"Max. scratch",      201,  false,   70},
-    {"Deduplicate",       101,  true,    60},
-    {"Compress",          101,  true,    70},
-    {"Encrypt",           101,  true,    70},
-    {"Collocate",         101,  true,    70},
+    // title              code  textsort width  place
+    {"Server",            1,    true,    80, 0},
+    {"Pool name",         1201, true,    120, 0},
+    {"Capacity",          3,    false,   80, 1},
+    {"% Util.",           24,   false,   80, 1},
+    {"Space used",        3,    false,   80, 1},
+    {"% Used dir space",  24,   false,   80, 1},
+    {"% Migratable",      24,   false,   80, 1},
+    {"Scratch used",      1001, false,   70, 1},
+    {"Dedup saved",       3,    false,   80, 1},
+    {"Comp. saved",       3,    false,   80, 1},
+    {"Migrating",         1,    true,    50, 1},
+    {"Reclaiming",        1,    true,    50, 1},
+    {"Pool type",         1,    true,    100, 2},
+    {"Stor type",         1,    true,    80, 2},
+    {"Device class",      1001, true,    80, 2},
+    {"Description",       201,  true,    180, 2},
+    {"Next pool",         1101, true,    120, 2},
+    {"Max. scratch",      201,  false,   70, 2},
+    {"Deduplicate",       101,  true,    60, 2},
+    {"Compress",          101,  true,    70, 2},
+    {"Encrypt",           101,  true,    70, 2},
+    {"Collocate",         101,  true,    70, 2},
 };
 
 constexpr tselcol selcols[] = {
@@ -90,6 +90,14 @@ constexpr tfilldef fills[] = {
     {.text = "select stgpool_name, 100-100*sum(free_space_mb)/sum(total_space_mb) from stgpool_dirs group by stgpool_name",
      .keycol = 1, .target = 5, .minvers = 713},
 };
+constexpr const char *tabs[] = {"Status", "Setup"};
+// the day series the collector keeps per row, shown as they are
+constexpr thistorydef histories[] = {
+    {"s_", "Data stored (GB)", true},
+    {"su_", "Pct. Utilized", true},
+    {"v_", "Volumes used", true},
+    {"sd_", "Space saved by deduplication (GB)", true},
+};
 }  // namespace
 
 extern const ttabledef tbl_stgpools{
@@ -102,5 +110,7 @@ extern const ttabledef tbl_stgpools{
     .actions = actions,
     .steps = steps,
     .fills = fills,
+    .tabs = tabs,
+    .histories = histories,
 };
 // clang-format on

@@ -3,29 +3,29 @@
 // clang-format off
 namespace {
 constexpr tcoldef columns[] = {
-    // title             code  textsort width
-    {"Server",           1,    true,    80},
-    {"Volume",           1001, true,    120},
-    {"Stg.Pool",         1001, true,    100},
-    {"Est. Cap",         3,    false,   80},
-    {"% Util.",          1,    false,   50},
-    {"% Recl.",          1,    false,   50},
-    {"Status",           1,    true,    70},
-    {"Access",           107,  true,    80},
-    {"Library",          1001, true,    80},
-    {"Location",         201,  true,    90},
-    {"Device class",     1001, true,    90},
-    {"Space used",       3,    false,   80},
-    {"Scratch",          1,    true,    50},
-    {"Error state",      1,    true,    60},
-    {"W err.",           1,    false,   50},
-    {"R err.",           1,    false,   50},
-    {"Mounts",           1,    false,   50},
-    {"Last written",     8,    true,    120},
-    {"Last read",        8,    true,    120},
-    {"Became pending",   8,    true,    120},
-    {"Changed by",       1,    true,    80},
-    {"Enc. Mgr.",        1,    true,    70},
+    // title             code  textsort width  place
+    {"Server",           1,    true,    80, 0},
+    {"Volume",           1001, true,    120, 0},
+    {"Stg.Pool",         1001, true,    100, 1},
+    {"Est. Cap",         3,    false,   80, 1},
+    {"% Util.",          1,    false,   50, 1},
+    {"% Recl.",          1,    false,   50, 1},
+    {"Status",           1,    true,    70, 1},
+    {"Access",           107,  true,    80, 1},
+    {"Library",          1001, true,    80, 1},
+    {"Location",         201,  true,    90, 1},
+    {"Device class",     1001, true,    90, 1},
+    {"Space used",       3,    false,   80, 1},
+    {"Scratch",          1,    true,    50, 1},
+    {"Error state",      1,    true,    60, 2},
+    {"W err.",           1,    false,   50, 2},
+    {"R err.",           1,    false,   50, 2},
+    {"Mounts",           1,    false,   50, 2},
+    {"Last written",     8,    true,    120, 2},
+    {"Last read",        8,    true,    120, 2},
+    {"Became pending",   8,    true,    120, 2},
+    {"Changed by",       1,    true,    80, 2},
+    {"Enc. Mgr.",        1,    true,    70, 2},
 };
 
 constexpr tfilteritem statuses[] = {
@@ -65,6 +65,7 @@ constexpr tactiondef actions[] = {
 constexpr tfilldef fills[] = {
     {.text = "select volume_name,library_name from libvolumes", .keycol = 1, .target = 8},
 };
+constexpr const char *tabs[] = {"Data 1", "Data 2"};
 }  // namespace
 
 extern const ttabledef tbl_volumes{
@@ -76,5 +77,6 @@ extern const ttabledef tbl_volumes{
     .filters = filters,
     .steps = steps,
     .fills = fills,
+    .tabs = tabs,
 };
 // clang-format on
