@@ -1381,6 +1381,8 @@ tsimresult apply(tchange &c)
                 if (std::none_of(cols.begin(), cols.end(), [&](const auto &kv) { return kv.first == col; }))
                     cols.append({col, v});
             }
+        // a profile defined here is distributed by this server
+        if (table == QLatin1String("PROFILES")) cols.append({QStringLiteral("CONFIG_MANAGER"), c.env.server.toUpper()});
         stamp(cols, true);
         const QStringList items = c.listcol.isEmpty() ? QStringList{QString()} : c.listitems;
         for (const QString &item : items) {
