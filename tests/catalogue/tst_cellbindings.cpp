@@ -374,7 +374,6 @@ private slots:
             {{87, 7}, "the stand-in keeps no MAXCAPACITY column"},
             {{217, 4}, "the first rule has no source pool to set again"},
             {{31, 6}, "the owner set does not come back in the library volumes' owner column"},
-            {{221, 2}, "the retention rules window lays its columns out otherwise than the bindings"},
             {{221, 5}, "the retention rules window lays its columns out otherwise than the bindings"},
         };
         const auto it = notyet.find({b.ptag, b.gcol});
