@@ -144,6 +144,37 @@ tsimresult lockprofile(tctx &c, bool lock)
 tsimresult lockprof(tctx &c) { return lockprofile(c, true); }
 tsimresult unlockprof(tctx &c) { return lockprofile(c, false); }
 
+// A locked profile stays; one with subscribers only with FORCE=YES, and
+// they keep their subscriptions.
+tsimresult delprofile(tctx &c)
+{
+    if (const QString bad = c.unknownparam({{"FORCE", 1}}); !bad.isEmpty()) return invalid(c.title, bad);
+    if (c.p.positional.isEmpty()) return missing(c.title);
+    if (c.p.positional.size() > 1) return extraneous(c.title, c.p.positional[1]);
+    const QString prof = c.p.positional[0].toUpper();
+    if (!goodname(prof)) return invalid(c.title, prof);
+    QString force;
+    if (c.param({"FORCE", 1}, &force) && !matches(force, {"YES", 1}) && !matches(force, {"NO", 1}))
+        return invalid(c.title, QStringLiteral("FORCE"));
+    if (!c.system()) return notauthorized(c.title, c.admin);
+    tsimdb &db = c.env.db;
+    const auto row = db.query(QStringLiteral("SELECT rowid, locked FROM profiles WHERE profile_name=?"), {prof});
+    if (row.empty()) return noprofile(c.title, prof);
+    if (row[0][1].toString() == QLatin1String("YES"))
+        return fail(rcerror, QStringLiteral("ANR3166E %1: Profile %2 is locked.").arg(c.title, prof));
+    if (!matches(force, {"YES", 1}) &&
+        db.scalar(QStringLiteral("SELECT count(*) FROM subscriptions WHERE profile_name=? AND subscriber<>?"),
+                  {prof, c.env.server.toUpper()})
+                .toInt() > 0)
+        return fail(rcinuse, QStringLiteral("ANR3165E %1: Profile %2 has subscribers.").arg(c.title, prof));
+    db.begin();
+    db.run(QStringLiteral("DELETE FROM profiles WHERE profile_name=?"), {prof});
+    db.run(QStringLiteral("DELETE FROM prof_associations WHERE profile_name=?"), {prof});
+    db.run(QStringLiteral("DELETE FROM krv_plan WHERE kind='L' AND number=?"), {row[0][0]});
+    db.commit();
+    return ok({QStringLiteral("ANR3161I %1: Profile %2 deleted.").arg(c.title, prof)});
+}
+
 // The managed servers fetch the profiles at once: their subscriptions are
 // current, except those of a locked profile, which is not distributed.
 tsimresult notify(tctx &c)
@@ -689,6 +720,7 @@ struct tadmcmd
 const tadmcmd cmds[] = {
     {{"LOCK", 4},   {"PROFILE", 5},               0,   "LOCK PROFILE",              lockprof},
     {{"UNLOCK", 6}, {"PROFILE", 5},               0,   "UNLOCK PROFILE",            unlockprof},
+    {{"DELETE", 3}, {"PROFILE", 5},               0,   "DELETE PROFILE",            delprofile},
     {{"NOTIFY", 4}, {"SUBSCRIBERS", 8},           0,   "NOTIFY SUBSCRIBERS",        notify},
     {{"DEFINE", 3}, {"SUBSCRIPTION", 8},          0,   "DEFINE SUBSCRIPTION",       defsubscription},
     {{"DELETE", 3}, {"SUBSCRIPTION", 8},          0,   "DELETE SUBSCRIPTION",       delsubscription},

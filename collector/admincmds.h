@@ -1,7 +1,7 @@
 #pragma once
-// Commands of the configuration manager (profiles, their associations and
-// subscriptions), the directory (LDAP) settings, SETOPT, SET PASSEXP and
-// RENAME FILESPACE of a simulated server.
+// Commands of the configuration manager (profiles deleted, locked and
+// unlocked, their associations and subscriptions), the directory (LDAP)
+// settings, SETOPT, SET PASSEXP and RENAME FILESPACE of a simulated server.
 #include "commands.h"
 #include <QStringList>
 #include <optional>

@@ -247,6 +247,27 @@ private slots:
             << 9 << "ANR2035E" << "select isactive from retrules where name='MONTHLY2'" << "YES";
         QTest::newRow("retention rule rename onto itself") << "ALTAIR" << "ADMIN" << "ren retrule MONTHLY2 WEEKLY_DB" << 10
             << "ANR3723E" << "select count(*) from retrules where name='MONTHLY2'" << "1";
+        // deleting a profile
+        const QString temp = "select count(*) from profiles where profile_name='TEMPPROF'";
+        QTest::newRow("profile for deleting") << "VEGA" << "ADMIN" << "def profi TEMPPROF desc=temporary" << 0
+            << "ANR3160I" << "select config_manager, locked from profiles where profile_name='TEMPPROF'" << "VEGA|NO";
+        QTest::newRow("its association") << "VEGA" << "ADMIN" << "def profassoc TEMPPROF do=STANDARD" << 0
+            << "ANR3045I" << "select count(*) from prof_associations where profile_name='TEMPPROF'" << "1";
+        QTest::newRow("lock it") << "VEGA" << "ADMIN" << "lock profi TEMPPROF" << 0 << "ANR3022I" << temp << "1";
+        QTest::newRow("a locked profile is not deleted") << "VEGA" << "ADMIN" << "del profi TEMPPROF" << 4
+            << "ANR3166E DELETE PROFILE: Profile TEMPPROF is locked." << temp << "1";
+        QTest::newRow("unlock it") << "VEGA" << "ADMIN" << "unlock profi TEMPPROF" << 0 << "ANR3023I" << temp << "1";
+        QTest::newRow("delete without system privilege") << "VEGA" << "POLICYADM" << "del profi TEMPPROF" << 9
+            << "ANR2035E" << temp << "1";
+        QTest::newRow("delete a profile") << "VEGA" << "ADMIN" << "delete profile TEMPPROF" << 0
+            << "ANR3161I DELETE PROFILE: Profile TEMPPROF deleted."
+            << "select count(*) from prof_associations where profile_name='TEMPPROF'" << "0";
+        QTest::newRow("a profile with subscribers") << "VEGA" << "ADMIN" << "del profi STD_POLICY" << 12
+            << "ANR3165E DELETE PROFILE: Profile STD_POLICY has subscribers."
+            << "select count(*) from profiles where profile_name='STD_POLICY'" << "1";
+        QTest::newRow("force neither yes nor no") << "VEGA" << "ADMIN" << "del profi STD_POLICY force=perhaps" << 3
+            << "ANR2020E DELETE PROFILE: Invalid parameter - FORCE."
+            << "select count(*) from profiles where profile_name='STD_POLICY'" << "1";
         // clang-format on
     }
     void commands()
