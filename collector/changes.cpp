@@ -1,4 +1,5 @@
 #include "changes.h"
+#include "admincmds.h"
 #include "eventlogging.h"
 #include "core/credentials.h"
 #include "monitoring.h"
@@ -211,6 +212,7 @@ struct tobject
     const char *cascade = nullptr;
     const char *inuse = nullptr;  // "TABLE.COL ..." rows that keep it from being deleted
     const char *after = nullptr;  // statement that keeps counts right after any change
+    const char *follows = nullptr;  // "TABLE.COL ..." naming it that take a new name, and stay on delete
     // Messages: %1.. positional values, %C the command, %N the noun.
     const char *defined = nullptr, *updated = nullptr, *deleted = nullptr;
     const char *exists = nullptr, *missing = nullptr, *busy = nullptr;
@@ -674,8 +676,8 @@ const tkw retrulekw[] = {
     text("MONth", nullptr),
     text("DAYOFMonth", nullptr),
     text("WEEKofmonth", nullptr),
-    yn("ACTIVE", "ACTIVE").dflt("YES"),
-    num("RETention", nullptr, 0, 30000, "NOLimit"),
+    yn("ACTive", "ACTIVE").dflt("YES"),
+    num("RETention", "RETDAYS", 0, 30000, "NOLimit"),
     choice("TYPE", "TYPE", "FULL SNAPSHOT").dflt("FULL"),
     choice("NAMEType", nullptr, "SERVER UNIcode FSID"),
     choice("CODEType", nullptr, "BOTH UNIcode NONUNIcode"),
@@ -967,8 +969,11 @@ const tobject objects[] = {
      .deleted = "ANR3711I %C: Subrule %2 of storage rule %1 deleted.",
      .exists = "ANR3713E %C: Subrule %2 of storage rule %1 is already defined.",
      .missing = "ANR3714E %C: Subrule %2 of storage rule %1 is not defined."},
-    {.word = "RETRule", .table = "RETRULES", .noun = "Retention rule", .ops = dud, .rights = rsystem,
+    {.word = "RETRule", .table = "RETRULES", .noun = "Retention rule", .ops = dud | oprename, .rights = rpolicyall,
      .pos = retrulepos, .kw = retrulekw,
+     // the table keeps its state and description twice, under both names
+     .after = "UPDATE retrules SET isactive=coalesce(active,isactive), descr=coalesce(description,descr)",
+     .follows = "RETSETS.RULE_NAME RETSETS.RULENAME",
      .defined = "ANR3720I %C: Retention rule %1 defined.", .updated = "ANR3722I %C: Retention rule %1 updated.",
      .deleted = "ANR3721I %C: Retention rule %1 deleted.",
      .exists = "ANR3723E %C: Retention rule %1 is already defined.",
@@ -1376,6 +1381,8 @@ tsimresult apply(tchange &c)
                 if (std::none_of(cols.begin(), cols.end(), [&](const auto &kv) { return kv.first == col; }))
                     cols.append({col, v});
             }
+        // a profile defined here is distributed by this server
+        if (table == QLatin1String("PROFILES")) cols.append({QStringLiteral("CONFIG_MANAGER"), c.env.server.toUpper()});
         stamp(cols, true);
         const QStringList items = c.listcol.isEmpty() ? QStringList{QString()} : c.listitems;
         for (const QString &item : items) {
@@ -1502,6 +1509,13 @@ tsimresult renameorcopy(tchange &c, const QString &target)
                 db.run(QStringLiteral("UPDATE %1 SET %2=? WHERE %2=?")
                            .arg(t, own ? QStringLiteral("admin_name") : quoted(col)),
                        {target, old});
+            }
+        if (c.obj.follows)
+            for (const QString &entry : QString::fromLatin1(c.obj.follows).split(' ', Qt::SkipEmptyParts)) {
+                const QString t = entry.section('.', 0, 0), col = entry.section('.', 1);
+                const tschematable *ct = schematable(t, c.env.vers);
+                if (ct && schemahascolumn(*ct, col, c.env.vers))
+                    db.run(QStringLiteral("UPDATE %1 SET %2=? WHERE %2=?").arg(t, quoted(col)), {target, old});
             }
         if (c.obj.after) db.run(QString::fromLatin1(c.obj.after));
         return answer(rcok, {QStringLiteral("ANR2%1I %2: %3 %4 renamed to %5.")
@@ -2096,7 +2110,6 @@ const tinstant instants[] = {
     {"UPDate", "SPACETrigger", rsystem, 1, 1, "Fullpct SPACEexpansion EXPansionprefix MIRRORPRefix MAXimumsize STGPOOL MINimumsize", "ANR2279I Space trigger updated."},
     {"DEFine", "DBBackuptrigger", rsystem, 0, 0, "DEVclass INCRDEVclass LOGfullpct NUMINCremental MININTerval MINLOGfreepct", "ANR2275I Database backup trigger defined and enabled."},
     {"UPDate", "DBBackuptrigger", rsystem, 0, 0, "DEVclass INCRDEVclass LOGfullpct NUMINCremental MININTerval MINLOGfreepct", "ANR2276I Database backup trigger updated."},
-    {"DEFine", "PROFASSOCiation", rsystem, 1, 1, "ADMins DOmains ADSCHeds SCRipts CLOptsets SERvers SERVERGroups", "ANR3170I %1: Profile association defined."},
     {"DELete", "SPACETrigger", rsystem, 1, 1, "STGPOOL", "ANR2280I Space trigger deleted."},
     {"RESet", "PASSExp", rsystem, 0, 0, "Node Admin", "ANR2179I %1 completed."},
     {"VARy", "ONline", rsystem, 1, 1, "Wait", "ANR1305I Disk volume %1 varied online."},
@@ -2187,6 +2200,8 @@ std::optional<tsimresult> runchange(tcmdenv &env, const QStringList &w, const QS
     if (w.isEmpty()) return std::nullopt;
     // the event server and event logging keep their rules in the server's state
     if (auto ev = runeventchange(env, w, admin)) return ev;
+    // the configuration manager's profiles, directory settings and other single commands
+    if (auto r = runadmincmd(env, w, admin)) return r;
     const QString verbword = w[0], objword = w.value(1);
     const tparsed after1 = split(w, 1), after2 = split(w, 2);
 
@@ -2293,4 +2308,11 @@ std::vector<tchangecheck> changecolumns()
                                QLatin1String(k.col), k.since});
     }
     return out;
+}
+
+bool hassystem(tsimdb &db, const QString &admin) { return privsof(db, admin).system; }
+
+bool haspolicy(tsimdb &db, const QString &admin, const QString &domain)
+{
+    return mayissue(privsof(db, admin), rpolicy, domain, admin, QString());
 }

@@ -24,3 +24,9 @@ struct tchangecheck
     int since = 0;
 };
 std::vector<tchangecheck> changecolumns();
+
+class tsimdb;
+// The administrator's rights as the change commands check them: system
+// privilege; policy privilege over a domain (an empty domain: unrestricted only).
+bool hassystem(tsimdb &db, const QString &admin);
+bool haspolicy(tsimdb &db, const QString &admin, const QString &domain);

@@ -1891,6 +1891,9 @@ void endsdue(tsimdb &db, trng &rng, const QDateTime &now)
                 db.run(QStringLiteral("UPDATE nodes SET lastacc_time=? WHERE node_name=?"), {sqlts(now), s[0][0]});
                 db.run(QStringLiteral("DELETE FROM sessions WHERE session_id=?"), {n});
             }
+        } else if (d[0].toString() == QLatin1String("L")) {
+            // a profile locked for a time
+            db.run(QStringLiteral("UPDATE profiles SET locked='NO' WHERE rowid=?"), {n});
         } else {
             const auto pr =
                 db.query(QStringLiteral("SELECT process, start_time, files_processed, bytes_processed FROM processes "

@@ -93,7 +93,8 @@ void spansof(QStringView text, const QList<ttoken> &w, QList<tcredspan> &out)
              is(object, QLatin1StringView("NODE"), 1)) &&
             positional(i + 2))
             from = i + 3;  // after the name
-        else if (is(verb, QLatin1StringView("SET"), 1) && is(object, QLatin1StringView("SERVERPASSWORD"), 8))
+        else if (is(verb, QLatin1StringView("SET"), 1) && (is(object, QLatin1StringView("SERVERPASSWORD"), 8) ||
+                                                            is(object, QLatin1StringView("LDAPPASSWORD"), 5)))
             from = i + 2;
         if (from < 0) continue;
         for (qsizetype j = from; j < w.size(); ++j)

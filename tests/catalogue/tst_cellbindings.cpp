@@ -91,9 +91,11 @@ QString samplefor(const QString &tmpl, const QString &current)
         {"res", "ADMIN"},
         {"rem", "Disk replaced"},
     };
-    static const QRegularExpression kw(QStringLiteral("(\\w+)=\\\\?\"?\\$\\$\\$"));
+    // a keyword's value, or a SET command's value ("set passexp \"$$$\" node=...")
+    static const QRegularExpression kw(QStringLiteral("(\\w+)=\\\\?\"?\\$\\$\\$|^set (\\w+) \\\\?\"?\\$\\$\\$"));
     const auto m = kw.match(tmpl);
-    const auto it = m.hasMatch() ? values.find(m.captured(1).toLower()) : values.end();
+    const QString word = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+    const auto it = m.hasMatch() ? values.find(word.toLower()) : values.end();
     return it == values.end() ? QString() : it->second;
 }
 
@@ -372,11 +374,6 @@ private slots:
             {{87, 7}, "the stand-in keeps no MAXCAPACITY column"},
             {{217, 4}, "the first rule has no source pool to set again"},
             {{31, 6}, "the owner set does not come back in the library volumes' owner column"},
-            {{150, 2}, "the stand-in has no RENAME FILESPACE yet"},
-            {{213, 6}, "the test has no sample value for SET PASSEXP"},
-            {{221, 1}, "the stand-in has no RENAME RETRULE yet"},
-            {{221, 2}, "the retention rules window lays its columns out otherwise than the bindings"},
-            {{221, 3}, "the stand-in's UPDATE RETRULE takes no ACTIVE keyword yet"},
             {{221, 5}, "the retention rules window lays its columns out otherwise than the bindings"},
         };
         const auto it = notyet.find({b.ptag, b.gcol});

@@ -5,12 +5,16 @@
 #include "catalogue/special/servgroup.h"
 #include "catalogue/tablewindow.h"
 #include "common/democollector.h"
+#include "common/recording.h"
 #include "core/debuglog.h"
 #include "core/folders.h"
 #include "core/prompts.h"
+#include "defs/dialogdef.h"
+#include "windows/editform.h"
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -29,6 +33,15 @@ public:
         return answer;
     }
 };
+
+// An item of one of the window's context menus.
+QAction *menuitem(QWidget *w, const QString &text)
+{
+    for (QMenu *m : w->findChildren<QMenu *>())
+        for (QAction *a : m->actions())
+            if (a->text() == text) return a;
+    return nullptr;
+}
 
 QPushButton *button(QWidget *w, const QString &text)
 {
@@ -171,6 +184,56 @@ private slots:
         profiles->setCurrentCell(std, 1);
         QVERIFY(assocs->rowCount() > 0);
         QVERIFY(subs->rowCount() > 0);
+    }
+
+    // The profile menu on the configuration manager: a new profile from its
+    // dialog, locked and unlocked, its subscribers notified; each shows in the lists.
+    void profileactions()
+    {
+        std::unique_ptr<QWidget> w(opentablewindow(96, 0, QStringLiteral("VEGA")));
+        QVERIFY(w);
+        auto *profiles = w->findChild<QTableWidget *>(QStringLiteral("profiles"));
+        auto *subs = w->findChild<QTableWidget *>(QStringLiteral("subscribers"));
+        auto rowof = [&](const QString &name) {
+            for (int r = 0; r < profiles->rowCount(); ++r)
+                if (profiles->item(r, 1)->text() == name) return r;
+            return -1;
+        };
+        QString sent;
+        const auto old = Teditform::setrunner([&](Teditform &f) {
+            for (size_t i = 0; i < fieldcount(f.def); ++i) {
+                if (fieldat(f.def, i).pos == 1) f.setvalue(i, QStringLiteral("WINPROF"));
+                if (qstrcmp(fieldat(f.def, i).key, "desc") == 0) f.setvalue(i, QStringLiteral("Made in the window"));
+            }
+            sent = QString::fromUtf8(f.def.cls);
+            return f.save() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        QAction *define = menuitem(w.get(), QStringLiteral("Define new profile"));
+        QVERIFY(define);
+        define->trigger();
+        Teditform::setrunner(old);
+        QCOMPARE(sent, QStringLiteral("Tdefprofile_f"));
+        QVERIFY(rowof(QStringLiteral("WINPROF")) >= 0);
+        QCOMPARE(profiles->item(rowof(QStringLiteral("WINPROF")), 3)->text(), QStringLiteral("Made in the window"));
+        QCOMPARE(profiles->item(rowof(QStringLiteral("WINPROF")), 0)->text(), QStringLiteral("VEGA"));
+
+        profiles->setCurrentCell(rowof(QStringLiteral("STD_POLICY")), 1);
+        menuitem(w.get(), QStringLiteral("Lock profile"))->trigger();
+        QCOMPARE(profiles->item(rowof(QStringLiteral("STD_POLICY")), 2)->text(), QStringLiteral("YES"));
+        w->show();
+        saveshot(w.get(), QStringLiteral("profiles_locked.png"));
+        // a locked profile is not distributed: its subscribers stay as they were
+        const QStringList before = collector.run(QStringLiteral("VEGA"),
+            QStringLiteral("select subscriber, is_current from subscriptions where profile_name='STD_POLICY' order by 1"));
+        menuitem(w.get(), QStringLiteral("Notify subscribers"))->trigger();
+        QCOMPARE(collector.run(QStringLiteral("VEGA"),
+            QStringLiteral("select subscriber, is_current from subscriptions where profile_name='STD_POLICY' order by 1")),
+                 before);
+        menuitem(w.get(), QStringLiteral("Unlock profile"))->trigger();
+        QCOMPARE(profiles->item(rowof(QStringLiteral("STD_POLICY")), 2)->text(), QStringLiteral("NO"));
+        menuitem(w.get(), QStringLiteral("Notify subscribers"))->trigger();
+        QVERIFY(subs->rowCount() > 0);
+        for (int r = 0; r < subs->rowCount(); ++r) QCOMPARE(subs->item(r, 1)->text(), QStringLiteral("YES"));
     }
 
     void ldapcommands()

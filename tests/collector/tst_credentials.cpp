@@ -65,6 +65,12 @@ private slots:
                                           << "def server S2 serverpassword=# hla=1.2.3.4";
         QTest::newRow("set serverpassword") << "set serverpa Secret1"
                                             << "set serverpa #";
+        QTest::newRow("set ldappassword") << "set ldappassword Secret1x"
+                                          << "set ldappassword #";
+        QTest::newRow("set ldapp abbreviated, quoted") << "SET LDAPP \"Secret1=x\""
+                                                       << "SET LDAPP #";
+        QTest::newRow("set ldapuser is no password") << "set ldapuser cn=admin"
+                                                     << "set ldapuser cn=admin";
         QTest::newRow("macro lines") << "upd adm BOB passexp=0 Secret1\nreg node N1 'Sec ret2'"
                                      << "upd adm BOB passexp=0 #\nreg node N1 #";
         QTest::newRow("update node without password") << "upd node N1 domain=standard"

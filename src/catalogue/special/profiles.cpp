@@ -4,6 +4,7 @@
 #include "core/prompts.h"
 #include "core/quoting.h"
 #include "defs/windowcatalogue.h"
+#include "windows/editform.h"
 #include "windows/topbar.h"
 #include <QHeaderView>
 #include <QLabel>
@@ -208,6 +209,9 @@ private:
             const auto v = cmdoperand(profile(), tquote::asneeded, u'\'', &why);
             send(v ? std::optional<QString>(QStringLiteral("notify subscribers profi=") + *v) : std::nullopt,
                  QStringLiteral("Notification begun"));
+        });
+        pm->addAction(QStringLiteral("Define new profile"), this, [this] {
+            if (opendialog(QStringLiteral("Tdefprofile_f"), QString(), {}, {}, this) == 1) buildcontent();
         });
         connect(profiles, &QWidget::customContextMenuRequested, this,
                 [this, pm](const QPoint &p) { pm->popup(profiles->viewport()->mapToGlobal(p)); });
