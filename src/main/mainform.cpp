@@ -432,6 +432,29 @@ void Tmainform_f::togglecompanion(int id)
     showtoggles();
 }
 
+void Tmainform_f::applyviewopts()
+{
+    if (navigator) navigator->setVisible(opt(flagnavigator));
+    if (gadgets) {
+        const bool was = gadgets->isVisible();
+        gadgets->setVisible(opt(flaggadgets));
+        if (!was && gadgets->isVisible()) gadgets->updatechildren();
+    }
+    if (background) {
+        const bool was = background->isVisible();
+        background->setVisible(opt(flagbackground));
+        background->changecolor();
+        // shown again, it must not cover the windows open on it
+        if (!was && background->isVisible())
+            for (const topenwin &w : glob().openwins)
+                if (auto *f = qobject_cast<Tjform *>(w.window.data())) f->mybringtofront();
+    }
+    if (gadgets) gadgets->setownrefresh(!opt(flagbackground));
+    showtoggles();
+    const int at = int(QGuiApplication::screens().indexOf(screen()));
+    setmonitor(at < 0 ? 0 : at);
+}
+
 void Tmainform_f::showtoggles()
 {
     for (size_t i = 0; i < toggles.size(); ++i)

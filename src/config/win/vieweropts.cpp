@@ -209,13 +209,14 @@ bool Tvieweropts_f::okclick()
                 o.setoptint(tag - 300, v.toInt());
                 return true;
             }
-            const auto n = numberof(v.toString(), QString(), why);
-            if (!n) return false;
-            if (tag == 102 && *n < 1) {
+            // a text that is not a number is taken as 50
+            const auto n = numberof(v.toString(), QString(), nullptr);
+            const int value = n ? int(*n) : 50;
+            if (tag == 102 && value < 1) {
                 *why = QStringLiteral("at least 1 command is kept");
                 return false;
             }
-            o.setoptint(tag - 100, *n);
+            o.setoptint(tag - 100, value);
             return true;
         },
         &refused);
