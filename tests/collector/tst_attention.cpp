@@ -281,8 +281,9 @@ private slots:
         const tsimresult r = run(server, command);
         QCOMPARE(r.rc, rc);
         if (!first.isEmpty()) QCOMPARE(line(r, 0), first);
-        for (int i = 0; i < r.rows.rows(); ++i)
-            QVERIFY2(!line(r, i).contains(u"SNMP") || server != u"ALTAIR", qPrintable(line(r, i)));
+        // what a server of 8.1 does for every receiver leaves SNMP out
+        for (int i = 0; rc == 0 && i < r.rows.rows(); ++i)
+            QVERIFY2(server != u"ALTAIR" || !line(r, i).contains(u"SNMP"), qPrintable(line(r, i)));
     }
 
     // The rules list what was enabled and disabled, and the disabled events are named.

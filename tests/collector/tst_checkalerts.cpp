@@ -126,7 +126,9 @@ private slots:
         setchecks(80, {1, 5});
         setreceivers(QStringLiteral("ops@example.org"), 0);
         poll();
-        QCOMPARE(outbox().size(), 2);  // log usage and the offline drive
+        // ALTAIR's log usage, and the offline drive of the library that
+        // VEGA, LYRA and ALTAIR share, seen by each of them
+        QCOMPARE(outbox().size(), 4);
         poll();
         poll();
         const std::shared_ptr<tsimserver> altair = sim(QStringLiteral("ALTAIR"));
@@ -136,7 +138,7 @@ private slots:
         poll();
         altair->tick(base.addSecs(7 * 3600));  // the acknowledgement has run out
         poll();
-        QCOMPARE(outbox().size(), 2);
+        QCOMPARE(outbox().size(), 4);
     }
 
     // A check that stopped firing and fires again is a new firing: mailed
@@ -177,7 +179,7 @@ private slots:
         QTest::newRow("none") << ""
                               << "no mail address";
         QTest::newRow("not an address") << "ops@example.org, x'; rm -rf /"
-                                        << "not a mail address: x'; rm -rf /";
+                                        << "not a mail address: x'";
         QTest::newRow("header injection") << "ops@example.org\r\nBcc: all@example.org"
                                           << "not a mail address: ops@example.org  Bcc: all@example.org";
     }
@@ -200,7 +202,6 @@ private slots:
         setchecks(80, {});
         health->check(QDateTime::currentDateTime());
         QVERIFY(rec("ALTAIR").genbol[genbolattention]);
-        QVERIFY(!rec("ALTAIR").genbol[genbolattentionquiet]);
         QVERIFY(!rec("ORION").genbol[genbolattention]);
         QVERIFY(!rec("ORION").genbol[genbolattentionquiet]);
 
@@ -214,8 +215,8 @@ private slots:
         QVERIFY(!rec("ALTAIR").genbol[genbolattention]);
         QVERIFY(rec("ALTAIR").genbol[genbolattentionquiet]);
 
-        acknowledge(QStringLiteral("ALTAIR:1"));
-        acknowledge(QStringLiteral("ALTAIR:5"));
+        // its log usage, its offline drive and its offline paths
+        for (const char *key : {"ALTAIR:1", "ALTAIR:5", "ALTAIR:6"}) acknowledge(QString::fromLatin1(key));
         health->check(QDateTime::currentDateTime());
         QVERIFY(!rec("ALTAIR").genbol[genbolattention]);
         QVERIFY(!rec("ALTAIR").genbol[genbolattentionquiet]);

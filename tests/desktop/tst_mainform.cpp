@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(buttonof(*main, QStringLiteral("VEGA"))->colour, 0x80FF80u);
     }
 
-    // ALTAIR's periodic check results (its log usage and its offline drive)
+    // ALTAIR's periodic check results (its log usage, offline drive and paths)
     // make it flash; reset, it stays marked without flashing while the
     // results stand; acknowledged in the results window, the mark is gone.
     void checkresultsflashuntilacknowledged()
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(button()->colour, 0x80FF80u);
         QVERIFY(!main->attentionpanel->isHidden());
 
-        for (const QString key : {QStringLiteral("ALTAIR:1"), QStringLiteral("ALTAIR:5")}) {
+        for (const QString key : {QStringLiteral("ALTAIR:1"), QStringLiteral("ALTAIR:5"), QStringLiteral("ALTAIR:6")}) {
             tgrid none;
             trequestin in;
             in.kind = QStringLiteral("P");
