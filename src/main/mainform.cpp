@@ -757,11 +757,12 @@ void Tmainform_f::setmonitor(int index)
     if (gadgets)
         gadgets->setGeometry(work.left() + work.width() - gadgets->width(), work.top() + h, gadgets->width(),
                              work.height() - h);
-    // The background fills what navigator and gadget column leave.
+    // The background fills what navigator and gadget column leave, as they
+    // were placed (a column held at its least width lies wider than asked).
     if (background) {
-        const int left = navigator && navigator->isVisible() ? navigator->width() : 0;
-        const int right = gadgets && gadgets->isVisible() ? gadgets->width() : 0;
-        background->setGeometry(work.left() + left, work.top() + h, work.width() - left - right, work.height() - h);
+        const int left = navigator && navigator->isVisible() ? navigator->geometry().right() + 1 : work.left();
+        const int right = gadgets && gadgets->isVisible() ? gadgets->geometry().left() : work.right() + 1;
+        background->setGeometry(left, work.top() + h, std::max(0, right - left), work.height() - h);
     }
     if (isVisible()) placebuttons();
 }

@@ -71,8 +71,12 @@ Tjform *vieweropts(int id, bool cross, const QString &serv, int col, const QStri
     if (w && !w->property("applyhooked").toBool()) {
         w->setProperty("applyhooked", true);
         QObject::connect(w, &Tvieweropts_f::applied, w, [] {
+            // applying waits on requests, in which other windows may go away
             for (QWidget *top : QApplication::topLevelWidgets())
-                if (auto *m = qobject_cast<Tmainform_f *>(top)) m->applyviewopts();
+                if (auto *m = qobject_cast<Tmainform_f *>(top)) {
+                    m->applyviewopts();
+                    return;
+                }
         });
     }
     return w;

@@ -371,7 +371,9 @@ private slots:
         QVERIFY(w->okclick());
         QVERIFY(!main->background->isHidden());
         QCOMPARE(main->background->geometry().left(), main->navigator->geometry().right() + 1);
-        QCOMPARE(main->background->geometry().right(), main->gadgets->geometry().left() - 1);
+        // up to the gadget column, unless the screen is narrower than the background's least width
+        const int space = main->gadgets->geometry().left() - main->background->geometry().left();
+        QCOMPARE(main->background->width(), std::max(space, main->background->minimumSizeHint().width()));
         saveshot(w, QStringLiteral("vieweropts.png"));
         w->close();
         closeall();

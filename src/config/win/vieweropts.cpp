@@ -198,6 +198,11 @@ void Tvieweropts_f::pickcolour(int category)
 bool Tvieweropts_f::okclick()
 {
     tviewopts o = opts;
+    // a text that is not a number is stored as 50
+    for (const tctlrow &r : miscrows)
+        if (auto *box = qobject_cast<QLineEdit *>(form.control(r.tag));
+            box && !numberof(box->text(), QString(), nullptr))
+            box->setText(QStringLiteral("50"));
     QStringList refused;
     form.store(
         [&o](int tag, const tbinding &, const QVariant &v, QString *why) {
@@ -209,14 +214,13 @@ bool Tvieweropts_f::okclick()
                 o.setoptint(tag - 300, v.toInt());
                 return true;
             }
-            // a text that is not a number is taken as 50
-            const auto n = numberof(v.toString(), QString(), nullptr);
-            const int value = n ? int(*n) : 50;
-            if (tag == 102 && value < 1) {
+            const auto n = numberof(v.toString(), QString(), why);
+            if (!n) return false;
+            if (tag == 102 && *n < 1) {
                 *why = QStringLiteral("at least 1 command is kept");
                 return false;
             }
-            o.setoptint(tag - 100, value);
+            o.setoptint(tag - 100, *n);
             return true;
         },
         &refused);
