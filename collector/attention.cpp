@@ -2,6 +2,7 @@
 #include "config/setrec.h"
 #include "core/protocol.h"
 #include "dispatch.h"
+#include "health.h"
 #include "ioerrors.h"
 #include "settings.h"
 #include "simdb.h"
@@ -14,12 +15,15 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 const QString stateitem = QStringLiteral("attention.json");
 const QString logitem = QStringLiteral("attentionlog.json");
 // one read-change-write of the state at a time
 QMutex statemutex;
+// integer setting: least minutes between two mails about the same check
+constexpr int checkmailminutes = 18;
 
 QString stamp(const QDateTime &t) { return t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString(); }
 QDateTime unstamp(const QString &s) { return QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
@@ -71,7 +75,8 @@ tchecksettings checksettings(tstore &store, int server)
     const std::optional<QByteArray> b = store.readitem(-1, settingsitems::checks);
     if (b) {
         if (const std::optional<tattrec> r = decodeattrec(*b))
-            for (int k = 0; k < attentionchecks; ++k) out.check[k] = {(*r)[k].period(), (*r)[k].limit()};
+            for (int k = 0; k < attentionchecks; ++k)
+                out.check[k] = {(*r)[k].period(), (*r)[k].limit(), (*r)[k].mail()};
     } else {
         // the thresholds the settings window starts from, every check off
         out.check[chkdbusage].limit = 90;
@@ -206,13 +211,51 @@ void writelog(tstore &store, QJsonArray log)
     store.writeitem(-1, logitem, QJsonDocument(log).toJson(QJsonDocument::Compact));
 }
 
-// The server's part of the results: runs the checks that are due, answers
-// the rows that show. state holds "rows" and "acks" by key.
-void checkserver(tstore &store, int slot, const QString &name, const QString &admin, tsimserver &sim, QJsonObject &rows,
-                 const QJsonObject &acks, QJsonArray &log, tgrid &out)
+bool acknowledged(const QJsonObject &acks, const QString &key, const QDateTime &now)
 {
-    const QDateTime now = servernow(sim);
-    const tchecksettings set = checksettings(store, slot);
+    const QDateTime at = unstamp(acks.value(key).toObject().value(QStringLiteral("at")).toString());
+    return at.isValid() && now >= at && now < at.addSecs(3600 * acknowledgehours);
+}
+
+// A check that started firing, mailed to the checks' receivers when its
+// mail flag is set: once per firing, and per check number no more often
+// than the settings allow. mailed holds the last mail of each check number.
+void mailfiring(tstore &store, int check, const QString &name, const QString &message, const QDateTime &now,
+                QJsonObject &mailed)
+{
+    const std::optional<tsetrec> set = tsetrec::decode(storedsetrec(store));
+    if (!set) return;
+    const QString receivers = set->str(setel::checkreceivers).trimmed();
+    const QString label = QString::number(check);
+    QString why;
+    const std::optional<QStringList> to = mailaddresses(receivers, &why);
+    if (!to) {
+        appendmaillog(store, now, name, QStringLiteral("Check mail not sent: %1").arg(why));
+        return;
+    }
+    const QDateTime last = unstamp(mailed.value(label).toString());
+    const qint64 gap = qint64(std::max(0, set->intv(checkmailminutes))) * 60;
+    if (last.isValid() && now >= last && now < last.addSecs(gap)) return;
+    const tmail m{fromaddress(*set), *to, name + QStringLiteral(": ") + message,
+                  QStringLiteral("Periodic check on %1 at %2:\n\n%3\n\nThe check's result stays in the \"Periodic "
+                                 "check results\" window until it is acknowledged there.\n")
+                      .arg(name, stamp(now), message)};
+    if (writemail(store, m, QDateTime::currentDateTime(), &why).isEmpty()) {
+        appendmaillog(store, now, name, QStringLiteral("Check mail not sent: %1").arg(why));
+        return;
+    }
+    mailed.insert(label, stamp(now));
+    appendmaillog(store, now, name, QStringLiteral("Check mail to %1: %2").arg(to->join(u','), message));
+}
+
+// Runs the checks of one server that are due. state holds "rows" (by key)
+// and "mailed"; a check that starts firing goes to the log, and to the mail
+// when asked for.
+void runchecks(tstore &store, const QString &name, const QString &admin, tsimserver &sim, const tchecksettings &set,
+               const QDateTime &now, QJsonObject &state, QJsonArray &log)
+{
+    QJsonObject rows = state.value(QStringLiteral("rows")).toObject();
+    QJsonObject mailed = state.value(QStringLiteral("mailed")).toObject();
     for (int k = 0; k < attentionchecks; ++k) {
         const QString key = attentionkey(name, k);
         const int period = set.check[k].period;
@@ -224,30 +267,52 @@ void checkserver(tstore &store, int slot, const QString &name, const QString &ad
         const QDateTime last = unstamp(row.value(QStringLiteral("last")).toString());
         const QDateTime next = unstamp(row.value(QStringLiteral("next")).toString());
         // a shortened period or a clock set back takes effect at once
-        if (!last.isValid() || !next.isValid() || now >= next || last > now ||
-            now.secsTo(next) > qint64(period) * 60) {
-            const QDateTime since = last.isValid() && last <= now ? last : now.addSecs(-86400);
-            const std::optional<QString> found = runcheck(sim, admin, k, set, now, since);
-            const QString was = row.value(QStringLiteral("message")).toString();
-            if (found && was.isEmpty())
-                log.append(QJsonObject{{QStringLiteral("time"), stamp(now)},
-                                       {QStringLiteral("server"), name},
-                                       {QStringLiteral("key"), key},
-                                       {QStringLiteral("message"), bounded(*found)}});
-            row = QJsonObject{{QStringLiteral("last"), stamp(now)},
-                              {QStringLiteral("next"), stamp(now.addSecs(qint64(period) * 60))},
-                              {QStringLiteral("message"), found ? bounded(*found) : QString()}};
-            rows.insert(key, row);
+        if (last.isValid() && next.isValid() && now < next && last <= now && now.secsTo(next) <= qint64(period) * 60)
+            continue;
+        const QDateTime since = last.isValid() && last <= now ? last : now.addSecs(-86400);
+        const std::optional<QString> found = runcheck(sim, admin, k, set, now, since);
+        const QString was = row.value(QStringLiteral("message")).toString();
+        const bool started = found && was.isEmpty();
+        if (started) {
+            log.append(QJsonObject{{QStringLiteral("time"), stamp(now)},
+                                   {QStringLiteral("server"), name},
+                                   {QStringLiteral("key"), key},
+                                   {QStringLiteral("message"), bounded(*found)}});
+            if (set.check[k].mail) mailfiring(store, k, name, bounded(*found), now, mailed);
         }
+        QJsonObject again{{QStringLiteral("last"), stamp(now)},
+                          {QStringLiteral("next"), stamp(now.addSecs(qint64(period) * 60))},
+                          {QStringLiteral("message"), found ? bounded(*found) : QString()}};
+        // a reset flashing holds while the same firing goes on
+        if (found && !started && row.value(QStringLiteral("reset")).toBool())
+            again.insert(QStringLiteral("reset"), true);
+        rows.insert(key, again);
+    }
+    state.insert(QStringLiteral("rows"), rows);
+    state.insert(QStringLiteral("mailed"), mailed);
+}
+
+// The server's result rows as the results window shows them.
+void answerrows(const QString &name, const QJsonObject &state, const QDateTime &now, tgrid &out)
+{
+    const QJsonObject rows = state.value(QStringLiteral("rows")).toObject();
+    const QJsonObject acks = state.value(QStringLiteral("acks")).toObject();
+    for (int k = 0; k < attentionchecks; ++k) {
+        const QString key = attentionkey(name, k);
+        const QJsonObject row = rows.value(key).toObject();
         const QString message = row.value(QStringLiteral("message")).toString();
-        if (message.isEmpty()) continue;
+        if (message.isEmpty() || acknowledged(acks, key, now)) continue;
         const QJsonObject ack = acks.value(key).toObject();
-        const QDateTime ackat = unstamp(ack.value(QStringLiteral("at")).toString());
-        if (ackat.isValid() && now >= ackat && now < ackat.addSecs(3600 * acknowledgehours)) continue;
         out.appendrow({row.value(QStringLiteral("last")).toString(), row.value(QStringLiteral("next")).toString(), name,
                        message, QStringLiteral("[%1]").arg(k), ack.value(QStringLiteral("by")).toString(),
                        ack.value(QStringLiteral("at")).toString(), key});
     }
+}
+
+QJsonObject readstate(tstore &store) { return readjson(store, stateitem); }
+void writestate(tstore &store, const QJsonObject &state)
+{
+    store.writeitem(-1, stateitem, QJsonDocument(state).toJson(QJsonDocument::Compact));
 }
 }  // namespace
 
@@ -256,9 +321,8 @@ treply handle_attention(tcall &c)
 {
     QMutexLocker lock(&statemutex);
     tstore &store = c.site.store();
-    QJsonObject state = readjson(store, stateitem);
-    QJsonObject rows = state.value(QStringLiteral("rows")).toObject();
-    QJsonObject acks = state.value(QStringLiteral("acks")).toObject();
+    QJsonObject state = readstate(store);
+    const QByteArray before = QJsonDocument(state).toJson(QJsonDocument::Compact);
     QJsonArray log = readlog(store);
     const int logged = int(log.size());
     tgrid out;
@@ -271,7 +335,9 @@ treply handle_attention(tcall &c)
         const std::shared_ptr<tsimserver> sim = c.site.sim(i);
         // a server set offline or out of reach is not checked
         if (rec->perm || rec->temp || !sim) continue;
-        checkserver(store, i, name, rec->con[conadmin], *sim, rows, acks, log, out);
+        const QDateTime now = servernow(*sim);
+        runchecks(store, name, rec->con[conadmin], *sim, checksettings(store, i), now, state, log);
+        answerrows(name, state, now, out);
     }
     // servers gone from the table take their rows with them
     const auto gone = [&names](const QString &k) {
@@ -279,15 +345,65 @@ treply handle_attention(tcall &c)
         int n = 0;
         return !splitattentionkey(k, s, n) || !names.contains(s);
     };
-    for (const QString &k : rows.keys())
-        if (gone(k)) rows.remove(k);
-    for (const QString &k : acks.keys())
-        if (gone(k)) acks.remove(k);
-    state.insert(QStringLiteral("rows"), rows);
-    state.insert(QStringLiteral("acks"), acks);
-    store.writeitem(-1, stateitem, QJsonDocument(state).toJson(QJsonDocument::Compact));
+    for (const QString part : {QStringLiteral("rows"), QStringLiteral("acks")}) {
+        QJsonObject o = state.value(part).toObject();
+        for (const QString &k : o.keys())
+            if (gone(k)) o.remove(k);
+        state.insert(part, o);
+    }
+    if (QJsonDocument(state).toJson(QJsonDocument::Compact) != before) writestate(store, state);
     if (log.size() != logged) writelog(store, log);
     return {rc::ok, encodetable(out), QStringLiteral("%1 result row(s)").arg(out.rows())};
+}
+
+tattention attentionpass(tstore &store, int slot, const QString &server, const QString &admin, tsimserver &sim)
+{
+    const QString name = server.toUpper();
+    const tchecksettings set = checksettings(store, slot);
+    QMutexLocker lock(&statemutex);
+    QJsonObject state = readstate(store);
+    const QByteArray before = QJsonDocument(state).toJson(QJsonDocument::Compact);
+    QJsonArray log = readlog(store);
+    const int logged = int(log.size());
+    bool any = false;
+    for (const tchecksetting &k : set.check) any = any || k.period > 0;
+    // with every check off the server's clock is not even asked
+    const QDateTime now = any ? servernow(sim) : QDateTime::currentDateTime();
+    runchecks(store, name, admin, sim, set, now, state, log);
+    if (QJsonDocument(state).toJson(QJsonDocument::Compact) != before) writestate(store, state);
+    if (log.size() != logged) writelog(store, log);
+
+    tattention a;
+    const QJsonObject rows = state.value(QStringLiteral("rows")).toObject();
+    const QJsonObject acks = state.value(QStringLiteral("acks")).toObject();
+    for (int k = 0; k < attentionchecks; ++k) {
+        const QString key = attentionkey(name, k);
+        const QJsonObject row = rows.value(key).toObject();
+        if (row.value(QStringLiteral("message")).toString().isEmpty() || acknowledged(acks, key, now)) continue;
+        (row.value(QStringLiteral("reset")).toBool() ? a.quiet : a.flashing) = true;
+    }
+    return a;
+}
+
+void resetattentionflash(tstore &store, const QString &server)
+{
+    const QString name = server.toUpper();
+    QMutexLocker lock(&statemutex);
+    QJsonObject state = readstate(store);
+    QJsonObject rows = state.value(QStringLiteral("rows")).toObject();
+    bool changed = false;
+    for (int k = 0; k < attentionchecks; ++k) {
+        const QString key = attentionkey(name, k);
+        QJsonObject row = rows.value(key).toObject();
+        if (row.value(QStringLiteral("message")).toString().isEmpty() || row.value(QStringLiteral("reset")).toBool())
+            continue;
+        row.insert(QStringLiteral("reset"), true);
+        rows.insert(key, row);
+        changed = true;
+    }
+    if (!changed) return;
+    state.insert(QStringLiteral("rows"), rows);
+    writestate(store, state);
 }
 
 // P "K": acknowledges a result row for acknowledgehours of its server's clock.

@@ -39,11 +39,13 @@ inline constexpr int maxattentionlog = 500;
 inline constexpr int maxnamesinmessage = 5;
 inline constexpr int maxmessagelength = 240;
 
-// What one check is set to: minutes between runs (0: off) and its threshold.
+// What one check is set to: minutes between runs (0: off), its threshold,
+// and whether it mails when it starts firing.
 struct tchecksetting
 {
     int period = 0;
     int limit = 0;
+    bool mail = false;
 };
 struct tchecksettings
 {
@@ -61,6 +63,22 @@ tchecksettings checksettings(tstore &store, int server);
 // of its result row, or nothing when it does not fire (or the server cannot tell).
 std::optional<QString> runcheck(tsimserver &sim, const QString &admin, int check, const tchecksettings &set,
                                 const QDateTime &now, const QDateTime &since);
+
+// What a server's checks ask of the main window: a result that fired and is
+// not acknowledged flashes; once its flashing was reset (kind Y E) it stays
+// as attention without flashing until it is acknowledged or stops firing.
+struct tattention
+{
+    bool flashing = false;
+    bool quiet = false;
+};
+
+// One pass of the checks due on one server, as the collector's own watch
+// makes it (a check that starts firing is logged, and mailed when its mail
+// flag is set), and what its results ask of the main window.
+tattention attentionpass(tstore &store, int slot, const QString &name, const QString &admin, tsimserver &sim);
+// The server's flashing was reset: the results firing now stop flashing.
+void resetattentionflash(tstore &store, const QString &name);
 
 // A result row's key: the server's name and the check number.
 QString attentionkey(const QString &server, int check);

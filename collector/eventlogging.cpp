@@ -95,19 +95,19 @@ tsimresult accepted()
     return o.r;
 }
 
-// A comma list of receivers (no blanks), ALL standing for every one; the
-// invalid one in bad.
-std::optional<QStringList> receiverlist(const QString &typed, bool allowall, QString &bad)
+// A comma list of receivers (no blanks), ALL standing for every one the
+// server's version knows; the invalid one in bad.
+std::optional<QStringList> receiverlist(const QString &typed, bool allowall, int vers, QString &bad)
 {
     QStringList out;
     for (const QString &p : typed.split(u',')) {
         const QString r = p.toUpper();
         if (allowall && r == QLatin1String("ALL")) {
             for (const QString &e : eventreceivers())
-                if (!out.contains(e)) out << e;
+                if (!out.contains(e) && eventreceiverknown(e, vers)) out << e;
             continue;
         }
-        if (!eventreceivers().contains(r)) {
+        if (!eventreceiverknown(r, vers)) {
             bad = p.isEmpty() ? typed : p;
             return std::nullopt;
         }
@@ -187,7 +187,7 @@ tsimresult eventlogging(tcommand &c, bool begin)
         return invalid(c.title, c.ops.positional.value(1, c.ops.params.value(0).first));
     QString bad;
     const std::optional<QStringList> recv =
-        receiverlist(c.ops.positional.value(0, QStringLiteral("ALL")), true, bad);
+        receiverlist(c.ops.positional.value(0, QStringLiteral("ALL")), true, c.env.vers, bad);
     if (!recv) return invalid(c.title, bad);
     QJsonObject st = loadstate(c.env.db);
     QStringList on = active(st);
@@ -222,7 +222,7 @@ tsimresult events(tcommand &c, bool enable)
     if (c.ops.positional.size() < 2) return missing(c.title);
     if (c.ops.positional.size() > 2) return invalid(c.title, c.ops.positional[2]);
     QString bad;
-    const std::optional<QStringList> recv = receiverlist(c.ops.positional[0], true, bad);
+    const std::optional<QStringList> recv = receiverlist(c.ops.positional[0], true, c.env.vers, bad);
     if (!recv) return invalid(c.title, bad);
     QStringList names;
     for (const QString &p : c.ops.positional[1].split(u',')) {
@@ -270,7 +270,7 @@ tsimresult queryenabled(tcommand &c)
     if (c.ops.positional.isEmpty()) return missing(c.title);
     if (c.ops.positional.size() > 1) return invalid(c.title, c.ops.positional[1]);
     QString bad;
-    const std::optional<QStringList> recv = receiverlist(c.ops.positional[0], false, bad);
+    const std::optional<QStringList> recv = receiverlist(c.ops.positional[0], false, c.env.vers, bad);
     if (!recv || recv->size() != 1) return invalid(c.title, recv ? c.ops.positional[0] : bad);
     tsimresult answer;
     const std::optional<QString> scope = scopeof(c.env, c, answer);
@@ -297,7 +297,7 @@ tsimresult queryeventrules(tcommand &c)
     QStringList recv = eventreceivers();
     if (!c.ops.positional.isEmpty() && c.ops.positional[0] != QLatin1String("*")) {
         QString bad;
-        const std::optional<QStringList> r = receiverlist(c.ops.positional[0], false, bad);
+        const std::optional<QStringList> r = receiverlist(c.ops.positional[0], false, c.env.vers, bad);
         if (!r) return invalid(c.title, bad);
         recv = *r;
     }
@@ -370,6 +370,13 @@ const QStringList &eventreceivers()
                                   QStringLiteral("SNMP"),    QStringLiteral("SYSLOG"),   QStringLiteral("TIVOLI"),
                                   QStringLiteral("USEREXIT")};
     return r;
+}
+
+bool eventreceiverknown(const QString &receiver, int vers)
+{
+    // the SNMP receiver is gone from 8.1 on
+    if (receiver == QLatin1String("SNMP")) return vers < 810;
+    return eventreceivers().contains(receiver);
 }
 
 std::optional<tsimresult> runeventchange(tcmdenv &env, const QStringList &words, const QString &admin)

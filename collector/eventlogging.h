@@ -13,7 +13,9 @@ std::optional<tsimresult> runeventchange(tcmdenv &env, const QStringList &words,
 // QUERY EVENTSERVER, QUERY ENABLED, QUERY EVENTRULES; nothing for any other query.
 std::optional<tsimresult> runeventquery(tcmdenv &env, const QStringList &words);
 
-// The receivers the server knows, in the order the commands list them.
+// The receivers of every version, in the order the commands list them, and
+// whether a server of version vers knows one.
 const QStringList &eventreceivers();
+bool eventreceiverknown(const QString &receiver, int vers);
 inline constexpr int maxeventrules = 100;      // the rule history kept
 inline constexpr int maxeventexceptions = 200;  // events named one by one, per receiver

@@ -1,4 +1,5 @@
 #include "health.h"
+#include "attention.h"
 #include "core/cp1252.h"
 #include "gadgets.h"
 #include "site.h"
@@ -210,14 +211,15 @@ void thealth::checkone(int index, const QDateTime &now, const QStringList &down)
     }
     const bool attention = anynotin(st.seenrequests, st.ackedrequests);
     const bool quiet = anynotin(st.seenpools, st.ackedpools);
+    const tattention checks = attentionpass(store, index, name, admin, *sim);
     site_.updatestatus(index, [&](tservrec &r) {
         r.temp = false;
         r.badlogon = false;
         r.lastacc = answered;
-        // a question the server did not answer leaves its flag as it was
+        // a question the server did not answer leaves its part of the flag as it was
         if (errors) r.yellowalert = *errors;
-        if (requests) r.genbol[genbolattention] = attention;
-        if (pools) r.genbol[genbolattentionquiet] = quiet;
+        r.genbol[genbolattention] = (requests ? attention : bool(r.genbol[genbolattention])) || checks.flashing;
+        r.genbol[genbolattentionquiet] = (pools ? quiet : bool(r.genbol[genbolattentionquiet])) || checks.quiet;
         // a reset since the count began has started a new period: its zeros stay
         if (outcomes && r.d1 == period)
             for (int i = 0; i < 3; ++i) r.genint[size_t(1 + i)] = (*outcomes)[size_t(i)];
@@ -240,6 +242,7 @@ void thealth::watched(int index, const tservrec &before, const tservrec &after)
     if (attentionreset) {
         st.ackedrequests = union_(st.ackedrequests, st.seenrequests);
         st.ackedpools = union_(st.ackedpools, st.seenpools);
+        resetattentionflash(store, after.con[conname]);
     }
     st.save(store, index);
     site_.updatestatus(index, [&](tservrec &r) {

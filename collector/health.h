@@ -8,11 +8,14 @@
 //   lastacc      the last time it answered
 //   yellowalert  server error messages (ANR....E and ANR....S) since the
 //                error flag was last reset (kind A)
-//   genbol[0]    operator requests are outstanding (flashing attention)
-//   genbol[2]    a storage pool is more than 90 percent full
+//   genbol[0]    operator requests are outstanding, or a periodic check
+//                fired and is not acknowledged (flashing attention)
+//   genbol[2]    a storage pool is more than 90 percent full, or a check
+//                whose flashing was reset still fires
 // Resetting the attention (kind Y E) acknowledges the requests and pools seen
 // at the last check: the flags come back only for a new request, or for a
-// pool that falls below the limit and crosses it again.
+// pool that falls below the limit and crosses it again. The periodic checks
+// that are due run in the same pass (attention.h).
 // Losing a server and getting it back are written to the mail log, as the
 // report mail would have said it (no mail is sent).
 #include <QDateTime>

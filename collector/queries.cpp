@@ -561,9 +561,13 @@ const tqdef qalertstatus{
     "Status Change|STATUSCHG|s;Category|CATEGORY;Message|MESSAGE;Assigned Administrator|ASSIGNED;"
     "Resolved by|RESOLVEDBY;Remark|REMARK"};
 
+// one line per message, its administrators in one column
+#define TRIGADMINS                                                                                                     \
+    "(SELECT group_concat(ADMIN,',') FROM (SELECT ADMIN FROM TSM_MON_ALERTTRIG a WHERE "                               \
+    "a.MSGNAME=TSM_MON_ALERTTRIG.MSGNAME AND coalesce(ADMIN,'')<>'' ORDER BY ADMIN))"
 const tqdef qalerttrigger{
     "TSM_MON_ALERTTRIG", "MSGNAME", "", "MSGNAME",
-    "Message|10|MSGNAME;Alert Category|10|CATEGORY;Administrators|30|ADMIN", nullptr};
+    "Alert Trigger|14|MSGNAME;Category|9|max(CATEGORY);Administrator|30|" TRIGADMINS, nullptr, nullptr, "MSGNAME"};
 
 const tqdef qstatusthreshold{
     "TSM_MON_THRESHOLDS", "NAME", "", "NAME",

@@ -96,13 +96,6 @@ QString servername(tcall &c, int slot)
     return r && r->inuse ? r->con[conname].toUpper() : QString();
 }
 
-QString fromaddress(const tsetrec &set)
-{
-    QString why;
-    const auto a = mailaddresses(set.str(setel::fromaddress), &why);
-    return a && a->size() == 1 ? a->first() : QStringLiteral("korvala-collector@localhost");
-}
-
 // What the relay setting says; no relay is contacted by the stand-in.
 QString relaynote(const tsetrec &set)
 {
@@ -238,6 +231,13 @@ std::optional<QString> webuserlist(const QString &typed, QString *why)
 // ---- mail -------------------------------------------------------------------
 
 QString outboxpath(const tstore &store) { return store.datadir() + QStringLiteral("/outbox"); }
+
+QString fromaddress(const tsetrec &set)
+{
+    QString why;
+    const auto a = mailaddresses(set.str(setel::fromaddress), &why);
+    return a && a->size() == 1 ? a->first() : QStringLiteral("korvala-collector@localhost");
+}
 
 std::optional<QStringList> mailaddresses(const QString &text, QString *why)
 {

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <optional>
 
+class tsetrec;
 class tstore;
 struct tcall;
 struct treply;
@@ -71,6 +72,9 @@ struct tmail
     QString body;
 };
 QString outboxpath(const tstore &store);
+// The sender of the collector's mails: the settings' from address, or the
+// collector's own when that is not one plain address.
+QString fromaddress(const tsetrec &set);
 // Addresses in a comma (or semicolon) text; nullopt with why when one is not
 // a plain address.
 std::optional<QStringList> mailaddresses(const QString &text, QString *why);

@@ -432,6 +432,29 @@ void Tmainform_f::togglecompanion(int id)
     showtoggles();
 }
 
+void Tmainform_f::applyviewopts()
+{
+    if (navigator) navigator->setVisible(opt(flagnavigator));
+    if (gadgets) {
+        const bool was = gadgets->isVisible();
+        gadgets->setVisible(opt(flaggadgets));
+        if (!was && gadgets->isVisible()) gadgets->updatechildren();
+    }
+    if (background) {
+        const bool was = background->isVisible();
+        background->setVisible(opt(flagbackground));
+        background->changecolor();
+        // shown again, it must not cover the windows open on it
+        if (!was && background->isVisible())
+            for (const topenwin &w : glob().openwins)
+                if (auto *f = qobject_cast<Tjform *>(w.window.data())) f->mybringtofront();
+    }
+    if (gadgets) gadgets->setownrefresh(!opt(flagbackground));
+    showtoggles();
+    const int at = int(QGuiApplication::screens().indexOf(screen()));
+    setmonitor(at < 0 ? 0 : at);
+}
+
 void Tmainform_f::showtoggles()
 {
     for (size_t i = 0; i < toggles.size(); ++i)
@@ -734,11 +757,12 @@ void Tmainform_f::setmonitor(int index)
     if (gadgets)
         gadgets->setGeometry(work.left() + work.width() - gadgets->width(), work.top() + h, gadgets->width(),
                              work.height() - h);
-    // The background fills what navigator and gadget column leave.
+    // The background fills what navigator and gadget column leave, as they
+    // were placed (a column held at its least width lies wider than asked).
     if (background) {
-        const int left = navigator && navigator->isVisible() ? navigator->width() : 0;
-        const int right = gadgets && gadgets->isVisible() ? gadgets->width() : 0;
-        background->setGeometry(work.left() + left, work.top() + h, work.width() - left - right, work.height() - h);
+        const int left = navigator && navigator->isVisible() ? navigator->geometry().right() + 1 : work.left();
+        const int right = gadgets && gadgets->isVisible() ? gadgets->geometry().left() : work.right() + 1;
+        background->setGeometry(left, work.top() + h, std::max(0, right - left), work.height() - h);
     }
     if (isVisible()) placebuttons();
 }

@@ -54,6 +54,10 @@ public:
     void autotick();
     void switchwindows();
     void emaillog();
+    // The viewer options just taken: the navigator, gadget column and
+    // background shown or hidden after them, the check marks of the
+    // "Windows" menu, the desktop laid out again.
+    void applyviewopts();
 
     static constexpr int buttons = 31;
     std::array<tserverbutton, buttons> butarr{};

@@ -62,13 +62,11 @@ Tjform *vieweropts(int id, bool cross, const QString &serv, int col, const QStri
     if (w && !w->property("applyhooked").toBool()) {
         w->setProperty("applyhooked", true);
         QObject::connect(w, &Tvieweropts_f::applied, w, [] {
+            // applying waits on requests, in which other windows may go away
             for (QWidget *top : QApplication::topLevelWidgets())
-                if (auto *m = qobject_cast<Tmainform_f *>(top); m && m->navigator)
-                    m->navigator->setVisible(glob().viewopts.optflag(226));
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (auto *b = qobject_cast<Tbackground_f *>(top)) {
-                    b->setVisible(glob().viewopts.optflag(227));
-                    b->changecolor();
+                if (auto *m = qobject_cast<Tmainform_f *>(top)) {
+                    m->applyviewopts();
+                    return;
                 }
         });
     }

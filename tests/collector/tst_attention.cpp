@@ -252,6 +252,40 @@ private slots:
         if (!first.isEmpty()) QCOMPARE(line(r, 0), first);
     }
 
+    // The SNMP receiver is known to servers below 8.1 only.
+    void snmpreceiver_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("rc");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("6.3 begins") << "VEGA"
+                                    << "begin eventlogging snmp" << 0 << "";
+        QTest::newRow("7.1 enables") << "LYRA"
+                                     << "enable events snmp error" << 0 << "";
+        QTest::newRow("8.1 refuses begin")
+            << "ALTAIR"
+            << "begin eventlogging snmp" << 3 << "ANR2020E BEGIN EVENTLOGGING: Invalid parameter - SNMP.";
+        QTest::newRow("8.1 refuses enable")
+            << "ALTAIR"
+            << "enable events console,snmp error" << 3 << "ANR2020E ENABLE EVENTS: Invalid parameter - SNMP.";
+        QTest::newRow("8.1 all without it") << "ALTAIR"
+                                            << "end eventlogging all" << 0 << "";
+    }
+    void snmpreceiver()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, command);
+        QFETCH(int, rc);
+        QFETCH(QString, first);
+        const tsimresult r = run(server, command);
+        QCOMPARE(r.rc, rc);
+        if (!first.isEmpty()) QCOMPARE(line(r, 0), first);
+        // what a server of 8.1 does for every receiver leaves SNMP out
+        for (int i = 0; rc == 0 && i < r.rows.rows(); ++i)
+            QVERIFY2(server != u"ALTAIR" || !line(r, i).contains(u"SNMP"), qPrintable(line(r, i)));
+    }
+
     // The rules list what was enabled and disabled, and the disabled events are named.
     void eventrules()
     {

@@ -377,7 +377,8 @@ private slots:
     void demomix()
     {
         // the demonstration site: one server with a waiting request, one with
-        // error messages, the others plain online
+        // error messages, one whose log fills up and whose drive is offline
+        // (both found by its periodic checks), one plain online
         cleanup();
         dir = std::make_unique<QTemporaryDir>();
         const QDateTime now = QDateTime::currentDateTime();
@@ -400,7 +401,8 @@ private slots:
             QCOMPARE(r.lastacc, toservdate(now));
             QVERIFY(!r.genbol[genbolattentionquiet]);
             const QString n = r.con[conname];
-            QCOMPARE(r.genbol[genbolattention], n == u"VEGA");
+            // the request, and the results of the periodic checks: LYRA's I/O errors, ALTAIR's log and drive
+            QCOMPARE(r.genbol[genbolattention], n == u"VEGA" || n == u"LYRA" || n == u"ALTAIR");
             QCOMPARE(r.yellowalert, n == u"LYRA" ? 2 : 0);
         }
         QVERIFY(maillines().isEmpty());

@@ -1,9 +1,11 @@
 // The status monitor's commands on the simulated servers: the settings as
 // the SET commands change them (ranges and refusals as the server's), alert
 // triggers kept one row per message and administrator, an alert's status.
+#include "collector/commands.h"
 #include "collector/demo.h"
 #include "collector/simserver.h"
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -153,6 +155,29 @@ private slots:
         QCOMPARE(r.rc, rc);
         if (rc != 0) QVERIFY2(r.rows.row(0).join(u',').startsWith(answer), qPrintable(r.rows.row(0).join(u',')));
         QCOMPARE(setting(server, column), kept);
+    }
+
+    // QUERY ALERTTRIGGER: one line per message, its administrators joined by
+    // commas, under the headings of the reference's example.
+    void querytriggers()
+    {
+        const tsimresult t = servers.at("ALTAIR")->commandtext("q alerttrigger", "ADMIN", outform::standard);
+        QCOMPARE(t.rc, 0);
+        QStringList lines;
+        for (int i = 0; i < t.rows.rows(); ++i) lines << t.rows.cell(0, i);
+        QVERIFY2(lines.size() > 2, qPrintable(lines.join(u'\n')));
+        static const QRegularExpression head(QStringLiteral("^Alert Trigger +Category +Administrator$"));
+        QVERIFY2(head.match(lines[0]).hasMatch(), qPrintable(lines[0]));
+        QVERIFY(lines[1].startsWith(QStringLiteral("-------------- ")));
+        QCOMPARE(lines.size() - 2, rows("ALTAIR", "select count(distinct msgname) from tsm_mon_alerttrig").toInt());
+        static const QRegularExpression both(QStringLiteral("^ANR2578W +[A-Z]+ +ADMIN,HELPDESK$"));
+        QVERIFY2(lines.filter(both).size() == 1, qPrintable(lines.join(u'\n')));
+
+        const tsimresult one = run("ALTAIR", "q alerttrigger ANR2578W");
+        QCOMPARE(one.rc, 0);
+        QCOMPARE(one.rows.rows(), 1);
+        QCOMPARE(one.rows.cell(0, 0), QStringLiteral("ANR2578W"));
+        QCOMPARE(one.rows.cell(2, 0), QStringLiteral("ADMIN,HELPDESK"));
     }
 
     // Alert triggers: one row per message and administrator, changed by

@@ -3,12 +3,16 @@
 // server and a lost collector, windows opened from the navigator and the fast
 // path, and a window configuration saved and opened again.
 #include "common/democollector.h"
+#include "config/win/vieweropts.h"
 #include "core/folders.h"
 #include "core/globmod.h"
 #include "core/prompts.h"
 #include "core/registry.h"
+#include "core/request.h"
 #include "core/servers.h"
 #include "defs/windowcatalogue.h"
+#include "main/background.h"
+#include "main/gadgets.h"
 #include "main/mainform.h"
 #include "main/navigator.h"
 #include "main/statusimages.h"
@@ -17,6 +21,7 @@
 #include "windows/headgrid.h"
 #include "windows/jform.h"
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -25,6 +30,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -170,6 +176,42 @@ private slots:
         QCOMPARE(buttonof(*main, QStringLiteral("VEGA"))->colour, 0x80FF80u);
     }
 
+    // ALTAIR's periodic check results (its log usage, offline drive and paths)
+    // make it flash; reset, it stays marked without flashing while the
+    // results stand; acknowledged in the results window, the mark is gone.
+    void checkresultsflashuntilacknowledged()
+    {
+        const int altair = slotof(QStringLiteral("ALTAIR"));
+        const auto button = [this] { return buttonof(*main, QStringLiteral("ALTAIR")); };
+        QVERIFY(button()->flashing);
+        QVERIFY(button()->label->toolTip().contains(QStringLiteral("Attention items exist")));
+        QCOMPARE(serverrecord(0, altair)->genint[0], 2);
+
+        main->popupserver = altair;
+        findaction(main.get(), QStringLiteral("Reset flashing signal"))->trigger();
+        collector.checkhealth();
+        main->statusupdate();
+        QVERIFY(!button()->flashing);
+        QVERIFY(!button()->label->toolTip().contains(QStringLiteral("Attention items exist")));
+        QCOMPARE(serverrecord(0, altair)->genint[0], 2);
+        QCOMPARE(button()->colour, 0x80FF80u);
+        QVERIFY(!main->attentionpanel->isHidden());
+
+        for (const QString key : {QStringLiteral("ALTAIR:1"), QStringLiteral("ALTAIR:5"), QStringLiteral("ALTAIR:6")}) {
+            tgrid none;
+            trequestin in;
+            in.kind = QStringLiteral("P");
+            in.p1 = QStringLiteral("K");
+            in.p2 = key;
+            QCOMPARE(request(in, treceiver(none)).rc, 0);
+        }
+        collector.checkhealth();
+        main->statusupdate();
+        QCOMPARE(serverrecord(0, altair)->genint[0], 1);
+        QVERIFY(!button()->flashing);
+        QCOMPARE(button()->colour, 0x80FF80u);
+    }
+
     void lostserverturnsredwithawarning()
     {
         QFile down(QDir(collector.datadir()).filePath(QStringLiteral("down.txt")));
@@ -282,6 +324,70 @@ private slots:
         asker.answer = true;
         main->deletewinconfig();
         QVERIFY(!QFile::exists(userdir() + QStringLiteral("night shift.wnd")));
+        closeall();
+    }
+
+    // "OK" in the viewer options shows and hides the desktop's parts at once:
+    // the gadget column, the navigator and the background, which fills what
+    // the other two leave; the "Windows" menu's check marks follow.
+    void vieweroptionstakeeffectonok()
+    {
+        closeall();
+        const auto options = [this] {
+            findaction(main.get(), QStringLiteral("Viewer options"))->trigger();
+            for (const topenwin &e : glob().openwins)
+                if (auto *w = qobject_cast<Tvieweropts_f *>(e.window.data()); e.used && w) return w;
+            return static_cast<Tvieweropts_f *>(nullptr);
+        };
+        const auto tick = [](Tvieweropts_f *w, int tag, bool on) {
+            qobject_cast<QCheckBox *>(w->form.control(tag))->setChecked(on);
+        };
+        const auto marked = [this](const char *entry) {
+            return findaction(main.get(), QString::fromLatin1(entry))->isChecked();
+        };
+        const QRect work = main->screen()->availableGeometry();
+        QVERIFY(!main->gadgets->isHidden());
+        QVERIFY(!main->navigator->isHidden());
+
+        Tvieweropts_f *w = options();
+        QVERIFY(w);
+        tick(w, 235, false);  // "Show gadget window"
+        tick(w, 226, false);  // "Show navigator window"
+        QVERIFY(w->okclick());
+        QVERIFY(main->gadgets->isHidden());
+        QVERIFY(main->navigator->isHidden());
+        QVERIFY(!main->background->isHidden());
+        QVERIFY(!marked("Gadgets on/off"));
+        QVERIFY(!marked("Navigator on/off"));
+        QVERIFY(marked("Background on/off"));
+        QCOMPARE(main->background->geometry().left(), work.left());
+        QCOMPARE(main->background->geometry().right(), work.right());
+        w->close();
+
+        w = options();
+        tick(w, 235, true);
+        tick(w, 226, true);
+        tick(w, 227, false);  // "Show background"
+        QVERIFY(w->okclick());
+        QVERIFY(!main->gadgets->isHidden());
+        QVERIFY(!main->navigator->isHidden());
+        QVERIFY(main->background->isHidden());
+        QVERIFY(marked("Gadgets on/off"));
+        QVERIFY(marked("Navigator on/off"));
+        QVERIFY(!marked("Background on/off"));
+        QCOMPARE(main->gadgets->geometry().right(), work.right());
+        w->close();
+
+        w = options();
+        tick(w, 227, true);
+        QVERIFY(w->okclick());
+        QVERIFY(!main->background->isHidden());
+        QCOMPARE(main->background->geometry().left(), main->navigator->geometry().right() + 1);
+        // up to the gadget column, unless the screen is narrower than the background's least width
+        const int space = main->gadgets->geometry().left() - main->background->geometry().left();
+        QCOMPARE(main->background->width(), std::max(space, main->background->minimumSizeHint().width()));
+        saveshot(w, QStringLiteral("vieweropts.png"));
+        w->close();
         closeall();
     }
 
