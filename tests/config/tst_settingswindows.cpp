@@ -307,21 +307,14 @@ private slots:
         QCOMPARE(qobject_cast<QLineEdit *>(w.form.control(102))->text(), QStringLiteral("20"));
         QVERIFY(qobject_cast<QCheckBox *>(w.form.control(226))->isChecked());
         QVERIFY(!qobject_cast<QCheckBox *>(w.form.control(202))->isChecked());
-        // an empty number of commands is stored as 50
+        // an empty number of commands is refused, nothing changes
         settext(w.form, 102, QString());
         qobject_cast<QCheckBox *>(w.form.control(202))->setChecked(true);
-        QVERIFY(w.okclick());
-        QCOMPARE(glob().viewopts.optint(2), 50);
-        QVERIFY(glob().viewopts.optflag(202));
-        // no command kept at all is refused, nothing changes
-        settext(w.form, 102, QStringLiteral("0"));
-        qobject_cast<QCheckBox *>(w.form.control(202))->setChecked(false);
         QVERIFY(!w.okclick());
         QCOMPARE(rec.boxes.size(), 1);
         QVERIFY(rec.boxes[0].contains(QStringLiteral("Number of commands to keep in the  command list :")));
-        QCOMPARE(glob().viewopts.optint(2), 50);
-        QVERIFY(glob().viewopts.optflag(202));
-        qobject_cast<QCheckBox *>(w.form.control(202))->setChecked(true);
+        QCOMPARE(glob().viewopts.optint(2), 20);
+        QVERIFY(!glob().viewopts.optflag(202));
         settext(w.form, 102, QStringLiteral("35"));
         qobject_cast<QComboBox *>(w.form.control(304))->setCurrentIndex(3);
         QSignalSpy applied(&w, &Tvieweropts_f::applied);

@@ -198,11 +198,6 @@ void Tvieweropts_f::pickcolour(int category)
 bool Tvieweropts_f::okclick()
 {
     tviewopts o = opts;
-    // a text that is not a number is stored as 50
-    for (const tctlrow &r : miscrows)
-        if (auto *box = qobject_cast<QLineEdit *>(form.control(r.tag));
-            box && !numberof(box->text(), QString(), nullptr))
-            box->setText(QStringLiteral("50"));
     QStringList refused;
     form.store(
         [&o](int tag, const tbinding &, const QVariant &v, QString *why) {
