@@ -1,4 +1,5 @@
 #include "changes.h"
+#include "anrtexts.h"
 #include "admincmds.h"
 #include "eventlogging.h"
 #include "core/credentials.h"
@@ -1207,22 +1208,22 @@ tsimresult notauthorized(const QString &title, const QString &admin)
 {
     return refuse(
         rcnoauth,
-        QStringLiteral("ANR2035E %1: Administrator %2 is not authorized to issue this command.").arg(title, admin));
+        anr::notauthorized(title, admin));
 }
 
 tsimresult invalid(const QString &title, const QString &what)
 {
-    return refuse(rcsyntax, QStringLiteral("ANR2020E %1: Invalid parameter - %2.").arg(title, what.toUpper()));
+    return refuse(rcsyntax, anr::invalid(title, what));
 }
 
 tsimresult missingparams(const QString &title)
 {
-    return refuse(rcsyntax, QStringLiteral("ANR2022E %1: One or more parameters are missing.").arg(title));
+    return refuse(rcsyntax, anr::missing(title));
 }
 
 tsimresult extraneous(const QString &title, const QString &what)
 {
-    return refuse(rcsyntax, QStringLiteral("ANR2023E %1: Extraneous parameter - %2.").arg(title, what));
+    return refuse(rcsyntax, anr::extraneous(title, what));
 }
 
 QString quoted(const QString &col) { return '"' + col + '"'; }
@@ -1648,7 +1649,7 @@ tsimresult runobject(tcmdenv &env, const QString &admin, const QString &title, c
     tchange c{env, admin, title, obj, op};
     c.table = schematable(QLatin1String(obj.table), env.vers);
     // the server's version lacks the object altogether
-    if (!c.table) return refuse(rcunknown, QStringLiteral("ANR2000E Unknown command - %1.").arg(title));
+    if (!c.table) return refuse(rcunknown, anr::unknown(title));
 
     // positional operands: every verb takes the name; define (and those a row lists) the rest
     const quint16 posop = op == oprename || op == opcopy || op == oplock || op == opunlock ? opupdate : op;
@@ -2141,7 +2142,7 @@ tsimresult runbackground(tcmdenv &env, const QString &admin, const QString &titl
                          const tparsed &p)
 {
     if (b.since && env.vers < b.since)
-        return refuse(rcunknown, QStringLiteral("ANR2000E Unknown command - %1.").arg(title));
+        return refuse(rcunknown, anr::unknown(title));
     if (p.positional.size() < b.minpos) return missingparams(title);
     if (p.positional.size() > b.maxpos) return extraneous(title, p.positional[b.maxpos].left(64));
     QString bad;

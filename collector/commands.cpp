@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "anrtexts.h"
 #include "changes.h"
 #include "cmdparse.h"
 #include "core/credentials.h"
@@ -242,7 +243,7 @@ tsimresult rungrid(tcmdenv &env, const QString &cmd, const QString &admin)
             break;
         }
     }
-    if (!verb) return fail(rcunknown, QStringLiteral("ANR2000E Unknown command - %1.").arg(w[0].toUpper()));
+    if (!verb) return fail(rcunknown, anr::unknown(w[0].toUpper()));
     if (!form)
         return fail(rcunknown,
                     QStringLiteral("ANR2000E Unknown command - %1 %2.").arg(QLatin1String(verb), w.value(1).toUpper()));

@@ -1,4 +1,5 @@
 #include "eventlogging.h"
+#include "anrtexts.h"
 #include "cmdparse.h"
 #include "simdb.h"
 #include <QJsonArray>
@@ -80,12 +81,12 @@ tsimresult noauthority(const QString &title, const QString &admin)
 
 tsimresult invalid(const QString &title, const QString &what)
 {
-    return fail(rcsyntax, QStringLiteral("ANR2020E %1: Invalid parameter - %2.").arg(title, what.toUpper()));
+    return fail(rcsyntax, anr::invalid(title, what));
 }
 
 tsimresult missing(const QString &title)
 {
-    return fail(rcsyntax, QStringLiteral("ANR2022E %1: One or more parameters are missing.").arg(title));
+    return fail(rcsyntax, anr::missing(title));
 }
 
 tsimresult accepted()

@@ -1,4 +1,5 @@
 #include "monitoring.h"
+#include "anrtexts.h"
 #include "changes.h"
 #include "cmdparse.h"
 #include "schema.h"
@@ -70,20 +71,20 @@ tsimresult ok(const QString &line) { return fail(rcok, line); }
 
 tsimresult invalidparm(const QString &title, const QString &what)
 {
-    return fail(rcsyntax, QStringLiteral("ANR2020E %1: Invalid parameter - %2.").arg(title, what.left(64).toUpper()));
+    return fail(rcsyntax, anr::invalid(title, what));
 }
 tsimresult missing(const QString &title)
 {
-    return fail(rcsyntax, QStringLiteral("ANR2022E %1: One or more parameters are missing.").arg(title));
+    return fail(rcsyntax, anr::missing(title));
 }
 tsimresult extraneous(const QString &title, const QString &what)
 {
-    return fail(rcsyntax, QStringLiteral("ANR2023E %1: Extraneous parameter - %2.").arg(title, what.left(64)));
+    return fail(rcsyntax, anr::extraneous(title, what));
 }
 tsimresult notauthorized(const QString &title, const QString &admin)
 {
     return fail(rcnoauth,
-                QStringLiteral("ANR2035E %1: Administrator %2 is not authorized to issue this command.").arg(title, admin));
+                anr::notauthorized(title, admin));
 }
 
 bool systemprivilege(tsimdb &db, const QString &admin)

@@ -1,4 +1,5 @@
 #include "queries.h"
+#include "anrtexts.h"
 #include "eventlogging.h"
 #include "cmdparse.h"
 #include "core/protocol.h"
@@ -801,11 +802,11 @@ struct tquery : tcommand
     }
     tanswer bad(const QString &what) const
     {
-        return failed(rcsyntax, QStringLiteral("ANR2020E %1: Invalid parameter - %2.").arg(title, what.toUpper()));
+        return failed(rcsyntax, anr::invalid(title, what));
     }
     tanswer extra(const QString &what) const
     {
-        return failed(rcsyntax, QStringLiteral("ANR2023E %1: Extraneous parameter - %2.").arg(title, what.toUpper()));
+        return failed(rcsyntax, anr::extraneous(title, what.toUpper()));
     }
 };
 
@@ -840,7 +841,7 @@ tanswer tabular(tquery &q, const tqdef &def)
 {
     const tqparsed &p = parsed(def);
     const tschematable *table = schematable(QLatin1String(def.table), q.env.vers);
-    if (!table) return failed(rcunknown, QStringLiteral("ANR2000E Unknown command - %1.").arg(q.title));
+    if (!table) return failed(rcunknown, anr::unknown(q.title));
     const bool hasboth = def.standard && def.detailed;
     // keywords: the table's own and FORMAT where the object has both forms
     for (const auto &param : q.ops.params) {
@@ -1105,7 +1106,7 @@ tanswer qevent(tquery &c)
     const bool exceptions = !exc.isEmpty() && QStringLiteral("YES").startsWith(exc.toUpper());
     const int want = admin ? 1 : 2;
     if (c.ops.positional.size() < want)
-        return failed(rcsyntax, QStringLiteral("ANR2022E %1: One or more parameters are missing.").arg(c.title));
+        return failed(rcsyntax, anr::missing(c.title));
     if (c.ops.positional.size() > want) return c.extra(c.ops.positional[want]);
     const QDateTime now = c.env.now;
     QDateTime from, to;
@@ -1186,7 +1187,7 @@ tanswer qnasbackup(tquery &c)
 {
     if (const QString bad = c.unknownparam(nasparams); !bad.isEmpty()) return c.bad(bad);
     if (c.ops.positional.size() < 2)
-        return failed(rcsyntax, QStringLiteral("ANR2022E %1: One or more parameters are missing.").arg(c.title));
+        return failed(rcsyntax, anr::missing(c.title));
     if (c.ops.positional.size() > 2) return c.extra(c.ops.positional[2]);
     QString bd, bt, ed, et, type;
     c.param(nasparams[0], bd);
@@ -1259,7 +1260,7 @@ tanswer qnasbackup(tquery &c)
 tanswer qtoc(tquery &c)
 {
     if (c.ops.positional.size() < 2)
-        return failed(rcsyntax, QStringLiteral("ANR2022E %1: One or more parameters are missing.").arg(c.title));
+        return failed(rcsyntax, anr::missing(c.title));
     return failed(rcnotfound, nomatch(c.title));
 }
 
@@ -1334,7 +1335,7 @@ tanswer qreplnode(tquery &c)
 {
     if (!c.ops.params.empty()) return c.bad(c.ops.params.front().first);
     if (c.ops.positional.isEmpty())
-        return failed(rcsyntax, QStringLiteral("ANR2022E %1: One or more parameters are missing.").arg(c.title));
+        return failed(rcsyntax, anr::missing(c.title));
     if (c.ops.positional.size() > 2) return c.extra(c.ops.positional[2]);
     std::vector<QRegularExpression> pats;
     for (const QString &n : c.ops.positional[0].split(u',', Qt::SkipEmptyParts)) pats.push_back(pattern(n));
@@ -1383,7 +1384,7 @@ tanswer qretsetcontents(tquery &c)
     c.param(retsetparams[5], count);
     const QString id = c.ops.positional.value(0);
     if (id.isEmpty() && node.isEmpty() && rule.isEmpty())
-        return failed(rcsyntax, QStringLiteral("ANR2022E %1: One or more parameters are missing.").arg(c.title));
+        return failed(rcsyntax, anr::missing(c.title));
     bool ok = true;
     const qint64 setid = id.isEmpty() ? 0 : id.toLongLong(&ok);
     if (!ok || setid < 0) return c.bad(id.left(64));
@@ -1449,7 +1450,7 @@ tanswer qcontent(tquery &c)
 {
     if (const QString bad = c.unknownparam(contparams); !bad.isEmpty()) return c.bad(bad);
     if (c.ops.positional.isEmpty())
-        return failed(rcsyntax, QStringLiteral("ANR2022E %1: One or more parameters are missing.").arg(c.title));
+        return failed(rcsyntax, anr::missing(c.title));
     if (c.ops.positional.size() > 1) return c.extra(c.ops.positional[1]);
     QString node, fs, count, type, damaged, links;
     c.param(contparams[0], node);

@@ -1,0 +1,25 @@
+#pragma once
+// The server's standard refusals of a command, word for word; each command
+// family wraps them in its own result with the return code that goes along.
+// Operands echoed back are cut, so a hostile one cannot fill the reply.
+#include <QString>
+
+namespace anr {
+inline QString unknown(const QString &title) { return QStringLiteral("ANR2000E Unknown command - %1.").arg(title); }
+inline QString invalid(const QString &title, const QString &what)
+{
+    return QStringLiteral("ANR2020E %1: Invalid parameter - %2.").arg(title, what.left(64).toUpper());
+}
+inline QString missing(const QString &title)
+{
+    return QStringLiteral("ANR2022E %1: One or more parameters are missing.").arg(title);
+}
+inline QString extraneous(const QString &title, const QString &what)
+{
+    return QStringLiteral("ANR2023E %1: Extraneous parameter - %2.").arg(title, what.left(64));
+}
+inline QString notauthorized(const QString &title, const QString &admin)
+{
+    return QStringLiteral("ANR2035E %1: Administrator %2 is not authorized to issue this command.").arg(title, admin);
+}
+}  // namespace anr
