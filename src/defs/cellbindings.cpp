@@ -159,7 +159,8 @@ constexpr tcmdrec cmdrecs_[] = {
     {221, 0, 1, 0, "", R"(ren retrule #1& \"$$$\")"},
     {221, 0, 2, 0, "", R"(upd retrule #1& desc=\"$$$\")"},
     {221, 0, 3, 3, "Yes,No", R"(upd retrule #1& act=\"$$$\")"},
-    {221, 0, 5, 0, "", R"(upd retrule #1& ret=\"$$$\")"},
+    // the retention days, not the start time beside them
+    {221, 0, 4, 0, "", R"(upd retrule #1& ret=\"$$$\")"},
     // Tretsets_f
     {222, 0, 7, 0, "", R"(upd retset #1& desc=\"$$$\")"},
 };
@@ -181,7 +182,8 @@ constexpr tdetrec detrecs_[] = {
     {9, 0, 1, 0, 1, -1, -1, "q se %1 f=d", "Session : %1"},
     {9, 0, 3, 0, 3, -1, -1, "q no %1 f=d", "Node : %1"},
     // Toccupancy_f
-    {10, 0, 1, 0, 1, -1, -1, "q no %1 f=d", "Node : %1"},
+    // the node name's column (the domain is column 1)
+    {10, 0, 2, 0, 2, -1, -1, "q no %1 f=d", "Node : %1"},
     // Tdbbackup_f
     {11, 0, 6, 0, 6, -1, -1, "q devc %1 f=d", "Device class : %1"},
     // Tnodevols_f

@@ -341,11 +341,6 @@ private slots:
         };
         for (const tcmdrec &b : cmdrecs()) check(b.ptag, b.gtag, b.gcol, true);
         for (const tdetrec &b : detrecs()) check(b.ptag, b.gtag, b.gcol, false);
-        // known and not mended yet: the retention rules' and the occupancy's columns
-        // differ from where their bindings expect them
-        const QStringList known{QStringLiteral("221 frame 0 column 5 edit"), QStringLiteral("10 frame 0 column 1 info")};
-        for (const QString &k : known)
-            if (faults.removeAll(k) > 0) qWarning("binding off its column, not mended yet: %s", qPrintable(k));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
@@ -374,7 +369,6 @@ private slots:
             {{87, 7}, "the stand-in keeps no MAXCAPACITY column"},
             {{217, 4}, "the first rule has no source pool to set again"},
             {{31, 6}, "the owner set does not come back in the library volumes' owner column"},
-            {{221, 5}, "the retention rules window lays its columns out otherwise than the bindings"},
         };
         const auto it = notyet.find({b.ptag, b.gcol});
         const char *gap = it == notyet.end() ? nullptr : it->second;
