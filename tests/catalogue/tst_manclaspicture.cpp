@@ -129,10 +129,17 @@ private slots:
         QCOMPARE(c.steps.front().pool, (tstgbox{QStringLiteral("Disk pool"), QStringLiteral("P1")}));
     }
 
-    // The default class of the first server: its chains follow the server's own tables.
+    // The default class of each demonstration server (OS/390, below and from
+    // 713): its chains follow the server's own tables.
+    void defaultclass_data()
+    {
+        QTest::addColumn<int>("which");
+        for (int i = 0; i < servers.size(); ++i) QTest::newRow(qPrintable(servers[i])) << i;
+    }
     void defaultclass()
     {
-        const QString serv = servers.first();
+        QFETCH(int, which);
+        const QString serv = servers.at(which);
         std::unique_ptr<QWidget> w(opentablewindow(52, 0, serv));
         auto *t = qobject_cast<Ttablewindow *>(w.get());
         QVERIFY(t);
@@ -178,7 +185,7 @@ private slots:
         // the default archive destination of the site goes on to tape
         QVERIFY2(lines[1].contains(QStringLiteral("Device class ")), qPrintable(lines[1]));
         w->resize(1000, 560);
-        saveshot(w.get(), QStringLiteral("manclas_picture.png"));
+        saveshot(w.get(), QStringLiteral("manclas_picture_%1.png").arg(serv));
     }
 };
 
