@@ -3,6 +3,8 @@
 #include "catalogue/tablewindow.h"
 #include "core/prompts.h"
 #include "core/quoting.h"
+#include "core/servers.h"
+#include "windows/gridmodel.h"
 #include "windows/headgrid.h"
 #include "windows/topbar.h"
 #include <QComboBox>
@@ -11,9 +13,15 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPalette>
+#include <QPolygonF>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
 #include <QToolTip>
+#include <algorithm>
 #include <map>
 
 tgrid joinclasses(const tgrid &classes, const tgrid &backup, const tgrid &archive)
@@ -69,6 +77,83 @@ std::optional<QString> copygroupedit(const QString &domain, const QString &set, 
     return *head + QStringLiteral(" #0& ") + QString::fromLatin1(option);
 }
 
+QString stgpoolselect(int vers)
+{
+    return vers >= 713 ? QStringLiteral("select devclass,nextstgpool,stgpool_name,stg_type from stgpools")
+                       : QStringLiteral("select devclass,nextstgpool,stgpool_name from stgpools");
+}
+
+QString devclassselect(bool os390)
+{
+    return os390 ? QStringLiteral("select servername,unit,unit,devclass_name from devclasses")
+                 : QStringLiteral("select servername,directory,library_name,devclass_name from devclasses");
+}
+
+tstgchain storagechain(const QString &head, const QString &destination, const tgrid &pools, const tgrid &devclasses,
+                       bool os390)
+{
+    const auto findrow = [](const tgrid &g, int col, const QString &name) {
+        for (int r = 0; r < g.rows(); ++r)
+            if (g.cell(col, r).trimmed().compare(name, Qt::CaseInsensitive) == 0) return r;
+        return -1;
+    };
+    tstgchain out{{head, QString()}, {}};
+    QStringList seen;
+    QString name = destination.trimmed();
+    while (!name.isEmpty() && int(out.steps.size()) < stgchainmax && !seen.contains(name, Qt::CaseInsensitive)) {
+        seen << name;
+        const int r = findrow(pools, 2, name);
+        if (r < 0) {
+            out.steps.push_back({{QString(), name}, {}});
+            break;
+        }
+        const QString dc = pools.cell(0, r).trimmed();
+        const QString type = pools.cell(3, r).trimmed().toUpper();
+        tstgstep step{{QString(), name}, {}};
+        if (type == QLatin1StringView("DIRECTORY"))
+            step.pool.kind = QStringLiteral("Dir. Cont.");
+        else if (type == QLatin1StringView("CLOUD"))
+            step.pool.kind = QStringLiteral("Cloud");
+        else if (dc.compare(QLatin1StringView("DISK"), Qt::CaseInsensitive) == 0)
+            step.pool.kind = QStringLiteral("Disk pool");
+        else {
+            step.pool.kind = QStringLiteral("Tape pool");
+            if (!dc.isEmpty()) {
+                step.below.push_back({QStringLiteral("Device class"), dc});
+                const int d = findrow(devclasses, 3, dc);
+                if (d >= 0) {
+                    const QString server = devclasses.cell(0, d).trimmed();
+                    const QString dir = devclasses.cell(1, d).trimmed();
+                    const QString lib = devclasses.cell(2, d).trimmed();
+                    // on OS/390 both middle columns are the unit, no directory
+                    if (!server.isEmpty())
+                        step.below.push_back({QStringLiteral("ISP server"), server});
+                    else if (!dir.isEmpty() && !os390)
+                        step.below.push_back({QStringLiteral("Directory"), dir});
+                    else if (!lib.isEmpty())
+                        step.below.push_back({QStringLiteral("Library"), lib});
+                }
+            }
+        }
+        out.steps.push_back(step);
+        name = pools.cell(1, r).trimmed();
+    }
+    return out;
+}
+
+QString chaintext(const tstgchain &c)
+{
+    const auto box = [](const tstgbox &b) { return b.kind.isEmpty() ? b.name : (b.name.isEmpty() ? b.kind : b.kind + u' ' + b.name); };
+    QString out = box(c.head);
+    for (const tstgstep &s : c.steps) {
+        out += QStringLiteral(" > ") + box(s.pool);
+        QStringList below;
+        for (const tstgbox &b : s.below) below << box(b);
+        if (!below.isEmpty()) out += QStringLiteral(" (") + below.join(QStringLiteral(", ")) + u')';
+    }
+    return out;
+}
+
 namespace {
 const char *const headhints[] = {
     "Name of the management class",
@@ -82,6 +167,137 @@ const char *const headhints[] = {
     "Archive : Receiving storage pool",
     "Archive : Number of days to keep the archived file",
     "Archive : How files changing during archive are handled",
+};
+
+// Draws the chains of one class side by side, each with its pools left to
+// right and a sequential pool's device class and its target below it.
+class Tstgpicture final : public QWidget
+{
+public:
+    Tstgpicture()
+    {
+        setObjectName(QStringLiteral("storagepicture"));
+        setBackgroundRole(QPalette::Base);
+        setAutoFillBackground(true);
+    }
+    void setchains(std::vector<tstgchain> c)
+    {
+        chains = std::move(c);
+        QStringList text;
+        for (const tstgchain &ch : chains) text << chaintext(ch);
+        setAccessibleDescription(text.join(u'\n'));
+        setMinimumSize(sizeHint());
+        updateGeometry();
+        update();
+    }
+    QSize sizeHint() const override
+    {
+        int w = 0, h = boxh();
+        for (const tstgchain &c : chains) {
+            w += (w > 0 ? bandgap : 0) + chainwidth(c);
+            h = std::max(h, bandheight(c));
+        }
+        return {w + 2 * margin, h + 2 * margin};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const int y = margin;
+        int x = margin;
+        for (size_t i = 0; i < chains.size(); ++i) {
+            const tstgchain &c = chains[i];
+            // the head tinted as its columns in the grid
+            const QColor tint = palette().color(i == 0 ? QPalette::AlternateBase : QPalette::Midlight);
+            QRect r(x, y, boxwidth(c.head), boxh());
+            drawbox(p, r, c.head, tint, false);
+            for (const tstgstep &s : c.steps) {
+                const QRect next(r.right() + gap, y, boxwidth(s), boxh());
+                arrow(p, QPoint(r.right(), y + boxh() / 2), QPoint(next.left(), y + boxh() / 2));
+                drawbox(p, next, s.pool, palette().color(QPalette::Base), s.pool.kind.isEmpty());
+                QRect up = next;
+                for (const tstgbox &b : s.below) {
+                    const QRect down(next.left(), up.bottom() + vgap, next.width(), boxh());
+                    arrow(p, QPoint(up.center().x(), up.bottom()), QPoint(down.center().x(), down.top()));
+                    drawbox(p, down, b, palette().color(QPalette::Window), false);
+                    up = down;
+                }
+                r = next;
+            }
+            x += chainwidth(c) + bandgap;
+        }
+    }
+
+private:
+    static constexpr int margin = 8, gap = 30, vgap = 16, pad = 5, widest = 240, bandgap = 48;
+    std::vector<tstgchain> chains;
+
+    int boxh() const { return 2 * fontMetrics().height() + 2 * pad; }
+    QFont boldfont() const
+    {
+        QFont f = font();
+        f.setBold(true);
+        return f;
+    }
+    int boxwidth(const tstgbox &b) const
+    {
+        const int kind = fontMetrics().horizontalAdvance(b.kind);
+        // a name under a kind is drawn bold
+        const int name = b.kind.isEmpty() ? fontMetrics().horizontalAdvance(b.name) : QFontMetrics(boldfont()).horizontalAdvance(b.name);
+        return std::max(90, std::min(widest, std::max(kind, name) + 4) + 2 * pad);
+    }
+    int boxwidth(const tstgstep &s) const
+    {
+        int w = boxwidth(s.pool);
+        for (const tstgbox &b : s.below) w = std::max(w, boxwidth(b));
+        return w;
+    }
+    int chainwidth(const tstgchain &c) const
+    {
+        int w = boxwidth(c.head);
+        for (const tstgstep &s : c.steps) w += gap + boxwidth(s);
+        return w;
+    }
+    int bandheight(const tstgchain &c) const
+    {
+        size_t below = 0;
+        for (const tstgstep &s : c.steps) below = std::max(below, s.below.size());
+        return boxh() + int(below) * (boxh() + vgap);
+    }
+    void drawbox(QPainter &p, const QRect &r, const tstgbox &b, const QColor &fill, bool dashed) const
+    {
+        p.setPen(QPen(palette().color(QPalette::Text), 1, dashed ? Qt::DashLine : Qt::SolidLine));
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        const QRect in = r.adjusted(pad, pad, -pad, -pad);
+        const QFontMetrics fm = fontMetrics();
+        if (b.name.isEmpty() || b.kind.isEmpty()) {
+            p.drawText(in, Qt::AlignCenter, fm.elidedText(b.kind.isEmpty() ? b.name : b.kind, Qt::ElideMiddle, in.width()));
+            return;
+        }
+        const QFont bold = boldfont();
+        p.drawText(QRect(in.left(), in.top(), in.width(), fm.height()), Qt::AlignCenter,
+                   fm.elidedText(b.kind, Qt::ElideRight, in.width()));
+        p.setFont(bold);
+        p.drawText(QRect(in.left(), in.top() + fm.height(), in.width(), fm.height()), Qt::AlignCenter,
+                   QFontMetrics(bold).elidedText(b.name, Qt::ElideMiddle, in.width()));
+        p.setFont(font());
+    }
+    void arrow(QPainter &p, QPoint from, QPoint to) const
+    {
+        p.setPen(QPen(palette().color(QPalette::Text), 1.5));
+        p.setBrush(palette().color(QPalette::Text));
+        const QLineF line(from, to);
+        p.drawLine(line);
+        QLineF back(to, from);
+        back.setLength(8);
+        QLineF side1 = back, side2 = back;
+        side1.setAngle(back.angle() + 25);
+        side2.setAngle(back.angle() - 25);
+        p.drawPolygon(QPolygonF{QPointF(to), side1.p2(), side2.p2()});
+    }
 };
 
 class Tmanclas_f final : public Ttablewindow
@@ -118,6 +334,14 @@ public:
         myhg->header->viewport()->installEventFilter(this);
         myhg->header->setMouseTracking(true);
         classactions();
+        picture = new Tstgpicture;
+        pictureframe = new QScrollArea;
+        pictureframe->setWidget(picture);
+        pictureframe->setWidgetResizable(true);
+        bodylayout->addWidget(pictureframe);
+        connect(myhg->localgrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this] { drawpicture(); });
+        drawpicture();
     }
 
     QString getcmd(int col, int) override
@@ -141,6 +365,7 @@ public:
     }
 
     QComboBox *domains = nullptr, *sets = nullptr;
+    Tstgpicture *picture = nullptr;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
@@ -172,6 +397,13 @@ protected:
             busy = false;
             return;
         }
+        // the picture's pools and device classes, once per build
+        const tservrec *rec = serverrecord(mytcol(), mytservnum());
+        os390 = rec && rec->os390;
+        pools = tgrid();
+        devclasses = tgrid();
+        mydocmd(QStringLiteral("S"), stgpoolselect(servvers()), {}, {}, {}, pools);
+        mydocmd(QStringLiteral("S"), devclassselect(os390), {}, {}, {}, devclasses);
         tgrid c, b, a;
         mydocmd(QStringLiteral("S"), QString::fromUtf8(def().text) + *where, {}, {}, {}, c);
         mydocmd(QStringLiteral("S"),
@@ -190,8 +422,28 @@ protected:
         busy = false;
     }
 
+    void aftershown(int) override { drawpicture(); }
+
 private:
     bool busy = false;
+    bool os390 = false;
+    tgrid pools, devclasses;
+    QScrollArea *pictureframe = nullptr;
+
+    // The chains of the focused class (columns after the server: class,
+    // default, backup destination ... archive destination).
+    void drawpicture()
+    {
+        if (!picture) return;
+        std::vector<tstgchain> chains;
+        if (myhg->model()->visiblerows() > 0 && !myhg->cell(1).isEmpty()) {
+            chains.push_back(storagechain(QStringLiteral("Backup"), myhg->cell(3), pools, devclasses, os390));
+            chains.push_back(storagechain(QStringLiteral("Archive"), myhg->cell(9), pools, devclasses, os390));
+        }
+        picture->setchains(std::move(chains));
+        const int bar = pictureframe->horizontalScrollBar()->sizeHint().height();
+        pictureframe->setFixedHeight(picture->sizeHint().height() + 2 * pictureframe->frameWidth() + bar);
+    }
     QString domain() const { return domains->currentText(); }
     QString set() const { return sets->currentText(); }
 
