@@ -3,7 +3,7 @@
 // the bare request of the same select. The window's own description gives no
 // figure; the target is the slowest-window target of the table windows
 // (500 ms).
-#include "../tests/common/democollector.h"
+#include "benchsite.h"
 #include "catalogue/tablewindow.h"
 #include "core/prompts.h"
 #include "core/request.h"
@@ -21,13 +21,6 @@
 #include <sqlite3.h>
 
 namespace {
-class quietprompter : public tprompter
-{
-public:
-    void msgbox(const QString &, const QString &) override {}
-    bool question(const QString &, const QString &) override { return false; }
-};
-
 constexpr int tag = 20;
 constexpr int nodes = 5000;
 constexpr double target = 500;
@@ -72,16 +65,10 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    quietprompter quiet;
-    setprompter(&quiet);
-    QTemporaryDir home;
-    tdemocollector collector;
+    tbenchsite site("bench_allnodes");
+    if (!site.ok()) return 1;
+    tdemocollector &collector = site.collector;
     QString why;
-    if (!collector.start(&why)) {
-        std::fprintf(stderr, "bench_allnodes: %s\n", qUtf8Printable(why));
-        return 1;
-    }
-    collector.viewerlogon(home.path());
     const QString serv = QStringLiteral("ALTAIR");
     if (!fillnodes(collector.datadir() + QStringLiteral("/altair.db"), nodes, &why)) {
         std::fprintf(stderr, "bench_allnodes: %s\n", qUtf8Printable(why));

@@ -4,7 +4,7 @@
 // median and slowest time from the request to the filled dialog (targets
 // 50 ms and 200 ms), and the engine alone building and composing the
 // largest dialog (target 5 ms).
-#include "../tests/common/democollector.h"
+#include "benchsite.h"
 #include "core/grid.h"
 #include "core/prompts.h"
 #include "core/requesthooks.h"
@@ -17,29 +17,14 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-class quietprompter : public tprompter
-{
-public:
-    void msgbox(const QString &, const QString &) override {}
-    bool question(const QString &, const QString &) override { return false; }
-};
-}  // namespace
-
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    quietprompter quiet;
-    setprompter(&quiet);
-    QTemporaryDir home;
-    tdemocollector collector;
-    QString why;
-    if (!collector.start(&why)) {
-        std::fprintf(stderr, "bench_dialogs: %s\n", qUtf8Printable(why));
-        return 1;
-    }
-    const QStringList servers = collector.viewerlogon(home.path());
+    tbenchsite site("bench_dialogs");
+    if (!site.ok()) return 1;
+    tdemocollector &collector = site.collector;
+    const QStringList servers = site.servers;
     const QString serv = servers.contains(QStringLiteral("ALTAIR")) ? QStringLiteral("ALTAIR") : servers.value(0);
     const int vers = serverversion(0, serv);
 

@@ -1,7 +1,7 @@
 // The console list at its limit: 50,000 lines appended (as one command's
 // answer and as many small message fetches), the list kept at its bound, and
 // a screen painted at the end of the list; what a line costs in memory there.
-#include "../tests/common/democollector.h"
+#include "benchsite.h"
 #include "core/request.h"
 #include "monitor/monitorlogic.h"
 #include "monitor/msglist.h"
@@ -118,14 +118,10 @@ int main(int argc, char **argv)
 
     // the feed from the demo collector: every server's all-messages page read
     // from its start, in the console's fetches, until a second has gone by
-    QTemporaryDir home;
-    tdemocollector collector;
-    QString why;
-    if (!collector.start(&why)) {
-        std::fprintf(stderr, "bench_monitor: %s\n", qUtf8Printable(why));
-        return 1;
-    }
-    const QStringList servers = collector.viewerlogon(home.path());
+    tbenchsite site("bench_monitor");
+    if (!site.ok()) return 1;
+    tdemocollector &collector = site.collector;
+    const QStringList servers = site.servers;
     qint64 fed = 0;
     clock.restart();
     while (clock.elapsed() < 1000)

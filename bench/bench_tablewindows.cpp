@@ -3,7 +3,7 @@
 // request to the rows shown (targets 100 ms and 500 ms); then one window on
 // a server holding 100,000 volume history entries against the bare request
 // (target: within twice its time).
-#include "../tests/common/democollector.h"
+#include "benchsite.h"
 #include "catalogue/tablewindow.h"
 #include "core/prompts.h"
 #include "core/request.h"
@@ -23,13 +23,6 @@
 #include <sqlite3.h>
 
 namespace {
-class quietprompter : public tprompter
-{
-public:
-    void msgbox(const QString &, const QString &) override {}
-    bool question(const QString &, const QString &) override { return false; }
-};
-
 struct ttimes
 {
     std::vector<double> ms;
@@ -71,16 +64,10 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    quietprompter quiet;
-    setprompter(&quiet);
-    QTemporaryDir home;
-    tdemocollector collector;
-    QString why;
-    if (!collector.start(&why)) {
-        std::fprintf(stderr, "bench_tablewindows: %s\n", qUtf8Printable(why));
-        return 1;
-    }
-    const QStringList servers = collector.viewerlogon(home.path());
+    tbenchsite site("bench_tablewindows");
+    if (!site.ok()) return 1;
+    tdemocollector &collector = site.collector;
+    const QStringList servers = site.servers;
     const QString serv = QStringLiteral("ALTAIR");
     glob().servnum = serverindexbyname(0, serv);
     refreshservlist();
