@@ -77,9 +77,12 @@ bool tgrid::joinwire(const std::vector<const tgrid *> &parts, const std::vector<
 {
     if (parts.size() != leads.size()) return false;
     qsizetype bytes = 0, rows = 0;
+    bool exact = true;
     for (size_t i = 0; i < parts.size(); ++i) {
         const tgrid &g = *parts[i];
-        if (!g.isexactwire() || g.hasextra()) return false;
+        // cells read cut at one length for all, or the join would change them
+        if (!g.wire_ || g.hasextra() || g.cap_ != parts[0]->cap_) return false;
+        exact = exact && g.exact_;
         for (char c : leads[i])
             if (c == colsep || c == rowsep || c == 0) return false;
         bytes += g.buf_.size() + qsizetype(g.rows()) * (leads[i].size() + 1);
@@ -106,7 +109,7 @@ bool tgrid::joinwire(const std::vector<const tgrid *> &parts, const std::vector<
             b.append(rowsep);
         }
     }
-    adoptwire(std::move(b), std::move(ends), cols + 1, 0, same);
+    adoptwire(std::move(b), std::move(ends), cols + 1, parts.empty() ? 0 : parts[0]->cap_, exact && same);
     return true;
 }
 

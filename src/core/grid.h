@@ -76,10 +76,11 @@ public:
     // else: every row complete with cols >= 1 cells, no cell holding a row
     // separator or a zero byte, none longer than cellcap.
     void adoptwire(QByteArray bytes, QList<uint32_t> rowends, int cols, uint32_t cellcap, bool exact);
-    // Joining replies: the rows of grids in exact wire form one after
-    // another, each led by one more cell (leads[i] for the rows of parts[i]),
-    // copied a row at a time. False, and nothing changed, when a part is not
-    // in exact wire form or a lead holds a separator.
+    // Joining replies: the rows of grids in wire form one after another,
+    // each led by one more cell (leads[i] for the rows of parts[i]), copied a
+    // row at a time. False, and nothing changed, when a part is not in wire
+    // form (or was changed), the parts cut cells at different lengths, or a
+    // lead holds a separator.
     bool joinwire(const std::vector<const tgrid *> &parts, const std::vector<QByteArray> &leads);
     // buffer() is the table's wire form as it would be sent.
     bool isexactwire() const { return wire_ && exact_; }

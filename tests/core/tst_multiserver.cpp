@@ -439,6 +439,25 @@ private Q_SLOTS:
         QCOMPARE(target.row(1), (QStringList{"ALTAIR", "a2", "new"}));
     }
 
+    // A reply as decoded (not promised exact, cells cut at a length) keeps
+    // its cut through the join; replies cut at different lengths are merged
+    // cell by cell and still read the same.
+    void merge_keeps_the_cut_of_wire_replies()
+    {
+        tgrid a, b, c, target;
+        a.adoptwire(QByteArray("abcdef\x07" "x\x07\x06"), {9}, 2, 4, false);
+        b.adoptwire(QByteArray("ghijkl\x07\x06"), {7}, 1, 4, false);
+        std::vector<tservref> rowserv;
+        QCOMPARE(mergereplies({{"A", {0, 0}, &a, 1}, {"B", {0, 1}, &b, 1}}, target, rowserv), 2);
+        QCOMPARE(target.row(0), (QStringList{"A", "abc", "x"}));
+        QCOMPARE(target.cell(1, 1), QStringLiteral("ghi"));
+        QVERIFY(!target.isexactwire());
+        c.adoptwire(QByteArray("ghijkl\x07\x06"), {7}, 1, 0, false);
+        QCOMPARE(mergereplies({{"A", {0, 0}, &a, 1}, {"C", {0, 1}, &c, 1}}, target, rowserv), 2);
+        QCOMPARE(target.cell(1, 0), QStringLiteral("abc"));
+        QCOMPARE(target.cell(1, 1), QStringLiteral("ghijkl"));
+    }
+
     void batch_started_during_a_batch_is_refused()
     {
         // A window timer firing inside the wait must not run a second batch
