@@ -4,12 +4,25 @@
 #include "core/quoting.h"
 #include "core/request.h"
 #include <QComboBox>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace {
-const QString owntext = QStringLiteral("Write your own specification using wildcards");
+// The box's first text and the entry for writing a pattern, in the
+// system's own words (data/nodechoice.txt).
+const QStringList &choicetexts()
+{
+    static const QStringList t = [] {
+        QFile f(QStringLiteral(":/texts/nodechoice.txt"));
+        QStringList l = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(u'\n') : QStringList();
+        while (l.size() < 2) l << QString();
+        return l;
+    }();
+    return t;
+}
+const QString &owntext() { return choicetexts()[1]; }
 }
 
 Tnodeselect_f::Tnodeselect_f(QWidget *parent) : QFrame(parent)
@@ -23,12 +36,12 @@ Tnodeselect_f::Tnodeselect_f(QWidget *parent) : QFrame(parent)
     nodecombo->setEditable(true);
     nodecombo->setInsertPolicy(QComboBox::NoInsert);
     nodecombo->setMinimumContentsLength(24);
-    nodecombo->setEditText(QStringLiteral("All nodes or write your own specification"));
+    nodecombo->setEditText(choicetexts()[0]);
     lay->addWidget(label);
     lay->addWidget(nodecombo, 1);
     // choosing to write one's own leaves an empty line to write in
     connect(nodecombo, &QComboBox::activated, this, [this](int i) {
-        if (nodecombo->itemText(i) == owntext) {
+        if (nodecombo->itemText(i) == owntext()) {
             nodecombo->setCurrentIndex(-1);
             nodecombo->clearEditText();
             nodecombo->lineEdit()->setFocus();
@@ -40,7 +53,7 @@ void Tnodeselect_f::init(const QString &domain, int col, bool freechoice, const 
 {
     nodecombo->clear();
     nodecombo->addItem(allnodestext);
-    if (freechoice) nodecombo->addItem(owntext);
+    if (freechoice) nodecombo->addItem(owntext());
     QString sql = QStringLiteral("select node_name from nodes");
     bool ok = true;
     if (!domain.isEmpty()) {
@@ -66,5 +79,5 @@ std::optional<QString> Tnodeselect_f::data(QString *why) const
 {
     const QString text = nodecombo->currentText();
     const int at = nodecombo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    return nodecondition(text, at < 0 || text == owntext, why);
+    return nodecondition(text, at < 0 || text == owntext(), why);
 }

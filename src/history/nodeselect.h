@@ -1,6 +1,6 @@
 #pragma once
 // Tnodeselect_f: the node choice of the analysis windows: "All nodes", a
-// node of the list, or a specification written with wildcards.
+// node of the list, or a node pattern written with wildcards.
 #include <QFrame>
 #include <optional>
 
@@ -15,7 +15,7 @@ public:
 
     // Fills the list from the nodes of server (the current server when
     // empty) on collector slot col (-1 the current one), of domain when one
-    // is given; freechoice offers writing one's own specification.
+    // is given; freechoice offers writing one's own node pattern.
     void init(const QString &domain, int col, bool freechoice, const QString &server);
     // The SQL condition for the entity column, or nullopt (why given) when
     // the written text cannot go into a select.

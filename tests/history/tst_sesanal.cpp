@@ -110,13 +110,16 @@ private slots:
 
         // one node of the list
         const QString one = cellof(w->hg, 0, 0);
-        QCOMPARE(w->nselect->nodecombo->itemText(1), QStringLiteral("Write your own specification using wildcards"));
+        // the entry for writing a pattern comes second and leaves an empty line to write in
+        QVERIFY(w->nselect->nodecombo->itemText(1).endsWith(QStringLiteral("using wildcards")));
+        emit w->nselect->nodecombo->activated(1);
+        QVERIFY(w->nselect->nodecombo->currentText().isEmpty());
         w->nselect->nodecombo->setCurrentIndex(w->nselect->nodecombo->findText(one));
         w->gobut->click();
         QCOMPARE(w->hg->model()->rowCount(), 1);
         QCOMPARE(cellof(w->hg, 0, 0), one);
 
-        // a written node specification
+        // a written node pattern
         w->nselect->nodecombo->setEditText(QStringLiteral("ws*"));
         w->gobut->click();
         QVERIFY(w->hg->model()->rowCount() > 0);
