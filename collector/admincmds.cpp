@@ -16,27 +16,11 @@ tsimresult ok(const QStringList &lines)
     for (const QString &l : lines) o.message(l);
     return o.r;
 }
-tsimresult unknowncmd(const QString &title)
-{
-    return fail(rcunknown, anr::unknown(title));
-}
-tsimresult invalid(const QString &title, const QString &what)
-{
-    return fail(rcsyntax, anr::invalid(title, what));
-}
-tsimresult missing(const QString &title)
-{
-    return fail(rcsyntax, anr::missing(title));
-}
-tsimresult extraneous(const QString &title, const QString &what)
-{
-    return fail(rcsyntax, anr::extraneous(title, what));
-}
-tsimresult notauthorized(const QString &title, const QString &admin)
-{
-    return fail(rcnoauth,
-                anr::notauthorized(title, admin));
-}
+tsimresult unknowncmd(const QString &title) { return anrfail::unknown(title); }
+using anrfail::extraneous;
+using anrfail::invalid;
+using anrfail::missing;
+using anrfail::notauthorized;
 tsimresult nomatching(const QString &title) { return fail(rcnotfound, nomatch(title)); }
 tsimresult noprofile(const QString &title, const QString &name)
 {

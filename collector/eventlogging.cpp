@@ -79,15 +79,8 @@ tsimresult noauthority(const QString &title, const QString &admin)
     return fail(rcerror, QStringLiteral("ANR2033E %1: Command failed - administrator %2 lacks authority.").arg(title, admin));
 }
 
-tsimresult invalid(const QString &title, const QString &what)
-{
-    return fail(rcsyntax, anr::invalid(title, what));
-}
-
-tsimresult missing(const QString &title)
-{
-    return fail(rcsyntax, anr::missing(title));
-}
+using anrfail::invalid;
+using anrfail::missing;
 
 tsimresult accepted()
 {

@@ -69,23 +69,10 @@ const trisktype risktypes[] = {
 
 tsimresult ok(const QString &line) { return fail(rcok, line); }
 
-tsimresult invalidparm(const QString &title, const QString &what)
-{
-    return fail(rcsyntax, anr::invalid(title, what));
-}
-tsimresult missing(const QString &title)
-{
-    return fail(rcsyntax, anr::missing(title));
-}
-tsimresult extraneous(const QString &title, const QString &what)
-{
-    return fail(rcsyntax, anr::extraneous(title, what));
-}
-tsimresult notauthorized(const QString &title, const QString &admin)
-{
-    return fail(rcnoauth,
-                anr::notauthorized(title, admin));
-}
+tsimresult invalidparm(const QString &title, const QString &what) { return anrfail::invalid(title, what); }
+using anrfail::extraneous;
+using anrfail::missing;
+using anrfail::notauthorized;
 
 bool systemprivilege(tsimdb &db, const QString &admin)
 {
