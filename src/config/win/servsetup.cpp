@@ -417,15 +417,14 @@ Teditserv_f::Teditserv_f(int index, QWidget *parent) : QDialog(parent), index_(i
         // good there, which the upload of its record needs
         const tservrec *known = serverrecord(glob().curcol, index_);
         const QString serv = known && known->inuse ? known->con[conname] : glob().server();
-        testcmd(QStringLiteral("X"), QStringLiteral("C"), QString::number(index_), QString(),
-                serv == glob().server() ? QString() : bypassrc, serv, treceiver(block, servrecsize), glob().curcol, rc,
-                nullptr, 10);
-        // a server that does not answer is still edited (its host may be what is wrong)
-        if (rc != 0 && serv != glob().server()) {
+        auto read = [&](const QString &from, const QString &p4) {
             block.clear();
-            testcmd(QStringLiteral("X"), QStringLiteral("C"), QString::number(index_), QString(), QString(),
-                    glob().server(), treceiver(block, servrecsize), glob().curcol, rc, nullptr, 10);
-        }
+            testcmd(QStringLiteral("X"), QStringLiteral("C"), QString::number(index_), QString(), p4, from,
+                    treceiver(block, servrecsize), glob().curcol, rc, nullptr, 10);
+        };
+        read(serv, serv == glob().server() ? QString() : bypassrc);
+        // a server that does not answer is still edited (its host may be what is wrong)
+        if (rc != 0 && serv != glob().server()) read(glob().server(), QString());
         QString why;
         const std::optional<tservrec> r = rc == 0 ? tservrec::decode(block, &why) : std::nullopt;
         if (!r) {
